@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "expr/Evaluator.h"
+
+#include <cmath>
+
+namespace drovan {
+
+namespace {
+
+// Admitted operands are 0 or between these bounds in magnitude, so that a product or a
+// quotient of two of them stays inside the extended range.
+constexpr long double FlushBelow = 1e-2400L;
+constexpr long double RejectAbove = 1e2400L;
+constexpr long double PowerLogLimit = 11000.0L;
+constexpr long double TrigLimit = 1e18L;
+constexpr long double Exp10Limit = 2000.0L;
+constexpr long double Ln2Above = 0.6932L; // a little above ln 2
+
+// Operand admission: false when the operand makes the whole node undefined.
+inline bool admit(long double& v) {
+    const long double m = std::fabs(v);
+    if (m < FlushBelow) {
+        v = 0;
+        return true;
+    }
+    return !(v == UndefinedValue || std::isnan(v) || m > RejectAbove);
+}
+
+// Whether ln|base| × exponent is certainly inside (-limit, limit), decided from the binary
+// exponent of base alone; it saves a logarithm on every ordinary power without changing any
+// result, since a product this far from the limit compares the same however it is rounded.
+inline bool logProductSmall(long double base, long double exponent) {
+    const int binaryExponent = std::ilogb(base); // |base| is in [2^e, 2^(e+1))
+    const long double bound = (std::abs(binaryExponent) + 1) * Ln2Above * std::fabs(exponent);
+    return bound < PowerLogLimit - 1;
+}
+
+inline bool isOddInteger(long double v) {
+    const long double rest = std::fmod(v, 2.0L);
+    return rest == 1.0L || rest == -1.0L;
+}
+
+long double powerOfTen(long double exponent) {
+    if (exponent <= -4933.0L) return 0.0L;
+    const int n = static_cast<int>(std::trunc(exponent));
+    return std::pow(10.0L, static_cast<long double>(n));
+}
+
+} // namespace
+
+long double evaluate(const ExprNode& node) {
+    long double l = UndefinedValue;
+    long double r = UndefinedValue;
+    if (node.left) {
+        const ExprNode& child = *node.left;
+        l = child.type == NodeConst ? child.value : child.type == NodeVar ? *child.cell : evaluate(child);
+        if (!admit(l)) return UndefinedValue;
+    }
+    if (node.right) {
+        const ExprNode& child = *node.right;
+        r = child.type == NodeConst ? child.value : child.type == NodeVar ? *child.cell : evaluate(child);
+        if (!admit(r)) return UndefinedValue;
+    }
+    switch (node.type) {
+    case NodeConst:
+        return node.value;
+    case NodeVar:
+        return *node.cell;
+    case NodeAdd:
+        return l + r;
+    case NodeSub:
+        return l - r;
+    case NodeNeg:
+        return -r;
+    case NodeMul:
+        return l * r;
+    case NodeDiv:
+        return r == 0 ? UndefinedValue : l / r;
+    case NodePow:
+        if (l == 0) return 0.0L;
+        if (l < 0 && std::fmod(r, 1.0L) != 0) return UndefinedValue;
+        if (!logProductSmall(l, r) && std::log(std::fabs(l)) * r >= PowerLogLimit) return UndefinedValue;
+        return std::pow(l, r);
+    case NodeSqrt:
+        return r < 0 ? UndefinedValue : std::sqrt(r);
+    case NodeRoot:
+        // The overflow test takes ln of the index times the radicand.
+        if (l == 0) return UndefinedValue;
+        if (!logProductSmall(l, r) && std::log(std::fabs(l)) * r < -PowerLogLimit) return UndefinedValue;
+        if (r >= 0) return std::pow(r, 1.0L / l);
+        return isOddInteger(l) ? -std::pow(-r, 1.0L / l) : UndefinedValue;
+    case NodeAbs:
+        return std::fabs(r);
+    case NodeSin:
+        return std::fabs(r) >= TrigLimit ? UndefinedValue : std::sin(r);
+    case NodeCos:
+        return std::fabs(r) >= TrigLimit ? UndefinedValue : std::cos(r);
+    case NodeTan:
+        return std::fabs(r) >= TrigLimit ? UndefinedValue : std::tan(r);
+    case NodeLog:
+        return r <= 0 ? UndefinedValue : std::log(r);
+    case NodeExp:
+        return r >= PowerLogLimit ? UndefinedValue : std::exp(r);
+    case NodeAcos:
+        return (r < -1 || r > 1) ? UndefinedValue : std::acos(r);
+    case NodeAsin:
+        return (r < -1 || r > 1) ? UndefinedValue : std::asin(r);
+    case NodeAtan:
+        return std::atan(r);
+    case NodeExp10:
+        return r >= Exp10Limit ? UndefinedValue : l * powerOfTen(r);
+    default:
+        return UndefinedValue;
+    }
+}
+
+} // namespace drovan

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "expr/ExprNode.h"
+
+#include <string>
+
+namespace drovan {
+
+/// Formula text of a tree, in a form the parser reads back to the same value.
+std::string printExpression(const ExprNode& tree);
+/// A constant as "%.18Lg" writes it, with exponent forms the parser reads back (1E-05, 1.5E20).
+std::string formatNumber(long double x);
+
+} // namespace drovan
