@@ -1,1 +1,136 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "expr/Evaluator.h"
+
+#include "Approx.h"
+#include "expr/Cells.h"
+
+#include <cmath>
+#include <functional>
+
+namespace drovan {
+namespace {
+
+using testing::Cells;
+
+ExprTree binary(NodeType type, ExprTree l, ExprTree r) {
+    auto n = std::make_unique<ExprNode>(type);
+    n->left = std::move(l);
+    n->right = std::move(r);
+    return n;
+}
+ExprTree unary(NodeType type, ExprTree operand) { return binary(type, nullptr, std::move(operand)); }
+ExprTree c(long double v) { return makeConstant(v); }
+
+struct Case {
+    const char* what;
+    std::function<ExprTree(Cells&)> build;
+    long double x;
+    long double expected;
+};
+
+constexpr long double U = UndefinedValue;
+
+TEST(Evaluate, DomainGuardsAndAdmission) {
+    const Case cases[] = {
+        {"1/x at 0", [](Cells& k) { return binary(NodeDiv, c(1), makeVariable(k.vx)); }, 0, U},
+        {"1/x flushes 1e-2401", [](Cells& k) { return binary(NodeDiv, c(1), makeVariable(k.vx)); }, 1e-2401L, U},
+        {"1/x at 1e-2400 passes", [](Cells& k) { return binary(NodeDiv, c(1), makeVariable(k.vx)); }, 1e-2399L,
+         1 / 1e-2399L},
+        {"x+1 at 1e2400", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, 1e2400L,
+         1e2400L + 1},
+        {"x+1 above 1e2400", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, 1.0000001e2400L,
+         U},
+        {"x+1 at NaN", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, NAN, U},
+        {"x+1 at -inf", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, -INFINITY, U},
+        {"x+1 at undefined", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, U, U},
+        {"bare x at undefined is unchecked", [](Cells& k) { return makeVariable(k.vx); }, U, U},
+        {"0^0", [](Cells&) { return binary(NodePow, c(0), c(0)); }, 0, 0},
+        {"0^-1", [](Cells&) { return binary(NodePow, c(0), c(-1)); }, 0, 0},
+        {"(-2)^3", [](Cells&) { return binary(NodePow, c(-2), c(3)); }, 0, -8},
+        {"(-2)^2", [](Cells&) { return binary(NodePow, c(-2), c(2)); }, 0, 4},
+        {"(-8)^(1/3)", [](Cells&) { return binary(NodePow, c(-8), binary(NodeDiv, c(1), c(3))); }, 0, U},
+        {"10^4778 overflows", [](Cells&) { return binary(NodePow, c(10), c(4778)); }, 0, U},
+        {"10^4777 does not", [](Cells&) { return binary(NodePow, c(10), c(4777)); }, 0, std::pow(10.0L, 4777.0L)},
+        {"2^-20000 is below the limit", [](Cells&) { return binary(NodePow, c(2), c(-20000)); }, 0,
+         std::pow(2.0L, -20000.0L)},
+        {"3#(-8)", [](Cells&) { return binary(NodeRoot, c(3), c(-8)); }, 0, -2},
+        {"3#8", [](Cells&) { return binary(NodeRoot, c(3), c(8)); }, 0, 2},
+        {"2#(-4)", [](Cells&) { return binary(NodeRoot, c(2), c(-4)); }, 0, U},
+        {"0#5", [](Cells&) { return binary(NodeRoot, c(0), c(5)); }, 0, U},
+        {"3#(-20000)", [](Cells&) { return binary(NodeRoot, c(3), c(-20000)); }, 0, U},
+        {"3#(-10000)", [](Cells&) { return binary(NodeRoot, c(3), c(-10000)); }, 0,
+         -std::pow(10000.0L, 1.0L / 3.0L)},
+        {"0.5#20000", [](Cells&) { return binary(NodeRoot, c(0.5), c(20000)); }, 0, U},
+        {"sqrt -1", [](Cells&) { return unary(NodeSqrt, c(-1)); }, 0, U},
+        {"sqrt 0", [](Cells&) { return unary(NodeSqrt, c(0)); }, 0, 0},
+        {"abs -3", [](Cells&) { return unary(NodeAbs, c(-3)); }, 0, 3},
+        {"sin 1e18", [](Cells&) { return unary(NodeSin, c(1e18L)); }, 0, U},
+        {"cos -1e18", [](Cells&) { return unary(NodeCos, c(-1e18L)); }, 0, U},
+        {"sin 9.9e17", [](Cells&) { return unary(NodeSin, c(9.9e17L)); }, 0, std::sin(9.9e17L)},
+        {"tan 1", [](Cells&) { return unary(NodeTan, c(1)); }, 0, std::tan(1.0L)},
+        {"log 0", [](Cells&) { return unary(NodeLog, c(0)); }, 0, U},
+        {"log -1", [](Cells&) { return unary(NodeLog, c(-1)); }, 0, U},
+        {"exp 11000", [](Cells&) { return unary(NodeExp, c(11000)); }, 0, U},
+        {"exp 10999", [](Cells&) { return unary(NodeExp, c(10999)); }, 0, std::exp(10999.0L)},
+        {"exp -20000 underflows to 0", [](Cells&) { return unary(NodeExp, c(-20000)); }, 0, 0},
+        {"acos 1", [](Cells&) { return unary(NodeAcos, c(1)); }, 0, 0},
+        {"acos 1.0000001", [](Cells&) { return unary(NodeAcos, c(1.0000001L)); }, 0, U},
+        {"asin -1.0000001", [](Cells&) { return unary(NodeAsin, c(-1.0000001L)); }, 0, U},
+        {"atan 1e2000", [](Cells&) { return unary(NodeAtan, c(1e2000L)); }, 0, std::atan(1e2000L)},
+        {"1.5E2.9", [](Cells&) { return binary(NodeExp10, c(1.5), c(2.9L)); }, 0, 150},
+        {"1E(-2.9)", [](Cells&) { return binary(NodeExp10, c(1), c(-2.9L)); }, 0, 0.01L},
+        {"1E2000", [](Cells&) { return binary(NodeExp10, c(1), c(2000)); }, 0, U},
+        {"1E1999", [](Cells&) { return binary(NodeExp10, c(1), c(1999)); }, 0, 1e1999L},
+        {"1E(-5000)", [](Cells&) { return binary(NodeExp10, c(1), c(-5000)); }, 0, 0},
+        {"1E(-1e2400) keeps its exponent in range", [](Cells&) { return binary(NodeExp10, c(1), c(-1e2400L)); },
+         0, 0},
+        {"a list", [](Cells& k) { return binary(NodeList, makeVariable(k.vx), c(1)); }, 0, U},
+        {"an error node", [](Cells&) { return makeErrorNode(); }, 0, U},
+        {"an unknown type", [](Cells&) { return std::make_unique<ExprNode>(static_cast<NodeType>(99)); }, 0, U},
+    };
+    for (const Case& test : cases) {
+        Cells cells;
+        cells.x = test.x;
+        ExprTree tree = test.build(cells);
+        EXPECT_TRUE(testing::closeTo(evaluate(*tree), test.expected, 1e-18L)) << test.what;
+    }
+}
+
+TEST(Evaluate, RootOfZeroWithNegativeIndexStaysOutOfRange) {
+    // 0 raised to a negative power: whatever the library gives must make every enclosing
+    // operator undefined.
+    ExprTree tree = binary(NodeAdd, binary(NodeRoot, c(-2), c(0)), c(1));
+    EXPECT_EQ(evaluate(*tree), UndefinedValue);
+}
+
+TEST(Evaluate, ReadsTheCellAtEveryCall) {
+    Cells cells;
+    ExprTree tree = binary(NodeMul, makeVariable(cells.vx), makeVariable(cells.vy));
+    cells.x = 3;
+    cells.y = 4;
+    EXPECT_EQ(evaluate(*tree), 12);
+    cells.y = -0.5;
+    EXPECT_EQ(evaluate(*tree), -1.5);
+}
+
+TEST(Evaluate, LeftOperandIsCheckedBeforeTheRight) {
+    // An undefined left operand ends the node even when the right would be fine; the
+    // result is the same either way, but a NaN left must not slip through as a number.
+    Cells cells;
+    cells.x = NAN;
+    ExprTree tree = binary(NodeMul, makeVariable(cells.vx), c(0));
+    EXPECT_EQ(evaluate(*tree), UndefinedValue);
+}
+
+TEST(Evaluate, PowerNearTheOverflowLimitMatchesTheLogarithmTest) {
+    // Around ln|L|·R = 11000 the result must follow the logarithm test exactly, whichever
+    // shortcut decides ordinary cases.
+    for (long double r : {4777.0L, 4777.1L, 4776.0L, 4777.3L, -4777.3L}) {
+        ExprTree tree = binary(NodePow, c(10), c(r));
+        const bool over = std::log(10.0L) * r >= 11000.0L;
+        EXPECT_EQ(evaluate(*tree) == UndefinedValue, over) << testing::showValue(r);
+    }
+}
+
+} // namespace
+} // namespace drovan
