@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "expr/VariableCells.h"
+#include "functions/FunctionDef.h"
+#include "platform/Colour.h"
+#include "plot/PlotView.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace drovan {
+
+/// Everything a function file holds.
+struct FunctionFileContents {
+    long double amplitudeX = 4, amplitudeY = 4, centreX = 0, centreY = 0;
+    long double axesX = 0, axesY = 0, scaleX = 1, scaleY = 1;
+    Rgb background{0, 0, 0};
+    Pen axesPen{{255, 255, 0}, 1};
+    FunctionList functions;
+};
+
+/// The bytes of a function file for this view and list; nullopt when a text is too long for
+/// the format's 16-bit lengths (or a count for its 16-bit counts), so that no truncated file
+/// is ever written.
+std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions);
+
+/// Reads a whole function file. nullopt when the bytes are not a complete, well-formed file;
+/// nothing is allocated from a count before the bytes it promises are known to be there.
+std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, const VariableCells& cells);
+
+} // namespace drovan

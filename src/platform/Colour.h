@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace drovan {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+/// A solid pen: only colour and width are kept (files store nothing else).
+struct Pen {
+    Rgb colour{255, 255, 255};
+    int width = 1;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+/// A solid brush.
+struct Brush {
+    Rgb colour{0, 0, 0};
+    friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+} // namespace drovan

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Colour.h"
+
+namespace drovan {
+
+enum class RasterOp { Copy, Xor };
+
+/// A 2-D drawing surface in client pixels. Coordinates are 32-bit and may lie far outside
+/// the surface: it clips.
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    virtual void setPen(const Pen& pen) = 0;
+    virtual Pen pen() const = 0;
+    virtual void setBrush(const Brush& brush) = 0;
+    virtual void setRasterOp(RasterOp op) = 0;
+    virtual RasterOp rasterOp() const = 0;
+
+    virtual void moveTo(int x, int y) = 0;
+    /// A line with the current pen from the current position to (x, y), which becomes the
+    /// current position. The end pixel itself is not painted, so a polyline paints every
+    /// joint once (which XOR drawing needs).
+    virtual void lineTo(int x, int y) = 0;
+    /// Fills [left, right) × [top, bottom) with the brush and outlines it with the pen.
+    virtual void rectangle(int left, int top, int right, int bottom) = 0;
+
+    /// The colour at (x, y); black outside the surface.
+    virtual Rgb pixel(int x, int y) const = 0;
+    virtual void setPixel(int x, int y, Rgb colour) = 0;
+};
+
+} // namespace drovan
