@@ -1,2 +1,180 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "functions/FunctionDef.h"
+
+#include "expr/Derivative.h"
+#include "expr/Parser.h"
+#include "expr/TotalDerivative.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace drovan {
+
+FunctionDef::FunctionDef(const FunctionDef& other) { *this = other; }
+
+FunctionDef& FunctionDef::operator=(const FunctionDef& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    expression = copyTree(*other.expression);
+    derivative1 = copyTree(*other.derivative1);
+    derivative2 = copyTree(*other.derivative2);
+    curves = other.curves;
+    step = other.step;
+    intervalFrom = other.intervalFrom;
+    intervalTo = other.intervalTo;
+    pen = other.pen;
+    traced = other.traced;
+    visible = other.visible;
+    nature = other.nature;
+    recomputeOnZoom = other.recomputeOnZoom;
+    continueAtSingularities = other.continueAtSingularities;
+    stopOnRightButton = other.stopOnRightButton;
+    stopNearStart = other.stopNearStart;
+    stopNearDrawn = other.stopNearDrawn;
+    kind = other.kind;
+    return *this;
+}
+
+FunctionDef makeTemplate() {
+    FunctionDef function;
+    function.name = TemplateName;
+    return function;
+}
+
+FunctionDef makeBlank() { return FunctionDef{}; }
+
+FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ) {
+    FunctionDef function;
+    function.name = name;
+    function.step = templ.step;
+    function.intervalFrom = templ.intervalFrom;
+    function.intervalTo = templ.intervalTo;
+    function.pen = templ.pen;
+    function.nature = templ.nature;
+    function.kind = templ.kind;
+    function.recomputeOnZoom = templ.recomputeOnZoom;
+    // The options are not inherited: every new function starts with these.
+    function.continueAtSingularities = 1;
+    function.stopOnRightButton = 1;
+    function.stopNearStart = 1;
+    function.stopNearDrawn = 0;
+    function.visible = 1;
+    function.traced = 0;
+    return function;
+}
+
+int findByName(const FunctionList& functions, std::string_view name) {
+    for (int i = 0; i < functions.count(); ++i)
+        if (functions[i].name == name) return i;
+    return -1;
+}
+
+const Variable& explicitVariable(CurveKind kind, const VariableCells& cells) {
+    switch (kind) {
+    case 1:
+        return cells.variableY;
+    case 3:
+        return cells.variableA;
+    case 4:
+        return cells.variableR;
+    case 2:
+    case 5:
+        return cells.variableT;
+    default:
+        return cells.variableX;
+    }
+}
+
+bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells) {
+    if (text.size() > MaxFormulaLength) text = text.substr(0, MaxFormulaLength);
+    bool curvesRemoved = false;
+    function.expression.reset();
+    if (function.nature == Function) {
+        const Variable& v = explicitVariable(function.kind, cells);
+        const Variable* list[] = {&v};
+        function.expression = parseExpression(text, list);
+        assignTree(*function.derivative1, *derivative(*function.expression, v));
+        function.traced = 0;
+        return false;
+    }
+    function.traced = 1;
+    if (!function.curves.empty()) {
+        clearCurves(function.curves);
+        curvesRemoved = true;
+    }
+    if (function.nature == DiffEqOrder1) {
+        const Variable* list[] = {&cells.variableX, &cells.variableY};
+        function.expression = parseExpression(text, list);
+        assignTree(*function.derivative1, *derivative(*function.expression, cells.variableX));
+        assignTree(*function.derivative2, *derivative(*function.expression, cells.variableY));
+    } else {
+        const Variable* list[] = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA};
+        function.expression = parseExpression(text, list);
+        function.derivative1 = deriveTotalX(*function.expression, cells.plane());
+        function.derivative2 = deriveTotalY(*function.expression, cells.plane());
+    }
+    return curvesRemoved;
+}
+
+void renameFunction(FunctionDef& function, std::string_view name) { function.name = name; }
+
+bool removeFunction(FunctionList& functions, int index) {
+    if (index == 0) return false;
+    return functions.removeAt(index);
+}
+
+long double readDecimal(std::string_view text) {
+    // Only a decimal number counts: sign, digits, point, exponent. strtold alone would also
+    // take "inf", "nan" and hexadecimal forms, which no field of ours means.
+    std::size_t i = 0;
+    const auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digits = false;
+    while (digit(i)) ++i, digits = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (digit(i)) ++i, digits = true;
+    }
+    if (!digits) return 0;
+    std::size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t k = i + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        if (digit(k)) {
+            while (digit(k)) ++k;
+            end = k;
+        }
+    }
+    const std::string number(text.substr(start, end - start));
+    return std::strtold(number.c_str(), nullptr);
+}
+
+long double parseIntervalText(std::string_view text) {
+    if (text == "SCREEN") return UndefinedValue;
+    return readDecimal(text);
+}
+
+namespace {
+std::string formatLg(long double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%Lg", value);
+    return buffer;
+}
+} // namespace
+
+std::string formatIntervalText(long double value) {
+    return value == UndefinedValue ? std::string("SCREEN") : formatLg(value);
+}
+
+std::optional<long double> parseStepText(std::string_view text) {
+    const long double step = readDecimal(text);
+    if (!(step > MinimumStep)) return std::nullopt;
+    return step;
+}
+
+std::string formatStepText(long double step) { return formatLg(step); }
+
+} // namespace drovan
