@@ -14,4 +14,14 @@ ExprTree makeMul(const ExprNode& a, const ExprNode& b);
 ExprTree makeDiv(const ExprNode& a, const ExprNode& b);
 ExprTree makePow(const ExprNode& a, const ExprNode& b);
 
+// The same builders on operands the caller gives up (all non-null): the result reuses their
+// nodes instead of copying them, and what the rules drop is released. The derivative builds
+// with these, so that a derived subtree is not copied again at every level above it.
+ExprTree makeNeg(ExprTree a);
+ExprTree makeAdd(ExprTree a, ExprTree b);
+ExprTree makeSub(ExprTree a, ExprTree b);
+ExprTree makeMul(ExprTree a, ExprTree b);
+ExprTree makeDiv(ExprTree a, ExprTree b);
+ExprTree makePow(ExprTree a, ExprTree b);
+
 } // namespace drovan
