@@ -4,10 +4,8 @@
 #include "expr/Derivative.h"
 #include "expr/Parser.h"
 #include "expr/TotalDerivative.h"
+#include "functions/DecimalText.h"
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
 namespace drovan {
 
@@ -124,46 +122,10 @@ bool removeFunction(FunctionList& functions, int index) {
     return functions.removeAt(index);
 }
 
-long double readDecimal(std::string_view text) {
-    // Only a decimal number counts: sign, digits, point, exponent. strtold alone would also
-    // take "inf", "nan" and hexadecimal forms, which no field of ours means.
-    std::size_t i = 0;
-    const auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    const std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    bool digits = false;
-    while (digit(i)) ++i, digits = true;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (digit(i)) ++i, digits = true;
-    }
-    if (!digits) return 0;
-    std::size_t end = i;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t k = i + 1;
-        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-        if (digit(k)) {
-            while (digit(k)) ++k;
-            end = k;
-        }
-    }
-    const std::string number(text.substr(start, end - start));
-    return std::strtold(number.c_str(), nullptr);
-}
-
 long double parseIntervalText(std::string_view text) {
     if (text == "SCREEN") return UndefinedValue;
     return readDecimal(text);
 }
-
-namespace {
-std::string formatLg(long double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%Lg", value);
-    return buffer;
-}
-} // namespace
 
 std::string formatIntervalText(long double value) {
     return value == UndefinedValue ? std::string("SCREEN") : formatLg(value);

@@ -84,7 +84,4 @@ std::string formatIntervalText(long double value);
 std::optional<long double> parseStepText(std::string_view text);
 std::string formatStepText(long double step);
 
-/// Longest prefix of the text that forms a decimal number, in extended precision; 0 if none.
-long double readDecimal(std::string_view text);
-
 } // namespace drovan

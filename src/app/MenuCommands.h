@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace drovan {
+
+class PlotWindow;
+
+/// A notification of the panel's function list; `selected` is the newly selected name for
+/// a selection change, nullopt for any other notification.
+void selectFunction(PlotWindow& window, const std::optional<std::string>& selected);
+/// Enables or greys the commands that depend on the nature of the current function.
+void updateFunctionCommands(PlotWindow& window);
+/// Makes the template current and greys the commands that need a function.
+void dropCurrentFunction(PlotWindow& window);
+
+/// "&Trace": toggles trace mode and the commands that go with it.
+void toggleTrace(PlotWindow& window);
+/// "&Delete curve under cursor".
+void deleteCurveUnderCursor(PlotWindow& window);
+/// "Delete curves of &selected function".
+void deleteCurvesOfCurrent(PlotWindow& window);
+
+} // namespace drovan

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Colour.h"
+
+#include <string>
+#include <string_view>
+
+namespace drovan {
+
+/// Widest pen a width field gives; a wider typed width draws this wide, a negative one as
+/// the thinnest line. Keeps every pen inside what the function file can store.
+inline constexpr int MaxPenWidth = 255;
+
+/// The width a pen-width field asks for: its decimal integer, kept within 0 to MaxPenWidth.
+int readPenWidth(std::string_view text);
+
+/// The Pen color dialog ("Pen color") without its widgets: three scroll bars (0-255, page 16)
+/// and the width edit.
+struct PenColourFields {
+    static constexpr int WidthLimit = 19;
+    int red = 0;   // 113
+    int green = 0; // 114
+    int blue = 0;  // 115
+    std::string width; // 111
+
+    /// The pen the fields describe (also what the preview shows).
+    Pen pen() const;
+};
+
+PenColourFields setupPenColourDialog(const Pen& pen);
+/// OK: the slot gets the new pen.
+void acceptPenColourDialog(Pen& slot, const PenColourFields& fields);
+
+} // namespace drovan
