@@ -1,1 +1,190 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/ExprCommand.h"
+
+#include "cli/CliArguments.h"
+#include "expr/Derivative.h"
+#include "expr/Evaluator.h"
+#include "expr/ExprNode.h"
+#include "expr/Parser.h"
+#include "expr/Printer.h"
+#include "expr/TotalDerivative.h"
+#include "expr/VariableCells.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drovan::cli {
+
+namespace {
+
+struct Sweep {
+    const Variable* variable = nullptr;
+    long double from = 0;
+    long double to = 0;
+    std::uint64_t count = 0;
+};
+
+struct ExprOptions {
+    std::vector<const Variable*> parserList;
+    std::vector<const Variable*> derivatives;
+    bool total = false;
+    std::optional<Sweep> sweep;
+    std::optional<std::string_view> formula;
+};
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+const Variable& variableNamed(const VariableCells& cells, std::string_view name, std::string_view option) {
+    if (const Variable* v = cells.byName(name)) return *v;
+    throw UsageError(std::string(option) + ": unknown variable " + quoted(name) + " (x, y, r, a or t)");
+}
+
+std::vector<const Variable*> readVariableList(const VariableCells& cells, std::string_view list) {
+    std::vector<const Variable*> result;
+    while (true) {
+        const auto split = splitAt(list, ',');
+        const std::string_view name = split ? split->first : list;
+        result.push_back(&variableNamed(cells, name, "--vars"));
+        if (!split) return result;
+        list = split->second;
+    }
+}
+
+// --set writes the cell at once: the settings take effect in the order given, and nothing
+// is printed before every argument has been read.
+void applySetting(const VariableCells& cells, std::string_view setting) {
+    const auto split = splitAt(setting, '=');
+    if (!split) throw UsageError("--set: expected NAME=VALUE, got " + quoted(setting));
+    const Variable& v = variableNamed(cells, split->first, "--set");
+    const std::optional<long double> value = readWholeNumber(split->second);
+    if (!value) throw UsageError("--set: malformed number " + quoted(split->second));
+    *v.cell = *value;
+}
+
+long double sweepBound(std::string_view text, std::string_view what) {
+    const std::optional<long double> value = readNumberPrefix(text);
+    if (!value) throw UsageError("--sweep: malformed " + std::string(what) + " " + quoted(text));
+    return *value;
+}
+
+// The count is read like every other number, so 1e6 is a million; it must then be a
+// whole number, since a fractional count would leave the step (TO - FROM)/COUNT unsettled.
+std::uint64_t sweepCount(std::string_view text) {
+    const std::optional<long double> value = readNumberPrefix(text);
+    constexpr long double Limit = 9223372036854775807.0L; // 2^63 - 1, held exactly
+    if (!value || !(*value >= 0) || *value > Limit || std::trunc(*value) != *value)
+        throw UsageError("--sweep: COUNT must be a whole number from 0, got " + quoted(text));
+    return static_cast<std::uint64_t>(*value);
+}
+
+Sweep readSweep(const VariableCells& cells, std::string_view text) {
+    const auto name = splitAt(text, '=');
+    if (!name) throw UsageError("--sweep: expected NAME=FROM:TO:COUNT, got " + quoted(text));
+    const auto from = splitAt(name->second, ':');
+    const auto to = from ? splitAt(from->second, ':') : std::nullopt;
+    if (!to || to->second.find(':') != std::string_view::npos)
+        throw UsageError("--sweep: expected NAME=FROM:TO:COUNT, got " + quoted(text));
+    Sweep sweep;
+    sweep.variable = &variableNamed(cells, name->first, "--sweep");
+    sweep.from = sweepBound(from->first, "FROM");
+    sweep.to = sweepBound(to->first, "TO");
+    sweep.count = sweepCount(to->second);
+    return sweep;
+}
+
+ExprOptions readOptions(const VariableCells& cells, std::span<const std::string_view> args) {
+    ExprOptions options;
+    bool varsGiven = false;
+    ArgumentCursor cursor(args);
+    while (const std::optional<Argument> argument = cursor.next()) {
+        const std::string_view text = argument->text;
+        if (!argument->isOption) {
+            if (options.formula) throw UsageError("expr: more than one FORMULA (" + quoted(text) + ")");
+            options.formula = text;
+        } else if (text == "--vars") {
+            if (varsGiven) throw UsageError("--vars given twice");
+            varsGiven = true;
+            options.parserList = readVariableList(cells, cursor.valueOf(text));
+        } else if (text == "--set") {
+            applySetting(cells, cursor.valueOf(text));
+        } else if (text == "--derive") {
+            options.derivatives.push_back(&variableNamed(cells, cursor.valueOf(text), "--derive"));
+        } else if (text == "--total") {
+            options.total = true;
+        } else if (text == "--sweep") {
+            if (options.sweep) throw UsageError("--sweep given twice");
+            options.sweep = readSweep(cells, cursor.valueOf(text));
+        } else {
+            throw UsageError("expr: unknown option " + quoted(text));
+        }
+    }
+    if (!options.formula) throw UsageError("expr: missing FORMULA");
+    if (!varsGiven)
+        options.parserList = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA, &cells.variableT};
+    return options;
+}
+
+struct SweepSummary {
+    std::uint64_t defined = 0;
+    long double sum = 0;
+    long double min = UndefinedValue;
+    long double max = UndefinedValue;
+};
+
+// The whole-process benchmark of the evaluator: nothing in the loop allocates.
+SweepSummary runSweep(const ExprNode& tree, const Sweep& sweep) {
+    SweepSummary summary;
+    long double& cell = *sweep.variable->cell;
+    const long double count = static_cast<long double>(sweep.count);
+    for (std::uint64_t i = 0; i < sweep.count; ++i) {
+        cell = sweep.from + (static_cast<long double>(i) * (sweep.to - sweep.from)) / count;
+        const long double v = evaluate(tree);
+        if (v == UndefinedValue || std::isnan(v)) continue;
+        summary.sum += v;
+        if (summary.defined == 0 || v < summary.min) summary.min = v;
+        if (summary.defined == 0 || v > summary.max) summary.max = v;
+        ++summary.defined;
+    }
+    return summary;
+}
+
+void printTree(std::ostream& out, std::string_view key, const ExprNode& tree) {
+    out << key << ": " << printExpression(tree) << '\n';
+    out << key << " value: " << formatValue(evaluate(tree)) << '\n';
+}
+
+} // namespace
+
+int runExprCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    // The cells of the main window; the command needs no more of the window than them.
+    VariableCells cells;
+    ExprOptions options;
+    try {
+        options = readOptions(cells, args);
+    } catch (const UsageError& e) {
+        err << "drovan-cli: " << e.what() << '\n';
+        return ExitUsage;
+    }
+
+    const ExprTree tree = parseExpression(*options.formula, options.parserList);
+    out << "printed: " << printExpression(*tree) << '\n';
+    out << "error: " << (hasError(*tree) ? "yes" : "no") << '\n';
+    out << "value: " << formatValue(evaluate(*tree)) << '\n';
+    for (const Variable* v : options.derivatives)
+        printTree(out, "d/d" + v->name, *derivative(*tree, *v));
+    if (options.total) {
+        printTree(out, "total d/dx", *deriveTotalX(*tree, cells.plane()));
+        printTree(out, "total d/dy", *deriveTotalY(*tree, cells.plane()));
+    }
+    if (options.sweep) {
+        const SweepSummary s = runSweep(*tree, *options.sweep);
+        out << "sweep: count=" << options.sweep->count << " defined=" << s.defined << " sum=" << formatValue(s.sum)
+            << " min=" << formatValue(s.min) << " max=" << formatValue(s.max) << '\n';
+    }
+    return ExitSuccess;
+}
+
+} // namespace drovan::cli

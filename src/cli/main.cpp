@@ -1,2 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-int main() { return 0; }
+#include "cli/CliArguments.h"
+#include "cli/ExprCommand.h"
+
+#include <iostream>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Subcommand = int (*)(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+
+struct SubcommandEntry {
+    std::string_view name;
+    Subcommand run;
+};
+
+constexpr SubcommandEntry subcommands[] = {
+    {"expr", drovan::cli::runExprCommand},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.empty()) {
+        std::cerr << "drovan-cli: missing subcommand (expr)\n";
+        return drovan::cli::ExitUsage;
+    }
+    for (const SubcommandEntry& entry : subcommands)
+        if (entry.name == args.front()) return entry.run(std::span(args).subspan(1), std::cout, std::cerr);
+    std::cerr << "drovan-cli: unknown subcommand '" << args.front() << "'\n";
+    return drovan::cli::ExitUsage;
+}
