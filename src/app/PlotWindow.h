@@ -7,6 +7,7 @@
 #include "platform/ImageSurface.h"
 #include "platform/UserServices.h"
 #include "plot/PlotView.h"
+#include "plot/TraceContext.h"
 #include "plot/TracerState.h"
 
 #include <array>
@@ -100,6 +101,11 @@ public:
 
     UserServices& services() { return m_services; }
     WindowHost& host() { return m_host; }
+
+    /// What the tracers reach of this window.
+    TraceContext traceContext() {
+        return {view, cells, tracer, m_services, backBuffer, m_host.windowSurface(), [this] { m_host.flushWindow(); }};
+    }
 
     bool isTemplate(const FunctionDef* function) const { return !functions.empty() && function == &functions[0]; }
 
