@@ -33,13 +33,14 @@ public:
     T* at(int index) { return inRange(index) ? m_items[static_cast<std::size_t>(index)].get() : nullptr; }
     const T* at(int index) const { return inRange(index) ? m_items[static_cast<std::size_t>(index)].get() : nullptr; }
 
-    bool insertAt(std::unique_ptr<T> item, int index) {
+    /// On failure the caller keeps the entry.
+    bool insertAt(std::unique_ptr<T>&& item, int index) {
         if (index < 0 || index > count() || !item) return false;
         m_items.insert(m_items.begin() + index, std::move(item));
         return true;
     }
     bool insertCopyAt(const T& item, int index) { return insertAt(std::make_unique<T>(item), index); }
-    bool append(std::unique_ptr<T> item) { return insertAt(std::move(item), count()); }
+    bool append(std::unique_ptr<T>&& item) { return insertAt(std::move(item), count()); }
     /// Releases the entry at index and closes the gap.
     bool removeAt(int index) {
         if (!inRange(index)) return false;
