@@ -11,9 +11,10 @@ namespace drovan {
 /// counts node by node and every simplifying step counts as two nodes. The derivative of a
 /// product of n factors has about n²/2 nodes, so a long enough formula can ask for any amount;
 /// past the budget the whole derivative is a constant holding UndefinedValue, so that deriving
-/// any text ends quickly and in bounded memory (at most the budget's nodes are alive at once).
-/// A 249-character formula needs well under a hundredth of it: x*x*…*x with 125 factors
-/// builds about 16,500 nodes and a tower x^x^…^x of 125 levels about 33,000.
+/// any text ends quickly and in bounded memory (about the budget's nodes, some 160 MB, at the
+/// most).
+/// A 249-character formula needs a few per cent of it at most: x*x*…*x with 125 factors
+/// builds about 16,500 nodes, x^x^…^x with 125 levels about 48,000.
 inline constexpr std::size_t DerivativeNodeBudget = 2'000'000;
 
 /// The derivative of f with respect to v, simplified as it is built. A variable node stands

@@ -4,9 +4,11 @@
 #include "Approx.h"
 #include "TreeShape.h"
 #include "expr/Evaluator.h"
+#include "expr/Parser.h"
 
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace drovan {
 namespace {
@@ -188,28 +190,30 @@ ExprTree productChain(const Variable& v, int factors) {
 
 TEST(Derivative, LongestFormulasAreDerivedInFull) {
     Cells cells;
-    // 125 factors is what 249 characters hold; the derivative has about n²/2 nodes.
+    const Variable* const variables[] = {&cells.vx};
+    // 249 characters hold 125 factors; the derivative of the product has about n²/2 nodes.
     const int n = 125;
-    const ExprTree df = derivative(*productChain(cells.vx, n), cells.vx);
+    std::string product = "x", tower = "x";
+    for (int k = 1; k < n; ++k) {
+        product += "*x";
+        tower += "^x";
+    }
+    const ExprTree f = parseExpression(product, variables);
+    ASSERT_FALSE(hasError(*f));
+    const ExprTree df = derivative(*f, cells.vx);
     EXPECT_GT(treeSize(*df), std::size_t(n) * n / 2);
     EXPECT_CLOSE_TOL(valueAt(*df, cells, 1.01L), n * std::pow(1.01L, n - 1.0L), 1e-16L);
 
-    // A tower x^x^…^x of 125 levels, right-nested like the parser's powers.
-    ExprTree tower = makeVariable(cells.vx);
-    for (int k = 1; k < n; ++k) {
-        auto power = std::make_unique<ExprNode>(NodePow);
-        power->left = makeVariable(cells.vx);
-        power->right = std::move(tower);
-        tower = std::move(power);
-    }
-    const ExprTree dTower = derivative(*tower, cells.vx);
-    for (const long double x : {1.05L, 1.3L}) EXPECT_TRUE(matchesDifference(*tower, *dTower, cells, x));
+    const ExprTree g = parseExpression(tower, variables);
+    ASSERT_FALSE(hasError(*g));
+    const ExprTree dg = derivative(*g, cells.vx);
+    for (const long double x : {1.01L, 1.02L}) EXPECT_TRUE(matchesDifference(*g, *dg, cells, x));
 }
 
 TEST(Derivative, BudgetEndsHugeDerivatives) {
     Cells cells;
-    // In full this derivative would have 2·10⁸ nodes.
-    const ExprTree f = productChain(cells.vx, 20000);
+    // In full this derivative would have 12.5 million nodes, about a gigabyte.
+    const ExprTree f = productChain(cells.vx, 5000);
     const ExprTree df = derivative(*f, cells.vx);
     EXPECT_EQ(shape(*df), "Undef");
     EXPECT_EQ(valueAt(*df, cells, 1), UndefinedValue);

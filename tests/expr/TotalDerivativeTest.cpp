@@ -99,9 +99,9 @@ TEST_F(TotalDerivative, AgreesWithFiniteDifferences) {
 }
 
 TEST_F(TotalDerivative, ExhaustedBudgetMakesTheWholeTreeUndefined) {
-    // r·r·…·r with 20000 factors: its derivative in r runs out of budget.
+    // r·r·…·r with 5000 factors: its derivative in r runs out of budget.
     ExprTree f = makeVariable(cells.vr);
-    for (int k = 1; k < 20000; ++k) {
+    for (int k = 1; k < 5000; ++k) {
         auto product = std::make_unique<ExprNode>(NodeMul);
         product->left = std::move(f);
         product->right = makeVariable(cells.vr);
