@@ -13,7 +13,8 @@ namespace {
 
 std::vector<long double> xsOf(const CurveRecord& record) {
     std::vector<long double> xs;
-    for (const CurvePoint& p : record) xs.push_back(p.x);
+    for (const CurvePoint& p : record)
+        xs.push_back(p.x);
     return xs;
 }
 
@@ -27,13 +28,15 @@ struct Tracked {
 };
 
 class TrackedVector : public ::testing::Test {
-protected:
+  protected:
     void fill(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(vector.append(std::make_unique<Tracked>(i, live)));
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(vector.append(std::make_unique<Tracked>(i, live)));
     }
     std::vector<int> ids() const {
         std::vector<int> result;
-        for (const auto& item : vector) result.push_back(item->id);
+        for (const auto& item : vector)
+            result.push_back(item->id);
         return result;
     }
 
@@ -135,10 +138,10 @@ TEST(CurveRecordTest, AssignmentReplacesTheOwnChain) {
 // --- Pointer vectors --------------------------------------------------------------------
 
 TEST_F(TrackedVector, InsertAtEveryValidIndex) {
-    fill(2);                                                     // 0 1
-    ASSERT_TRUE(vector.insertAt(std::make_unique<Tracked>(7, live), 0));  // 7 0 1
-    ASSERT_TRUE(vector.insertAt(std::make_unique<Tracked>(8, live), 2));  // 7 0 8 1
-    ASSERT_TRUE(vector.insertAt(std::make_unique<Tracked>(9, live), 4));  // index = count appends
+    fill(2);                                                             // 0 1
+    ASSERT_TRUE(vector.insertAt(std::make_unique<Tracked>(7, live), 0)); // 7 0 1
+    ASSERT_TRUE(vector.insertAt(std::make_unique<Tracked>(8, live), 2)); // 7 0 8 1
+    ASSERT_TRUE(vector.insertAt(std::make_unique<Tracked>(9, live), 4)); // index = count appends
     EXPECT_EQ(ids(), std::vector<int>({7, 0, 8, 1, 9}));
     EXPECT_EQ(vector.count(), 5);
     EXPECT_EQ(live, 5);

@@ -10,9 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace drovan {
@@ -45,7 +48,8 @@ PlotView unitView() {
 
 CurveRecord curveOf(std::initializer_list<std::pair<long double, long double>> points) {
     CurveRecord record;
-    for (const auto& [x, y] : points) record.appendPoint(x, y, 0);
+    for (const auto& [x, y] : points)
+        record.appendPoint(x, y, 0);
     return record;
 }
 
@@ -62,13 +66,13 @@ TEST(PlotViewFit, OriginAndPixelExtentsByMode) {
         {580, 440, NonUniform, 380, 230, 200, 210},
         {580, 440, MinimalAmplitude, 380, 230, 210, 210},
         {580, 440, MaximalAmplitude, 380, 230, 200, 200},
-        {581, 441, NonUniform, 380, 230, 200, 210},  // integer halves
-        {100, 440, NonUniform, 181, 230, 1, 210},    // narrower than the panel
+        {581, 441, NonUniform, 380, 230, 200, 210}, // integer halves
+        {100, 440, NonUniform, 181, 230, 1, 210},   // narrower than the panel
         {100, 440, MaximalAmplitude, 181, 230, 1, 1},
-        {580, 10, NonUniform, 380, 21, 200, 1},      // lower than the status line
+        {580, 10, NonUniform, 380, 21, 200, 1}, // lower than the status line
         {0, 0, MinimalAmplitude, 181, 21, 1, 1},
-        {-400, -70, NonUniform, 181, 21, 1, 1},      // nonsense sizes still give a valid view
-        {580, 440, 7, 380, 230, 200, 210},           // an unknown mode adjusts nothing
+        {-400, -70, NonUniform, 181, 21, 1, 1}, // nonsense sizes still give a valid view
+        {580, 440, 7, 380, 230, 200, 210},      // an unknown mode adjusts nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " mode " << int(c.mode));
@@ -112,11 +116,52 @@ TEST(PlotViewTransform, ScreenValuesTruncateTowardZero) {
     view.originY = 21;
     view.pixelsX = view.pixelsY = 10;
     view.amplitudeX = view.amplitudeY = 1;
-    EXPECT_EQ(view.screenX(-8.01L), 100);   // 100.9
-    EXPECT_EQ(view.screenX(-18.47L), -3);   // -3.7
-    EXPECT_EQ(view.screenY(-7.99L), 100);   // 100.9
-    EXPECT_EQ(view.screenY(2.47L), -3);     // -3.7
-    EXPECT_EQ(view.screenX(0.099L), 181);   // 181.99
+    EXPECT_EQ(view.screenX(-8.01L), 100); // 100.9
+    EXPECT_EQ(view.screenX(-18.47L), -3); // -3.7
+    EXPECT_EQ(view.screenY(-7.99L), 100); // 100.9
+    EXPECT_EQ(view.screenY(2.47L), -3);   // -3.7
+    EXPECT_EQ(view.screenX(0.099L), 181); // 181.99
+
+    // Ties and values a last bit away from an integer, on both sides of zero.
+    PlotView unit;
+    unit.originX = 0;
+    unit.pixelsX = unit.amplitudeX = 1;
+    struct Case {
+        long double value;
+        std::int32_t pixel;
+    };
+    const Case cases[] = {
+        {2.5L, 2},
+        {3.5L, 3},
+        {-2.5L, -2},
+        {-3.5L, -3},
+        {-0.5L, 0},
+        {0.5L, 0},
+        {-1, -1},
+        {7, 7},
+        {std::nextafter(182.0L, 0.0L), 181},
+        {std::nextafter(-182.0L, 0.0L), -181},
+        {std::nextafter(-182.0L, -200.0L), -182},
+        {std::nextafter(0.0L, 1.0L), 0},
+        {-0.0L, 0},
+        {1e-4000L, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unit.screenX(c.value), c.pixel) << testing::showValue(c.value);
+}
+
+TEST(PlotViewTransform, TruncationMatchesAPlainConversion) {
+    PlotView unit;
+    unit.originX = 0;
+    unit.pixelsX = unit.amplitudeX = 1;
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const int magnitude = static_cast<int>(state >> 59); // 0 to 31 binary digits
+        const auto mantissa = static_cast<long double>(state >> 1) / 9223372036854775808.0L;
+        const long double value = std::ldexp(mantissa, magnitude) * ((state & 1) ? -1 : 1);
+        ASSERT_EQ(unit.screenX(value), static_cast<std::int32_t>(value)) << testing::showValue(value);
+    }
 }
 
 TEST(PlotViewTransform, ArithmeticFollowsTheContractOrder) {
@@ -144,12 +189,9 @@ TEST(PlotViewTransform, FarAndUndefinedValuesSaturate) {
         std::int32_t x, y;
     };
     const Case cases[] = {
-        {1e30L, Int32Max, Int32Min},
-        {-1e30L, Int32Min, Int32Max},
-        {1e4000L, Int32Max, Int32Min},
-        {UndefinedValue, Int32Max, Int32Min},
-        {-UndefinedValue, Int32Min, Int32Max},
-        {Nan, Int32Min, Int32Min},
+        {1e30L, Int32Max, Int32Min},           {-1e30L, Int32Min, Int32Max},
+        {1e4000L, Int32Max, Int32Min},         {UndefinedValue, Int32Max, Int32Min},
+        {-UndefinedValue, Int32Min, Int32Max}, {Nan, Int32Min, Int32Min},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::showValue(c.value));
@@ -184,11 +226,11 @@ TEST(PlotViewLineToWorld, PanelStatusLineAndUndefinedPointsOnlyMove) {
         int px, py;
     };
     const Case cases[] = {
-        {-20, 79, false, 180, 21},         // x = 180 is panel
-        {-19, 79, true, 181, 21},          // first pixel of the plot area
-        {-19, 80, false, 181, 20},         // y = 20 is status line
+        {-20, 79, false, 180, 21}, // x = 180 is panel
+        {-19, 79, true, 181, 21},  // first pixel of the plot area
+        {-19, 80, false, 181, 20}, // y = 20 is status line
         {300, -300, true, 500, 400},
-        {1e30L, 0, true, Int32Max, 100},   // far, but a real point: the surface clips
+        {1e30L, 0, true, Int32Max, 100}, // far, but a real point: the surface clips
         {-1e30L, 0, false, Int32Min, 100},
         {UndefinedValue, 0, false, Int32Max, 100},
         {0, UndefinedValue, false, 200, Int32Min},
@@ -231,8 +273,10 @@ TEST(PlotViewMarker, XorCrossRestoresTheRasterOp) {
 
 TEST(PlotViewMarker, NothingAtAnUndefinedCoordinate) {
     const PlotView view = unitView();
-    for (const auto& [x, y] : {std::pair{UndefinedValue, 1.0L}, {1.0L, UndefinedValue},
-                              {UndefinedValue, UndefinedValue}, {Nan, 0.0L}}) {
+    for (const auto& [x, y] : {std::pair{UndefinedValue, 1.0L},
+                               {1.0L, UndefinedValue},
+                               {UndefinedValue, UndefinedValue},
+                               {Nan, 0.0L}}) {
         RecordingSurface surface;
         view.drawMarker(surface, x, y);
         EXPECT_TRUE(surface.calls().empty());
@@ -264,14 +308,16 @@ TEST(PlotViewCurve, StrokesBetweenStoredPoints) {
         {"one point", curveOf({{10, 10}}), {}},
         {"all in the panel", curveOf({{-100, 10}, {-50, 10}, {-21, -50}}), {}},
         {"all over the status line", curveOf({{10, 90}, {50, 85}}), {}},
-        {"plain", curveOf({{0, 0}, {10, -10}, {20, 0}}),
+        {"plain",
+         curveOf({{0, 0}, {10, -10}, {20, 0}}),
          {{200, 100, 210, 110, pen}, {210, 110, 220, 100, pen}}},
         // The head is moved to without a test, so a stroke may start in the panel.
         {"head in the panel", curveOf({{-100, 0}, {0, 0}}), {{100, 100, 200, 100, pen}}},
         // No stroke into the panel point, one out of it.
         {"crossing the panel", curveOf({{0, 0}, {-30, 0}, {10, 0}}), {{170, 100, 210, 100, pen}}},
         // Neither into nor out of an undefined point.
-        {"undefined point", curveOf({{0, 0}, {UndefinedValue, 0}, {10, 0}, {20, 0}}),
+        {"undefined point",
+         curveOf({{0, 0}, {UndefinedValue, 0}, {10, 0}, {20, 0}}),
          {{210, 100, 220, 100, pen}}},
         {"undefined head", curveOf({{0, UndefinedValue}, {10, 0}, {20, 0}}), {{210, 100, 220, 100, pen}}},
     };
@@ -303,7 +349,8 @@ TEST(PlotViewCurve, FunctionCurvesInOrderWithTheFunctionsPen) {
 
     RecordingSurface surface;
     view.drawFunctionCurves(surface, function);
-    const std::vector<Segment> expected = {{200, 100, 201, 100, function.pen}, {202, 98, 203, 97, function.pen}};
+    const std::vector<Segment> expected = {{200, 100, 201, 100, function.pen},
+                                           {202, 98, 203, 97, function.pen}};
     EXPECT_EQ(surface.segments(), expected);
     EXPECT_EQ(surface.count(Kind::SetPen), 3u);
 
@@ -316,7 +363,7 @@ TEST(PlotViewCurve, FunctionCurvesInOrderWithTheFunctionsPen) {
 // --- The picture ------------------------------------------------------------------------
 
 class PlotViewPicture : public ::testing::Test {
-protected:
+  protected:
     PlotViewPicture() : view(fittedView(580, 440)), surface(580, 440) {
         view.axesPen = Pen{{255, 255, 0}, 1};
         functions.append(std::make_unique<FunctionDef>());
@@ -360,11 +407,11 @@ TEST_F(PlotViewPicture, DefaultViewBackgroundAxesAndTicks) {
     // 52.5 pixels a unit: the ticks at 1, 3, -1 and -3 truncate; none at 4 or -4 (590, 170).
     const Pen& p = view.axesPen;
     const std::vector<Segment> expected = {
-        {170, 230, 590, 230, p}, {380, 440, 380, 20, p},
-        {380, 225, 380, 235, p}, {432, 225, 432, 235, p}, {485, 225, 485, 235, p}, {537, 225, 537, 235, p},
-        {380, 225, 380, 235, p}, {327, 225, 327, 235, p}, {275, 225, 275, 235, p}, {222, 225, 222, 235, p},
-        {375, 230, 385, 230, p}, {375, 177, 385, 177, p}, {375, 125, 385, 125, p}, {375, 72, 385, 72, p},
-        {375, 230, 385, 230, p}, {375, 282, 385, 282, p}, {375, 335, 385, 335, p}, {375, 387, 385, 387, p},
+        {170, 230, 590, 230, p}, {380, 440, 380, 20, p},  {380, 225, 380, 235, p}, {432, 225, 432, 235, p},
+        {485, 225, 485, 235, p}, {537, 225, 537, 235, p}, {380, 225, 380, 235, p}, {327, 225, 327, 235, p},
+        {275, 225, 275, 235, p}, {222, 225, 222, 235, p}, {375, 230, 385, 230, p}, {375, 177, 385, 177, p},
+        {375, 125, 385, 125, p}, {375, 72, 385, 72, p},   {375, 230, 385, 230, p}, {375, 282, 385, 282, p},
+        {375, 335, 385, 335, p}, {375, 387, 385, 387, p},
     };
     EXPECT_EQ(surface.segments(), expected);
 }
@@ -385,13 +432,14 @@ TEST_F(PlotViewPicture, AxisOutsideTheViewHasNoTicks) {
         std::size_t columns, rows;
     };
     const Case cases[] = {
-        {0, 4, 0, 8},     // on the edge: the bounds are strict
+        {0, 4, 0, 8}, // on the edge: the bounds are strict
         {0, -10, 0, 8},
         {-4, 0, 8, 0},
         {1e30L, 1e30L, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << testing::showValue(c.axesX) << ", " << testing::showValue(c.axesY));
+        SCOPED_TRACE(::testing::Message()
+                     << testing::showValue(c.axesX) << ", " << testing::showValue(c.axesY));
         view.axesX = c.axesX;
         view.axesY = c.axesY;
         surface.clearRecord();
@@ -507,13 +555,13 @@ TEST(PlotViewRadius, BoundsOfTheVisibleRectangle) {
         long double min, max;
     };
     const Case cases[] = {
-        {0, 4, 0, 4, 0, std::sqrt(32.0L)},                  // contains the origin
-        {1, 1, 1, 1, 0, std::sqrt(8.0L)},                   // origin on a corner
-        {0, 10, 2, 1, 1, std::hypot(10.0L, 3.0L)},          // x in [-10, 10], y in [1, 3]
-        {2, 1, 0, 2, 1, std::hypot(3.0L, 2.0L)},            // x in [1, 3], y in [-2, 2]
-        {2, 1, 3, 1, std::sqrt(5.0L), 5},                   // x in [1, 3], y in [2, 4]
+        {0, 4, 0, 4, 0, std::sqrt(32.0L)},         // contains the origin
+        {1, 1, 1, 1, 0, std::sqrt(8.0L)},          // origin on a corner
+        {0, 10, 2, 1, 1, std::hypot(10.0L, 3.0L)}, // x in [-10, 10], y in [1, 3]
+        {2, 1, 0, 2, 1, std::hypot(3.0L, 2.0L)},   // x in [1, 3], y in [-2, 2]
+        {2, 1, 3, 1, std::sqrt(5.0L), 5},          // x in [1, 3], y in [2, 4]
         {-2, 1, -3, 1, std::sqrt(5.0L), 5},
-        {0, 1, -1e4000L, 1, 1e4000L, 1e4000L},              // as far as the search starts
+        {0, 1, -1e4000L, 1, 1e4000L, 1e4000L}, // as far as the search starts
     };
     for (const Case& c : cases) {
         PlotView view;
@@ -521,7 +569,8 @@ TEST(PlotViewRadius, BoundsOfTheVisibleRectangle) {
         view.amplitudeX = c.amplitudeX;
         view.centreY = c.centreY;
         view.amplitudeY = c.amplitudeY;
-        SCOPED_TRACE(::testing::Message() << testing::showValue(c.centreX) << " " << testing::showValue(c.centreY));
+        SCOPED_TRACE(::testing::Message()
+                     << testing::showValue(c.centreX) << " " << testing::showValue(c.centreY));
         EXPECT_CLOSE(view.radiusMin(), c.min);
         EXPECT_CLOSE(view.radiusMax(), c.max);
     }
@@ -535,15 +584,22 @@ TEST(PlotViewText, Exponent10) {
         std::int16_t exponent;
     };
     const Case cases[] = {
-        {1, 0}, {9.99L, 0}, {10, 1}, {-250, 2}, {0.5L, -1}, {0.002L, -3},
-        {3e4000L, 4000}, {3e-4000L, -4000},
+        {1, 0},
+        {9.99L, 0},
+        {10, 1},
+        {-250, 2},
+        {0.5L, -1},
+        {0.002L, -3},
+        {3e4000L, 4000},
+        {3e-4000L, -4000},
         {std::numeric_limits<long double>::max(), 4932},
         {std::numeric_limits<long double>::denorm_min(), -4951},
         {0, std::numeric_limits<std::int16_t>::min()},
         {UndefinedValue, std::numeric_limits<std::int16_t>::max()},
         {Nan, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(exponent10(c.value), c.exponent) << testing::showValue(c.value);
+    for (const Case& c : cases)
+        EXPECT_EQ(exponent10(c.value), c.exponent) << testing::showValue(c.value);
 }
 
 TEST(PlotViewText, DisplayPrecision) {
@@ -552,14 +608,10 @@ TEST(PlotViewText, DisplayPrecision) {
         int precision;
     };
     const Case cases[] = {
-        {0, 1e-30L, 3},     // a centre at zero never asks for more
-        {1, 4, 3},
-        {5, 1e10L, 3},      // d < 0
-        {2000, 4, 6},
-        {2000, 0.02L, 8},
-        {-2000, -0.02L, 8},
-        {1, 2e-30L, 33},
-        {1e100L, 1, 36},    // capped so that the line fits its buffer
+        {0, 1e-30L, 3},                 // a centre at zero never asks for more
+        {1, 4, 3},       {5, 1e10L, 3}, // d < 0
+        {2000, 4, 6},    {2000, 0.02L, 8}, {-2000, -0.02L, 8},
+        {1, 2e-30L, 33}, {1e100L, 1, 36}, // capped so that the line fits its buffer
         {1, 0, 36},
     };
     for (const Case& c : cases)
@@ -629,8 +681,10 @@ TEST(PlotViewText, LinesFitTheirBufferAndReadBack) {
             EXPECT_LE(line->size(), 49u);
             long double back = 0;
             ASSERT_EQ(std::sscanf(line->c_str() + 4, "%Le", &back), 1);
-            const long double value = line == &texts.x ? c.x : line == &texts.y ? c.y
-                                    : line == &texts.r ? cells.cellR : cells.cellA;
+            const long double value = line == &texts.x   ? c.x
+                                      : line == &texts.y ? c.y
+                                      : line == &texts.r ? cells.cellR
+                                                         : cells.cellA;
             EXPECT_CLOSE_TOL(back, value, 1e-3L);
         }
     }

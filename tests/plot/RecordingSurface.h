@@ -16,7 +16,7 @@ namespace drovan::testing {
 /// raster operation in force, so that tests can check exact pixels and call sequences.
 /// pixel() answers what setPixel stored, black elsewhere.
 class RecordingSurface final : public DrawingSurface {
-public:
+  public:
     enum class Kind { SetPen, SetBrush, SetRasterOp, MoveTo, LineTo, Rectangle, SetPixel };
 
     struct Call {
@@ -110,7 +110,7 @@ public:
         m_segments.clear();
     }
 
-private:
+  private:
     Call& record(Kind kind, int x = 0, int y = 0) {
         Call call;
         call.kind = kind;
