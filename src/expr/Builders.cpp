@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "expr/Builders.h"
 
+#include <cmath>
+
 namespace drovan {
 
 namespace {
@@ -20,6 +22,11 @@ ExprTree node(NodeType type, ExprTree left, ExprTree right) {
     return n;
 }
 
+// A fold of two constants can meet 0 × ∞ or ∞ − ∞ (a constant holding UndefinedValue comes
+// from a zero divisor); the NaN it gives would pass every test for UndefinedValue, so it is
+// folded to UndefinedValue itself.
+ExprTree folded(long double value) { return makeConstant(std::isnan(value) ? UndefinedValue : value); }
+
 } // namespace
 
 ExprTree makeNeg(ExprTree a) {
@@ -29,7 +36,7 @@ ExprTree makeNeg(ExprTree a) {
 }
 
 ExprTree makeAdd(ExprTree a, ExprTree b) {
-    if (isConst(*a) && isConst(*b)) return makeConstant(a->value + b->value);
+    if (isConst(*a) && isConst(*b)) return folded(a->value + b->value);
     if (isZero(*a)) return b;
     if (isZero(*b)) return a;
     if (isNeg(*a)) return makeSub(std::move(b), std::move(a->right));
@@ -38,7 +45,7 @@ ExprTree makeAdd(ExprTree a, ExprTree b) {
 }
 
 ExprTree makeSub(ExprTree a, ExprTree b) {
-    if (isConst(*a) && isConst(*b)) return makeConstant(a->value - b->value);
+    if (isConst(*a) && isConst(*b)) return folded(a->value - b->value);
     if (isZero(*a)) return makeNeg(std::move(b));
     if (isZero(*b)) return a;
     if (isNeg(*a)) return makeNeg(makeAdd(std::move(b), std::move(a->right)));
@@ -47,7 +54,7 @@ ExprTree makeSub(ExprTree a, ExprTree b) {
 }
 
 ExprTree makeMul(ExprTree a, ExprTree b) {
-    if (isConst(*a) && isConst(*b)) return makeConstant(a->value * b->value);
+    if (isConst(*a) && isConst(*b)) return folded(a->value * b->value);
     if (isZero(*a) || isZero(*b)) return makeConstant(0);
     if (isOne(*a)) return b;
     if (isOne(*b)) return a;
@@ -58,7 +65,7 @@ ExprTree makeMul(ExprTree a, ExprTree b) {
 
 ExprTree makeDiv(ExprTree a, ExprTree b) {
     if (isConst(*a) && isConst(*b))
-        return makeConstant(b->value == 0 ? UndefinedValue : a->value / b->value);
+        return folded(b->value == 0 ? UndefinedValue : a->value / b->value);
     if (isZero(*a)) return makeConstant(0);
     if (isOne(*b)) return a;
     if (isZero(*b)) return makeConstant(UndefinedValue);

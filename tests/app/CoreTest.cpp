@@ -26,7 +26,7 @@ TEST_F(StartUp, StateOfANewWindow) {
     EXPECT_EQ(window.functions[0].name, "Default values");
     EXPECT_EQ(window.currentFunction, &window.functions[0]);
     EXPECT_EQ(window.markerX, UndefinedValue);
-    EXPECT_EQ(window.familySpacing, 0.1L);
+    EXPECT_EQ(window.familySpacing, 0.1); // the double 0.1, widened
     for (int command : FunctionCommandsList) EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdDeleteCurve));
     for (int command : {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})

@@ -152,6 +152,21 @@ TEST(Builders, ZeroConstants) {
     EXPECT_FALSE(std::signbit(quotient->value));
 }
 
+TEST(Builders, FoldingAnUndefinedConstantNeverGivesNaN) {
+    // 0 × ∞, ∞ − ∞ and ∞ / ∞ would be NaN, which no test for UndefinedValue catches.
+    const ExprTree undefined = makeConstant(UndefinedValue);
+    const ExprTree zero = makeConstant(0);
+    for (const ExprTree& folded : {makeMul(*undefined, *makeConstant(2)) /* stays ∞ */, makeSub(*undefined, *undefined),
+                                   makeDiv(*undefined, *undefined), makeAdd(*undefined, *makeNeg(*undefined))}) {
+        ASSERT_EQ(folded->type, NodeConst);
+        EXPECT_EQ(folded->value, UndefinedValue);
+    }
+    // makeMul(0, ∞) is caught by the zero rule only after folding: the fold decides.
+    const ExprTree product = makeMul(*zero, *undefined);
+    ASSERT_EQ(product->type, NodeConst);
+    EXPECT_EQ(product->value, UndefinedValue);
+}
+
 TEST(Builders, NewNodesCarryNoParserData) {
     Cells cells;
     // Operands as the parser leaves them: varCount is the length of its variable list.
