@@ -20,6 +20,7 @@ int nearestEntry(const Palette& palette, Rgb colour);
 
 /// The 8-bit bitmap file of the plot area (client x from PANEL_WIDTH on) of a client area of
 /// that size, read from the back buffer. rowDone(y) is called after each row, bottom row first.
+/// Empty only when the picture is beyond the format's 32-bit sizes.
 std::string encodeBitmap(const DrawingSurface& backBuffer, int clientWidth, int clientHeight,
                          const std::function<void(int y)>& rowDone = {});
 

@@ -1,2 +1,347 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/FunctionFile.h"
+
+#include "expr/Parser.h"
+#include "expr/Printer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace drovan {
+
+static_assert(LDBL_MANT_DIG == 64, "function files store x87 80-bit extended reals");
+static_assert(std::endian::native == std::endian::little, "function files are little-endian");
+
+namespace {
+
+constexpr std::size_t RealBytes = 10;
+constexpr std::size_t MaxCount = 0xFFFF;
+constexpr std::size_t PointBytes = 3 * RealBytes;
+constexpr std::size_t CurveBytes = 2;
+// Four empty texts, the curve count, three reals, eight flags, the kind and a pen.
+constexpr std::size_t MinimumRecordBytes = 4 * 2 + 2 + 3 * RealBytes + 8 + 2 + 4 * 2;
+
+// The fields of the file, each with what a sound value is. The writer refuses to store a
+// value the reader would refuse, so every file this program writes can be opened again.
+bool notNaN(long double v) { return !std::isnan(v); }
+bool finiteValue(long double v) { return std::isfinite(v); }
+// The transforms divide by amplitudes and scales and assume both are positive.
+bool positiveFinite(long double v) { return std::isfinite(v) && v > 0; }
+bool validStep(long double v) { return v > MinimumStep; }
+bool validFlag(unsigned v) { return v <= 1; }
+bool validNature(unsigned v) { return v <= DiffEqOrder2; }
+bool validColour(unsigned v) { return v <= 255; }
+
+// The tracers index their tables by kind, so a kind outside its nature's "Type" list must
+// never get in.
+unsigned kindCount(unsigned nature) {
+    switch (nature) {
+    case Function: return 6;
+    case DiffEqOrder1: return 3;
+    default: return 1;
+    }
+}
+
+// The x87 never produces these encodings by arithmetic: an explicit integer bit that
+// disagrees with the exponent (unnormals, pseudo-infinities, pseudo-NaNs, pseudo-denormals).
+bool canonicalReal(const unsigned char* bytes) {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signExponent, bytes + 8, 2);
+    const bool integerBit = (significand >> 63) != 0;
+    const bool zeroExponent = (signExponent & 0x7FFF) == 0;
+    return integerBit != zeroExponent;
+}
+
+const Rgb& backgroundOf(const PlotView& view) { return view.backgroundBrush.colour; }
+Rgb& backgroundOf(FunctionFileContents& contents) { return contents.background; }
+
+class FileWriter {
+public:
+    bool ok = true;
+    std::string bytes;
+
+    void real(long double value, bool (*valid)(long double)) {
+        unsigned char raw[sizeof(long double)];
+        std::memcpy(raw, &value, sizeof value);
+        if (!canonicalReal(raw) || !valid(value)) ok = false;
+        // Only the 10 bytes of the value: the rest of the 16-byte object is padding.
+        bytes.append(reinterpret_cast<const char*>(raw), RealBytes);
+    }
+    template <typename T>
+    void u16(const T& value, bool (*valid)(unsigned) = nullptr) {
+        const long long v = static_cast<long long>(value);
+        if (v < 0 || v > static_cast<long long>(MaxCount) || (valid && !valid(static_cast<unsigned>(v)))) {
+            ok = false;
+            return;
+        }
+        putU16(static_cast<std::uint16_t>(v));
+    }
+    void byte(std::uint8_t value, bool (*valid)(unsigned)) {
+        if (!valid(value)) ok = false;
+        bytes.push_back(static_cast<char>(value));
+    }
+    void kind(CurveKind value, std::uint8_t nature) {
+        if (value < 0 || static_cast<unsigned>(value) >= kindCount(nature)) ok = false;
+        putU16(static_cast<std::uint16_t>(value));
+    }
+    void text(const std::string& value) {
+        if (value.size() > MaxCount) {
+            ok = false;
+            return;
+        }
+        putU16(static_cast<std::uint16_t>(value.size()));
+        bytes += value;
+    }
+    void name(const std::string& value) {
+        if (value.size() > MaxFunctionNameLength || value.find('\0') != std::string::npos) ok = false;
+        text(value);
+    }
+    void expression(const ExprTree& tree) { text(printExpression(*tree)); }
+    void colour(const Rgb& value) {
+        putU16(value.red);
+        putU16(value.green);
+        putU16(value.blue);
+    }
+    void pen(const Pen& value) {
+        colour(value.colour);
+        putU16(static_cast<std::uint16_t>(std::clamp(value.width, 1, MaxPenWidth)));
+    }
+    void curves(const CurveVector& curves);
+    template <typename List, typename Transfer>
+    void records(const List& list, Transfer transfer) {
+        u16(list.count());
+        if (!ok) return;
+        for (const auto& item : list) transfer(*item);
+    }
+
+private:
+    void putU16(std::uint16_t v) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>(v >> 8));
+    }
+};
+
+class FileReader {
+public:
+    bool ok = true;
+
+    FileReader(std::string_view bytes, const VariableCells& cells) : m_bytes(bytes), m_order(cells.fileOrder()) {}
+
+    bool atEnd() const { return m_position == m_bytes.size(); }
+
+    void real(long double& field, bool (*valid)(long double)) {
+        const unsigned char* raw = take(RealBytes);
+        if (!raw) return;
+        long double value = 0;
+        std::memcpy(&value, raw, RealBytes);
+        if (!canonicalReal(raw) || !valid(value)) {
+            ok = false;
+            return;
+        }
+        field = value;
+    }
+    template <typename T>
+    void u16(T& field, bool (*valid)(unsigned) = nullptr) {
+        const std::uint16_t v = getU16();
+        if (valid && !valid(v)) ok = false;
+        if (ok) field = static_cast<T>(v);
+    }
+    void byte(std::uint8_t& field, bool (*valid)(unsigned)) {
+        const unsigned char* raw = take(1);
+        if (!raw) return;
+        if (!valid(*raw)) ok = false;
+        if (ok) field = *raw;
+    }
+    void kind(CurveKind& field, std::uint8_t nature) {
+        const std::uint16_t v = getU16();
+        if (v >= kindCount(nature)) ok = false;
+        if (ok) field = static_cast<CurveKind>(v);
+    }
+    void text(std::string& field) {
+        const std::uint16_t length = getU16();
+        const unsigned char* raw = take(length);
+        if (raw) field.assign(reinterpret_cast<const char*>(raw), length);
+    }
+    void name(std::string& field) {
+        text(field);
+        if (field.size() > MaxFunctionNameLength || field.find('\0') != std::string::npos) ok = false;
+    }
+    void expression(ExprTree& tree) {
+        std::string printed;
+        text(printed);
+        if (!ok) return;
+        if (printed == "Error") {
+            tree = makeErrorNode();
+            return;
+        }
+        tree = parseExpression(printed, m_order);
+        // An error node inside a larger text prints as "Error", which reads back as the
+        // product E*r*r*o*r beside a new error node: the text would double with every save
+        // and open until it no longer fits. Nothing is drawn for an erroneous tree, so it is
+        // kept as the one empty node, whose text is stable.
+        if (hasError(*tree)) tree = makeErrorNode();
+    }
+    void colour(Rgb& value) {
+        u16(value.red, validColour);
+        u16(value.green, validColour);
+        u16(value.blue, validColour);
+    }
+    void pen(Pen& value) {
+        colour(value.colour);
+        // A width below 1 draws one pixel wide; a width from a mistyped field can be
+        // anything up to 65535, which no picture needs.
+        const std::uint16_t width = getU16();
+        if (ok) value.width = std::clamp(static_cast<int>(width), 1, MaxPenWidth);
+    }
+    void curves(CurveVector& curves);
+    template <typename List, typename Make, typename Transfer>
+    void records(List& list, std::size_t leastBytes, Make make, Transfer transfer) {
+        const std::size_t count = countOf(leastBytes);
+        for (std::size_t i = 0; i < count && ok; ++i) {
+            auto item = make();
+            transfer(*item);
+            if (ok) list.append(std::move(item));
+        }
+    }
+
+private:
+    const unsigned char* take(std::size_t n) {
+        if (!ok || m_bytes.size() - m_position < n) {
+            ok = false;
+            return nullptr;
+        }
+        const auto* raw = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_position);
+        m_position += n;
+        return raw;
+    }
+    std::uint16_t getU16() {
+        const unsigned char* raw = take(2);
+        return raw ? static_cast<std::uint16_t>(raw[0] | (raw[1] << 8)) : 0;
+    }
+    // A count is believed only when the bytes left can hold that many of the smallest entry.
+    std::size_t countOf(std::size_t leastBytes) {
+        const std::size_t count = getU16();
+        if (ok && count > (m_bytes.size() - m_position) / leastBytes) ok = false;
+        return ok ? count : 0;
+    }
+
+    std::string_view m_bytes;
+    std::size_t m_position = 0;
+    std::array<const Variable*, 5> m_order;
+};
+
+template <typename Archive, typename Point>
+void transferPoint(Archive& archive, Point& point) {
+    archive.real(point.x, notNaN);
+    archive.real(point.y, notNaN);
+    archive.real(point.param, notNaN);
+}
+
+// A curve longer than a point count can say is stored as consecutive curves of at most
+// MaxCount points, each starting on the last point of the one before, so the picture stays
+// whole: 65536 points become 65535 and 2.
+std::size_t storedPieces(std::size_t points) {
+    if (points <= MaxCount) return 1;
+    return 1 + (points - MaxCount + (MaxCount - 2)) / (MaxCount - 1);
+}
+
+void FileWriter::curves(const CurveVector& curves) {
+    std::size_t pieces = 0;
+    for (const auto& curve : curves) pieces += storedPieces(curve->size());
+    u16(pieces);
+    if (!ok) return;
+    for (const auto& curve : curves) {
+        const std::size_t size = curve->size();
+        for (std::size_t start = 0, piece = 0; piece < storedPieces(size); ++piece, start += MaxCount - 1) {
+            const std::size_t end = std::min(size, start + MaxCount);
+            putU16(static_cast<std::uint16_t>(end - start));
+            for (std::size_t i = start; i < end; ++i) transferPoint(*this, (*curve)[i]);
+        }
+    }
+}
+
+void FileReader::curves(CurveVector& curves) {
+    records(curves, CurveBytes, [] { return std::make_unique<CurveRecord>(); }, [this](CurveRecord& curve) {
+        const std::size_t points = countOf(PointBytes);
+        for (std::size_t i = 0; i < points && ok; ++i) {
+            CurvePoint point{};
+            transferPoint(*this, point);
+            curve.appendPoint(point.x, point.y, point.param);
+        }
+    });
+}
+
+template <typename Archive, typename View>
+void transferView(Archive& archive, View& view) {
+    archive.real(view.amplitudeX, positiveFinite);
+    archive.real(view.amplitudeY, positiveFinite);
+    archive.real(view.centreX, finiteValue);
+    archive.real(view.centreY, finiteValue);
+    archive.real(view.axesX, finiteValue);
+    archive.real(view.axesY, finiteValue);
+    archive.real(view.scaleX, positiveFinite);
+    archive.real(view.scaleY, positiveFinite);
+    archive.colour(backgroundOf(view));
+    archive.pen(view.axesPen);
+}
+
+template <typename Archive, typename Def>
+void transferRecord(Archive& archive, Def& function) {
+    archive.name(function.name);
+    archive.expression(function.expression);
+    archive.expression(function.derivative1);
+    archive.expression(function.derivative2);
+    archive.curves(function.curves);
+    archive.real(function.step, validStep);
+    // An interval end may be UndefinedValue ("SCREEN") or an overflowed -inf typed by the user.
+    archive.real(function.intervalFrom, notNaN);
+    archive.real(function.intervalTo, notNaN);
+    archive.byte(function.traced, validFlag);
+    archive.byte(function.visible, validFlag);
+    archive.byte(function.nature, validNature);
+    archive.byte(function.recomputeOnZoom, validFlag);
+    archive.byte(function.continueAtSingularities, validFlag);
+    archive.byte(function.stopOnRightButton, validFlag);
+    archive.byte(function.stopNearStart, validFlag);
+    archive.byte(function.stopNearDrawn, validFlag);
+    archive.kind(function.kind, function.nature);
+    archive.pen(function.pen);
+}
+
+} // namespace
+
+std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions) {
+    FileWriter writer;
+    transferView(writer, view);
+    writer.records(functions, [&writer](const FunctionDef& function) { transferRecord(writer, function); });
+    if (!writer.ok) return std::nullopt;
+    return std::move(writer.bytes);
+}
+
+std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, const VariableCells& cells) {
+    // Every count is checked against the bytes left, so memory stays proportional to the
+    // file; an allocation can still fail for a huge file on a small machine.
+    try {
+        FileReader reader(bytes, cells);
+        FunctionFileContents contents;
+        transferView(reader, contents);
+        reader.records(contents.functions, MinimumRecordBytes,
+                       [] { return std::make_unique<FunctionDef>(makeBlank()); },
+                       [&reader](FunctionDef& function) { transferRecord(reader, function); });
+        // No template means no list to open into.
+        if (!reader.ok || !reader.atEnd() || contents.functions.empty()) return std::nullopt;
+        return contents;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace drovan
