@@ -14,7 +14,6 @@ constexpr long double RejectAbove = 1e2400L;
 constexpr long double PowerLogLimit = 11000.0L;
 constexpr long double TrigLimit = 1e18L;
 constexpr long double Exp10Limit = 2000.0L;
-constexpr long double Ln2Above = 0.6932L; // a little above ln 2
 
 // Operand admission: false when the operand makes the whole node undefined.
 inline bool admit(long double& v) {
@@ -23,16 +22,29 @@ inline bool admit(long double& v) {
         v = 0;
         return true;
     }
-    return !(v == UndefinedValue || std::isnan(v) || m > RejectAbove);
+    // One comparison rejects the undefined value, NaN (every comparison with it is false),
+    // −∞ and everything above the bound.
+    return m <= RejectAbove;
 }
 
-// Whether ln|base| × exponent is certainly inside (-limit, limit), decided from the binary
-// exponent of base alone; it saves a logarithm on every ordinary power without changing any
-// result, since a product this far from the limit compares the same however it is rounded.
+// Whether ln|base| × exponent is certainly inside (−11000, 11000), so that the logarithm
+// need not be taken: admitted bases are within 1e±2400, whose logarithm is below 5527 in
+// magnitude, and bases within 1e±10 have one below 23.1. A product this far from the
+// limit compares the same however it is rounded, so no result changes.
 inline bool logProductSmall(long double base, long double exponent) {
-    const int binaryExponent = std::ilogb(base); // |base| is in [2^e, 2^(e+1))
-    const long double bound = (std::abs(binaryExponent) + 1) * Ln2Above * std::fabs(exponent);
-    return bound < PowerLogLimit - 1;
+    const long double e = std::fabs(exponent);
+    if (e <= 1.99L) return true;
+    const long double b = std::fabs(base);
+    return e <= 476 && b >= 1e-10L && b <= 1e10L;
+}
+
+// For an admitted (finite) value, the same as fmod(v, 1) == 0 and much cheaper: below 2^63,
+// adding and taking away 2^63 rounds to an integer (the extended mantissa has 64 bits).
+inline bool isInteger(long double v) {
+    constexpr long double TwoTo63 = 9223372036854775808.0L;
+    const long double m = std::fabs(v);
+    if (m >= TwoTo63) return true;
+    return (m + TwoTo63) - TwoTo63 == m;
 }
 
 inline bool isOddInteger(long double v) {
@@ -78,7 +90,7 @@ long double evaluate(const ExprNode& node) {
         return r == 0 ? UndefinedValue : l / r;
     case NodePow:
         if (l == 0) return 0.0L;
-        if (l < 0 && std::fmod(r, 1.0L) != 0) return UndefinedValue;
+        if (l < 0 && !isInteger(r)) return UndefinedValue;
         if (!logProductSmall(l, r) && std::log(std::fabs(l)) * r >= PowerLogLimit) return UndefinedValue;
         return std::pow(l, r);
     case NodeSqrt:

@@ -132,5 +132,38 @@ TEST(Evaluate, PowerNearTheOverflowLimitMatchesTheLogarithmTest) {
     }
 }
 
+TEST(Evaluate, PowerAndRootShortcutsMatchThePlainRules) {
+    // The evaluator decides integer exponents and the overflow test without fmod and, mostly,
+    // without the logarithm; every result must be the one the plain rules give.
+    const auto plainPow = [](long double l, long double r) -> long double {
+        if (l == 0) return 0;
+        if (l < 0 && std::fmod(r, 1.0L) != 0) return UndefinedValue;
+        if (std::log(std::fabs(l)) * r >= 11000) return UndefinedValue;
+        return std::pow(l, r);
+    };
+    const auto plainRoot = [](long double l, long double r) -> long double {
+        if (l == 0) return UndefinedValue;
+        if (std::log(std::fabs(l)) * r < -11000) return UndefinedValue;
+        if (r >= 0) return std::pow(r, 1 / l);
+        const long double rest = std::fmod(l, 2.0L);
+        return rest == 1 || rest == -1 ? -std::pow(-r, 1 / l) : UndefinedValue;
+    };
+    const long double values[] = {-1e2400L, -4e18L, -9223372036854775808.0L, -4611686018427387904.5L, -1e10L,
+                                  -476.5L,  -3,     -2.5L,   -1.99L, -1,     -0.5L,   -1e-10L, 1e-11L,
+                                  1e-10L,   0.3L,   1,       1.99L,  2,      2.0000001L, 3,      476,
+                                  477,      1e10L,  1.0000001e10L,   4777.3L, 9223372036854775807.0L,
+                                  1e300L,   1e2400L};
+    for (long double l : values) {
+        for (long double r : values) {
+            const ExprTree power = binary(NodePow, c(l), c(r));
+            const ExprTree root = binary(NodeRoot, c(l), c(r));
+            EXPECT_TRUE(testing::closeTo(evaluate(*power), plainPow(l, r), 0))
+                << testing::showValue(l) << " ^ " << testing::showValue(r);
+            EXPECT_TRUE(testing::closeTo(evaluate(*root), plainRoot(l, r), 0))
+                << testing::showValue(l) << " # " << testing::showValue(r);
+        }
+    }
+}
+
 } // namespace
 } // namespace drovan
