@@ -75,14 +75,12 @@ public:
         // Only the 10 bytes of the value: the rest of the 16-byte object is padding.
         bytes.append(reinterpret_cast<const char*>(raw), RealBytes);
     }
-    template <typename T>
-    void u16(const T& value, bool (*valid)(unsigned) = nullptr) {
-        const long long v = static_cast<long long>(value);
-        if (v < 0 || v > static_cast<long long>(MaxCount) || (valid && !valid(static_cast<unsigned>(v)))) {
+    void count(std::size_t value) {
+        if (value > MaxCount) {
             ok = false;
             return;
         }
-        putU16(static_cast<std::uint16_t>(v));
+        putU16(static_cast<std::uint16_t>(value));
     }
     void byte(std::uint8_t value, bool (*valid)(unsigned)) {
         if (!valid(value)) ok = false;
@@ -117,7 +115,7 @@ public:
     void curves(const CurveVector& curves);
     template <typename List, typename Transfer>
     void records(const List& list, Transfer transfer) {
-        u16(list.count());
+        count(static_cast<std::size_t>(list.count()));
         if (!ok) return;
         for (const auto& item : list) transfer(*item);
     }
@@ -149,9 +147,9 @@ public:
         field = value;
     }
     template <typename T>
-    void u16(T& field, bool (*valid)(unsigned) = nullptr) {
+    void u16(T& field, bool (*valid)(unsigned)) {
         const std::uint16_t v = getU16();
-        if (valid && !valid(v)) ok = false;
+        if (!valid(v)) ok = false;
         if (ok) field = static_cast<T>(v);
     }
     void byte(std::uint8_t& field, bool (*valid)(unsigned)) {
@@ -256,7 +254,7 @@ std::size_t storedPieces(std::size_t points) {
 void FileWriter::curves(const CurveVector& curves) {
     std::size_t pieces = 0;
     for (const auto& curve : curves) pieces += storedPieces(curve->size());
-    u16(pieces);
+    count(pieces);
     if (!ok) return;
     for (const auto& curve : curves) {
         const std::size_t size = curve->size();
