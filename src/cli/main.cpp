@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliArguments.h"
 #include "cli/ExprCommand.h"
+#include "cli/FctCommand.h"
+#include "cli/RunCommand.h"
 
 #include <iostream>
 #include <span>
@@ -18,6 +20,8 @@ struct SubcommandEntry {
 
 constexpr SubcommandEntry subcommands[] = {
     {"expr", drovan::cli::runExprCommand},
+    {"fct", drovan::cli::runFctCommand},
+    {"run", drovan::cli::runRunCommand},
 };
 
 } // namespace
@@ -25,7 +29,7 @@ constexpr SubcommandEntry subcommands[] = {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty()) {
-        std::cerr << "drovan-cli: missing subcommand (expr)\n";
+        std::cerr << "drovan-cli: missing subcommand (expr, fct or run)\n";
         return drovan::cli::ExitUsage;
     }
     for (const SubcommandEntry& entry : subcommands)

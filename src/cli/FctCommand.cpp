@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/FctCommand.h"
+
+#include "app/PlotWindow.h"
+#include "app/ScriptedHost.h"
+#include "cli/CliArguments.h"
+#include "expr/Printer.h"
+#include "files/AtomicFile.h"
+#include "files/FunctionFile.h"
+#include "platform/ScriptedServices.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace drovan::cli {
+
+namespace {
+
+constexpr int DefaultWidth = 580;
+constexpr int DefaultHeight = 440;
+// No display is wider or higher; a larger picture would only exhaust memory.
+constexpr int MaxSide = 8192;
+
+std::string inQuotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+const char* natureName(std::uint8_t nature) {
+    switch (nature) {
+    case Function:
+        return "Function";
+    case DiffEqOrder1:
+        return "DiffEqOrder1";
+    case LevelCurve:
+        return "LevelCurve";
+    case LevelGradient:
+        return "LevelGradient";
+    case DiffEqOrder2:
+        return "DiffEqOrder2";
+    default:
+        return "unknown";
+    }
+}
+
+void printColour(std::ostream& out, Rgb colour) {
+    out << int{colour.red} << ' ' << int{colour.green} << ' ' << int{colour.blue};
+}
+
+void printPen(std::ostream& out, std::string_view key, const Pen& pen) {
+    out << key << ": ";
+    printColour(out, pen.colour);
+    out << " width " << pen.width << '\n';
+}
+
+void printFunction(std::ostream& out, const FunctionDef& f) {
+    const auto flag = [&](std::string_view key, std::uint8_t value) {
+        out << "  " << key << ": " << int{value} << '\n';
+    };
+    out << "function: " << f.name << '\n';
+    out << "  expression: " << printExpression(*f.expression) << '\n';
+    out << "  derivative1: " << printExpression(*f.derivative1) << '\n';
+    out << "  derivative2: " << printExpression(*f.derivative2) << '\n';
+    flag("traced", f.traced);
+    flag("visible", f.visible);
+    out << "  nature: " << natureName(f.nature) << '\n';
+    flag("recomputeOnZoom", f.recomputeOnZoom);
+    flag("continueAtSingularities", f.continueAtSingularities);
+    flag("stopOnRightButton", f.stopOnRightButton);
+    flag("stopNearStart", f.stopNearStart);
+    flag("stopNearDrawn", f.stopNearDrawn);
+    out << "  kind: " << f.kind << '\n';
+    out << "  step: " << formatValue(f.step) << '\n';
+    out << "  intervalFrom: " << formatValue(f.intervalFrom) << '\n';
+    out << "  intervalTo: " << formatValue(f.intervalTo) << '\n';
+    printPen(out, "  pen", f.pen);
+    out << "  curves: " << f.curves.count() << '\n';
+    for (const auto& curve : f.curves)
+        out << "  curve: " << curve->size() << '\n';
+}
+
+// The trees read refer to the variables of `cells`, which must outlive them.
+std::optional<FunctionFileContents> readFile(const std::string& path, const VariableCells& cells) {
+    const std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return readFunctionFile(*bytes, cells);
+}
+
+int runDump(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    std::optional<std::string_view> file;
+    ArgumentCursor cursor(args);
+    while (const std::optional<Argument> argument = cursor.next()) {
+        if (argument->isOption) throw UsageError("fct dump: unknown option " + inQuotes(argument->text));
+        if (file) throw UsageError("fct dump: more than one FILE (" + inQuotes(argument->text) + ")");
+        file = argument->text;
+    }
+    if (!file) throw UsageError("fct dump: missing FILE");
+    const VariableCells cells;
+    const std::optional<FunctionFileContents> contents = readFile(std::string(*file), cells);
+    if (!contents) {
+        err << text::InvalidFile << '\n';
+        return ExitFailure;
+    }
+    printFunctionFile(*contents, out);
+    return ExitSuccess;
+}
+
+int readSide(std::string_view text, std::string_view size) {
+    const std::optional<long double> value = readNumberPrefix(text);
+    if (!value || !(*value >= 1 && *value <= MaxSide) || std::trunc(*value) != *value)
+        throw UsageError("--size: expected WxH with whole numbers from 1 to " + std::to_string(MaxSide) +
+                         ", got " + inQuotes(size));
+    return static_cast<int>(*value);
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    const std::string_view tail = text.substr(text.size() - suffix.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+struct RenderOptions {
+    std::string file;
+    std::string output;
+    bool png = false;
+    int width = DefaultWidth;
+    int height = DefaultHeight;
+};
+
+RenderOptions readRenderOptions(std::span<const std::string_view> args) {
+    RenderOptions options;
+    std::optional<std::string_view> file, output, size;
+    ArgumentCursor cursor(args);
+    while (const std::optional<Argument> argument = cursor.next()) {
+        const std::string_view text = argument->text;
+        if (!argument->isOption) {
+            if (file) throw UsageError("fct render: more than one FILE (" + inQuotes(text) + ")");
+            file = text;
+        } else if (text == "-o") {
+            if (output) throw UsageError("fct render: -o given twice");
+            output = cursor.valueOf(text);
+        } else if (text == "--size") {
+            if (size) throw UsageError("fct render: --size given twice");
+            size = cursor.valueOf(text);
+        } else {
+            throw UsageError("fct render: unknown option " + inQuotes(text));
+        }
+    }
+    if (!file) throw UsageError("fct render: missing FILE");
+    if (!output) throw UsageError("fct render: missing -o OUT");
+    if (size) {
+        const auto sides = splitAt(*size, 'x');
+        if (!sides) throw UsageError("--size: expected WxH, got " + inQuotes(*size));
+        options.width = readSide(sides->first, *size);
+        options.height = readSide(sides->second, *size);
+    }
+    options.png = endsWith(*output, ".png");
+    if (!options.png && !endsWith(*output, ".bmp"))
+        throw UsageError("fct render: OUT must end in .bmp or .png, got " + inQuotes(*output));
+    if (options.png && options.width <= PANEL_WIDTH)
+        throw UsageError("fct render: a PNG needs a width above the panel's " + std::to_string(PANEL_WIDTH) +
+                         " pixels, got " + std::to_string(options.width));
+    options.file = *file;
+    options.output = *output;
+    return options;
+}
+
+// The window opens the file and saves the picture through its own menu commands; only the
+// file dialogs are answered by the script.
+int render(const RenderOptions& options, std::ostream& err) {
+    ScriptedServices services;
+    ScriptedHost host;
+    PlotWindow window(services, host);
+    host.attach(&window);
+    window.resizeView(options.width, options.height);
+    if (window.backBuffer.isNull()) {
+        err << "drovan-cli: no memory for a picture of " << options.width << 'x' << options.height << '\n';
+        return ExitFailure;
+    }
+    services.queueFileName(options.file);
+    window.openFile();
+    // The only message Open can show is "Invalid file.".
+    if (!services.log.empty()) {
+        err << text::InvalidFile << '\n';
+        return ExitFailure;
+    }
+    bool written = false;
+    if (options.png) {
+        written = window.savePlotAreaPng(options.output);
+    } else {
+        services.queueFileName(options.output);
+        window.saveAsBitmap();
+        written = services.log.empty();
+    }
+    if (!written) {
+        err << "drovan-cli: cannot write " << inQuotes(options.output) << '\n';
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
+} // namespace
+
+void printFunctionFile(const FunctionFileContents& contents, std::ostream& out) {
+    const auto real = [&](std::string_view key, long double value) {
+        out << key << ": " << formatValue(value) << '\n';
+    };
+    real("amplitudeX", contents.amplitudeX);
+    real("amplitudeY", contents.amplitudeY);
+    real("centreX", contents.centreX);
+    real("centreY", contents.centreY);
+    real("axesX", contents.axesX);
+    real("axesY", contents.axesY);
+    real("scaleX", contents.scaleX);
+    real("scaleY", contents.scaleY);
+    out << "background: ";
+    printColour(out, contents.background);
+    out << '\n';
+    printPen(out, "axesPen", contents.axesPen);
+    out << "functions: " << contents.functions.count() << '\n';
+    for (const auto& function : contents.functions)
+        printFunction(out, *function);
+}
+
+int runFctCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty()) throw UsageError("fct: missing dump or render");
+        const std::string_view action = args.front();
+        if (action == "dump") return runDump(args.subspan(1), out, err);
+        if (action == "render") return render(readRenderOptions(args.subspan(1)), err);
+        throw UsageError("fct: unknown action " + inQuotes(action) + " (dump or render)");
+    } catch (const UsageError& e) {
+        err << "drovan-cli: " << e.what() << '\n';
+        return ExitUsage;
+    }
+}
+
+} // namespace drovan::cli

@@ -1,0 +1,460 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/RunCommand.h"
+
+#include "app/AxesDialog.h"
+#include "app/MenuCommands.h"
+#include "app/MouseTracking.h"
+#include "app/ZoomDialog.h"
+#include "cli/CliArguments.h"
+#include "functions/OptionsDialog.h"
+#include "functions/PenColourDialog.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+// The commands of a script, each what a menu command, dialog or mouse action of the desktop
+// program does, through the same code:
+//
+//   window W H               resize the client area (whole numbers, 0 to 8192; 0 is ignored
+//                            as a minimised window is)
+//   open FILE, merge FILE, save FILE, bitmap FILE
+//                            File menu: Open, Open and merge, Save as, Save as Bitmap, with
+//                            FILE given to the file dialog
+//   png FILE                 the plot area as a PNG image; a file that cannot be written ends
+//                            the run with status 1
+//   zoom CX CY AX AY [min|max|nonuniform]
+//                            Zoom parameters: the four texts typed into the dialog, the radio
+//                            button checked when given, OK; OK refused with a beep is followed
+//                            by Cancel
+//   axes X Y SX SY [R G B WIDTH [BR BG BB]]
+//                            Axes parameters: the four texts, then the axes colour bars
+//                            (0 to 255) and pen width text, then the background bars, OK
+//   options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]
+//   pen NAME R G B WIDTH     the Options and Pen color dialogs of that function, OK; a pen
+//                            change redraws when the function has curves, as the Functions
+//                            dialog does with "Always redraw while changing" checked
+//   select NAME              a selection of NAME in the panel's function list (a name that no
+//                            function has beeps, as selectFunction does)
+//   from X|mouse Y|mouse     the texts of the panel's "Draw from" fields (lower case, at most
+//                            30 characters, as the edits hold them)
+//   move X Y, movepx PX PY   a mouse move at the pixel of world point (X, Y), or at client pixel
+//   trace, redraw, delete-curve, clear
+//                            Graphic menu: Trace, Redraw, Delete curve under cursor, Delete
+//                            curves of selected function; a grey command does nothing
+//   answer TEXT, answer cancel
+//                            queues the answer of the next input dialog or question (see
+//                            ScriptAnswers); `answer "cancel"` types the text cancel
+//   rbutton [N]              queues N right-button presses (default 1) for the next tracing
+//   show                     prints the panel:
+//                              the four coordinate lines as they stand ("x = 1.000E+00", ...;
+//                              empty before the first mouse move)
+//                              value: TEXT   (the "Value :" field)
+//                              param: TEXT   ("Curv. absc. or time :", empty while hidden)
+//                              combo: A, B   (the function list in list order, ", " between)
+//                              current: NAME (the selected function, "Default values" at start)
+//
+// A word that must hold a number needs a prefix that strtold reads as one; texts typed into a
+// dialog are passed as written and read by the dialog itself.
+
+namespace drovan::cli {
+
+namespace {
+
+using Args = std::span<const ScriptWord>;
+
+// No display is wider or higher; a larger picture would only exhaust memory.
+constexpr int MaxClientSide = 8192;
+constexpr std::size_t PanelEditLength = 30;
+
+struct CommandEntry {
+    std::string_view name;
+    std::string_view usage;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    void (*run)(ScriptSession& session, Args args);
+};
+
+[[noreturn]] void wrongArguments(std::string_view command, const std::string& why) {
+    throw ScriptError("wrong arguments to " + std::string(command) + ": " + why);
+}
+
+std::string inQuotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+long double number(std::string_view command, const ScriptWord& word) {
+    const std::optional<long double> value = readNumberPrefix(word.text);
+    if (!value) wrongArguments(command, inQuotes(word.text) + " is not a number");
+    return *value;
+}
+
+// A word typed into a numeric field: checked for a number, then passed as written.
+const std::string& numericText(std::string_view command, const ScriptWord& word) {
+    number(command, word);
+    return word.text;
+}
+
+int wholeNumber(std::string_view command, const ScriptWord& word, long long min, long long max) {
+    const long double value = number(command, word);
+    if (!(value >= static_cast<long double>(min) && value <= static_cast<long double>(max)) ||
+        std::trunc(value) != value)
+        wrongArguments(command, inQuotes(word.text) + " is not a whole number from " + std::to_string(min) +
+                                    " to " + std::to_string(max));
+    return static_cast<int>(value);
+}
+
+FunctionDef& functionNamed(ScriptSession& session, std::string_view command, const ScriptWord& word) {
+    const int index = findByName(session.window().functions, word.text);
+    if (index < 0) throw ScriptError(std::string(command) + ": unknown function " + inQuotes(word.text));
+    return session.window().functions[index];
+}
+
+// A menu command runs only while it is enabled, as a grey menu entry sends nothing.
+template <typename Action> void menuCommand(ScriptSession& session, int command, Action action) {
+    if (session.window().commandEnabled(command)) action();
+}
+
+void fileCommand(ScriptSession& session, int command, const ScriptWord& file,
+                 void (PlotWindow::*operation)()) {
+    menuCommand(session, command, [&] {
+        session.scripted().queueFileName(file.text);
+        (session.window().*operation)();
+    });
+}
+
+Rgb colourOf(std::string_view command, Args bars) {
+    return {static_cast<std::uint8_t>(wholeNumber(command, bars[0], 0, 255)),
+            static_cast<std::uint8_t>(wholeNumber(command, bars[1], 0, 255)),
+            static_cast<std::uint8_t>(wholeNumber(command, bars[2], 0, 255))};
+}
+
+void pixelAction(ScriptSession& session, std::string_view command, Args args,
+                 void (*action)(PlotWindow&, std::int32_t, std::int32_t)) {
+    const int px = wholeNumber(command, args[0], INT32_MIN, INT32_MAX);
+    const int py = wholeNumber(command, args[1], INT32_MIN, INT32_MAX);
+    action(session.window(), px, py);
+}
+
+// The pixel comes from the view's own transforms, so the world point used is the one that
+// pixel maps back to, exactly as with a mouse.
+void worldAction(ScriptSession& session, std::string_view command, Args args,
+                 void (*action)(PlotWindow&, std::int32_t, std::int32_t)) {
+    const long double x = number(command, args[0]);
+    const long double y = number(command, args[1]);
+    const PlotView& view = session.window().view;
+    action(session.window(), view.screenX(x), view.screenY(y));
+}
+
+std::string panelEditText(std::string_view command, const ScriptWord& word) {
+    std::string text = word.text.substr(0, PanelEditLength);
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (text != "mouse" && !readNumberPrefix(text))
+        wrongArguments(command, inQuotes(word.text) + " is neither a number nor mouse");
+    return text;
+}
+
+bool flagValue(std::string_view command, std::string_view key, std::string_view value) {
+    if (value == "1") return true;
+    if (value == "0") return false;
+    wrongArguments(command, std::string(key) + " must be 0 or 1, got " + inQuotes(value));
+}
+
+void runWindow(ScriptSession& s, Args args) {
+    const int width = wholeNumber("window", args[0], 0, MaxClientSide);
+    const int height = wholeNumber("window", args[1], 0, MaxClientSide);
+    s.window().resizeView(width, height);
+    s.host().repaint();
+}
+
+void runOpen(ScriptSession& s, Args args) {
+    fileCommand(s, CmdOpen, args[0], &PlotWindow::openFile);
+}
+void runMerge(ScriptSession& s, Args args) {
+    fileCommand(s, CmdMerge, args[0], &PlotWindow::mergeFile);
+}
+void runSave(ScriptSession& s, Args args) {
+    fileCommand(s, CmdSaveAs, args[0], &PlotWindow::saveFile);
+}
+void runBitmap(ScriptSession& s, Args args) {
+    fileCommand(s, CmdSaveBitmap, args[0], &PlotWindow::saveAsBitmap);
+}
+
+void runPng(ScriptSession& s, Args args) {
+    if (!s.window().savePlotAreaPng(args[0].text))
+        throw ScriptError("png: cannot write " + inQuotes(args[0].text), 1);
+}
+
+void runZoom(ScriptSession& s, Args args) {
+    ZoomDialogFields fields = setupZoomDialog(s.window());
+    fields.centreX = numericText("zoom", args[0]);
+    fields.centreY = numericText("zoom", args[1]);
+    fields.amplitudeX = numericText("zoom", args[2]);
+    fields.amplitudeY = numericText("zoom", args[3]);
+    if (args.size() == 5) {
+        const std::string& mode = args[4].text;
+        if (mode == "min")
+            fields.adjustMode = MinimalAmplitude;
+        else if (mode == "max")
+            fields.adjustMode = MaximalAmplitude;
+        else if (mode == "nonuniform")
+            fields.adjustMode = NonUniform;
+        else
+            wrongArguments("zoom", "the mode is min, max or nonuniform, got " + inQuotes(mode));
+    }
+    menuCommand(s, CmdZoom, [&] {
+        if (acceptZoomDialog(s.window(), fields)) afterZoom(s.window());
+    });
+}
+
+void runAxes(ScriptSession& s, Args args) {
+    if (args.size() != 4 && args.size() != 8 && args.size() != 11)
+        wrongArguments("axes", "expected 4, 8 or 11 words after axes, got " + std::to_string(args.size()));
+    AxesDialogFields fields = setupAxesDialog(s.window());
+    fields.axesX = numericText("axes", args[0]);
+    fields.axesY = numericText("axes", args[1]);
+    fields.scaleX = numericText("axes", args[2]);
+    fields.scaleY = numericText("axes", args[3]);
+    if (args.size() >= 8) {
+        fields.axesColour = colourOf("axes", args.subspan(4, 3));
+        fields.penWidth = numericText("axes", args[7]);
+    }
+    if (args.size() == 11) fields.background = colourOf("axes", args.subspan(8, 3));
+    menuCommand(s, CmdAxes, [&] {
+        if (acceptAxesDialog(s.window(), fields)) s.window().redraw();
+    });
+}
+
+void runOptions(ScriptSession& s, Args args) {
+    FunctionDef& function = functionNamed(s, "options", args[0]);
+    OptionsFields fields = setupOptionsDialog(function);
+    for (const ScriptWord& word : args.subspan(1)) {
+        const auto setting = splitAt(word.text, '=');
+        if (!setting) wrongArguments("options", "expected KEY=VALUE, got " + inQuotes(word.text));
+        const auto [key, value] = *setting;
+        if (key == "singular") {
+            if (value != "go" && value != "stop")
+                wrongArguments("options", "singular must be go or stop, got " + inQuotes(value));
+            fields.tryToGoOn = value == "go";
+        } else if (key == "right") {
+            fields.rightButton = flagValue("options", key, value);
+        } else if (key == "nearstart") {
+            fields.nearStart = flagValue("options", key, value);
+        } else if (key == "neardrawn") {
+            fields.nearDrawn = flagValue("options", key, value);
+        } else {
+            wrongArguments("options", "unknown option " + inQuotes(key));
+        }
+    }
+    acceptOptionsDialog(function, fields);
+}
+
+void runPen(ScriptSession& s, Args args) {
+    FunctionDef& function = functionNamed(s, "pen", args[0]);
+    PenColourFields fields = setupPenColourDialog(function.pen);
+    const Rgb colour = colourOf("pen", args.subspan(1, 3));
+    fields.red = colour.red;
+    fields.green = colour.green;
+    fields.blue = colour.blue;
+    fields.width = numericText("pen", args[4]);
+    acceptPenColourDialog(function.pen, fields);
+    if (!function.curves.empty()) s.window().redraw();
+}
+
+void runSelect(ScriptSession& s, Args args) {
+    selectFunction(s.window(), args[0].text);
+}
+
+void runFrom(ScriptSession& s, Args args) {
+    std::string x = panelEditText("from", args[0]);
+    std::string y = panelEditText("from", args[1]);
+    s.window().panel.fromX = std::move(x);
+    s.window().panel.fromY = std::move(y);
+}
+
+void runMove(ScriptSession& s, Args args) {
+    worldAction(s, "move", args, showCoordinates);
+}
+void runMovePx(ScriptSession& s, Args args) {
+    pixelAction(s, "movepx", args, showCoordinates);
+}
+
+void runTrace(ScriptSession& s, Args) {
+    menuCommand(s, CmdTrace, [&] { toggleTrace(s.window()); });
+}
+void runRedraw(ScriptSession& s, Args) {
+    menuCommand(s, CmdRedraw, [&] { s.window().redraw(); });
+}
+void runDeleteCurve(ScriptSession& s, Args) {
+    menuCommand(s, CmdDeleteCurve, [&] { deleteCurveUnderCursor(s.window()); });
+}
+void runClear(ScriptSession& s, Args) {
+    menuCommand(s, CmdDeleteFunctionCurves, [&] { deleteCurvesOfCurrent(s.window()); });
+}
+
+void runAnswer(ScriptSession& s, Args args) {
+    const ScriptWord& word = args[0];
+    if (!word.quoted && word.text == "cancel")
+        s.answers().queue(std::nullopt);
+    else
+        s.answers().queue(word.text);
+}
+
+void runRightButton(ScriptSession& s, Args args) {
+    const int room = INT_MAX - s.scripted().pendingRightButtons();
+    s.scripted().queueRightButton(args.empty() ? 1 : wholeNumber("rbutton", args[0], 0, room));
+}
+
+void runShow(ScriptSession& s, Args) {
+    const PlotWindow& window = s.window();
+    const PanelState& panel = window.panel;
+    std::ostream& out = s.out();
+    for (const std::string& line : panel.coordLines)
+        out << line << '\n';
+    out << "value: " << panel.valueText << '\n';
+    out << "param: " << (panel.paramShown ? panel.paramValue : std::string()) << '\n';
+    out << "combo: ";
+    for (std::size_t i = 0; i < panel.comboEntries.size(); ++i)
+        out << (i > 0 ? ", " : "") << panel.comboEntries[i];
+    out << '\n' << "current: " << window.currentFunction->name << '\n';
+    out.flush();
+}
+
+constexpr CommandEntry Commands[] = {
+    {"window", "window W H", 2, 2, runWindow},
+    {"open", "open FILE", 1, 1, runOpen},
+    {"merge", "merge FILE", 1, 1, runMerge},
+    {"save", "save FILE", 1, 1, runSave},
+    {"bitmap", "bitmap FILE", 1, 1, runBitmap},
+    {"png", "png FILE", 1, 1, runPng},
+    {"zoom", "zoom CX CY AX AY [min|max|nonuniform]", 4, 5, runZoom},
+    {"axes", "axes X Y SX SY [R G B WIDTH [BR BG BB]]", 4, 11, runAxes},
+    {"options", "options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]", 1, 5,
+     runOptions},
+    {"pen", "pen NAME R G B WIDTH", 5, 5, runPen},
+    {"select", "select NAME", 1, 1, runSelect},
+    {"from", "from X|mouse Y|mouse", 2, 2, runFrom},
+    {"move", "move X Y", 2, 2, runMove},
+    {"movepx", "movepx PX PY", 2, 2, runMovePx},
+    {"trace", "trace", 0, 0, runTrace},
+    {"redraw", "redraw", 0, 0, runRedraw},
+    {"delete-curve", "delete-curve", 0, 0, runDeleteCurve},
+    {"clear", "clear", 0, 0, runClear},
+    {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
+    {"rbutton", "rbutton [N]", 0, 1, runRightButton},
+    {"show", "show", 0, 0, runShow},
+};
+
+} // namespace
+
+MessageAnswer ScriptAnswers::messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
+                                        MessageButtons buttons) {
+    const MessageAnswer standard = m_scripted.messageBox(caption, text, icon, buttons);
+    if (buttons == MessageButtons::Ok || m_answers.empty()) return standard;
+    const std::optional<std::string> answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    if (buttons == MessageButtons::YesNo)
+        return answer && *answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No;
+    return !answer || *answer == "cancel" ? MessageAnswer::Cancel : MessageAnswer::Ok;
+}
+
+std::optional<std::string> ScriptAnswers::inputText(const std::string& caption, const std::string& prompt,
+                                                    const std::string& initial, int maxLength) {
+    std::optional<std::string> answer;
+    if (!m_answers.empty()) {
+        answer = std::move(m_answers.front());
+        m_answers.pop_front();
+    }
+    // The scripted services cut the text to the dialog's length and keep the prompt.
+    m_scripted.queueInput(std::move(answer));
+    return m_scripted.inputText(caption, prompt, initial, maxLength);
+}
+
+ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
+    m_lastStatus = m_window.panel.statusLine;
+    m_scripted.onLog = [this](const std::string& line) { say(line); };
+    m_host.onPanelChanged = [this] {
+        const std::string& status = m_window.panel.statusLine;
+        if (status == m_lastStatus) return;
+        m_lastStatus = status;
+        m_out << "status: " << status << '\n';
+        m_out.flush();
+    };
+    // As the desktop window starts: the first size notification, then the first paint.
+    m_host.attach(&m_window);
+    m_window.resizeView(580, 440);
+    m_host.repaint();
+}
+
+void ScriptSession::say(std::string_view line) {
+    m_out << line << '\n';
+    m_out.flush();
+}
+
+void ScriptSession::run(std::span<const ScriptWord> words) {
+    // Lines are printed as they are logged; the record itself would grow with every beep.
+    m_scripted.log.clear();
+    const std::string_view name = words.front().text;
+    const Args args = words.subspan(1);
+    for (const CommandEntry& command : Commands) {
+        if (command.name != name) continue;
+        if (args.size() < command.minArgs || args.size() > command.maxArgs)
+            wrongArguments(command.name, "expected " + std::string(command.usage));
+        command.run(*this, args);
+        return;
+    }
+    throw ScriptError("unknown command " + inQuotes(name));
+}
+
+int runScript(ScriptSession& session, std::istream& script, std::string_view name, std::ostream& err) {
+    ScriptReader reader(script);
+    while (true) {
+        const ScriptReader::Status status = reader.next();
+        if (status == ScriptReader::Status::End) return ExitSuccess;
+        try {
+            if (status == ScriptReader::Status::UnclosedQuote) throw ScriptError("unclosed quote");
+            session.run(reader.words());
+        } catch (const ScriptError& e) {
+            session.out().flush();
+            err << name << ':' << reader.lineNumber() << ": error: " << e.what() << '\n';
+            return e.status();
+        }
+    }
+}
+
+int runScript(std::istream& script, std::string_view name, std::ostream& out, std::ostream& err) {
+    ScriptSession session(out);
+    return runScript(session, script, name, err);
+}
+
+int runRunCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    std::optional<std::string_view> scriptName;
+    try {
+        ArgumentCursor cursor(args);
+        while (const std::optional<Argument> argument = cursor.next()) {
+            if (argument->isOption) throw UsageError("run: unknown option " + inQuotes(argument->text));
+            if (scriptName) throw UsageError("run: more than one SCRIPT (" + inQuotes(argument->text) + ")");
+            scriptName = argument->text;
+        }
+        if (!scriptName) throw UsageError("run: missing SCRIPT (a file, or - for standard input)");
+    } catch (const UsageError& e) {
+        err << "drovan-cli: " << e.what() << '\n';
+        return ExitUsage;
+    }
+    if (*scriptName == "-") return runScript(std::cin, "-", out, err);
+    const std::string path(*scriptName);
+    std::error_code ignored;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
+    if (!file.is_open()) {
+        err << "drovan-cli: cannot open script " << inQuotes(path) << '\n';
+        return ExitFailure;
+    }
+    return runScript(file, path, out, err);
+}
+
+} // namespace drovan::cli

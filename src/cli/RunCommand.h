@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/PlotWindow.h"
+#include "app/ScriptedHost.h"
+#include "cli/CliArguments.h"
+#include "cli/ScriptReader.h"
+#include "platform/ScriptedServices.h"
+#include "platform/UserServices.h"
+
+#include <deque>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace drovan::cli {
+
+/// A script line that cannot be run (unknown command, wrong arguments), or a command whose
+/// own operation failed (a PNG file that cannot be written: status 1).
+class ScriptError : public std::runtime_error {
+  public:
+    explicit ScriptError(const std::string& what, int status = ExitUsage)
+        : std::runtime_error(what), m_status(status) {}
+    int status() const { return m_status; }
+
+  private:
+    int m_status;
+};
+
+/// The user services of a script run: ScriptedServices for everything, with one queue of the
+/// answers that `answer` gave, taken in script order by the next input dialog or question.
+/// - An input dialog takes the next answer: its text, or Cancel. With none queued it is
+///   cancelled, so a prompt that repeats until the name is new (Open and merge) cannot loop.
+/// - A Yes/No question takes the next answer: the text "yes" is Yes, any other text and
+///   Cancel are No; with none queued it is answered Yes. An OK/Cancel box maps "cancel" or
+///   Cancel to Cancel and any other text to OK. A box with the OK button alone takes no answer.
+class ScriptAnswers final : public UserServices {
+  public:
+    explicit ScriptAnswers(ScriptedServices& scripted) : m_scripted(scripted) {}
+
+    /// nullopt queues a Cancel.
+    void queue(std::optional<std::string> answer) { m_answers.push_back(std::move(answer)); }
+    std::size_t pending() const { return m_answers.size(); }
+
+    void beep() override { m_scripted.beep(); }
+    MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
+                             MessageButtons buttons) override;
+    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
+                                         const std::string& initial, int maxLength) override;
+    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
+        return m_scripted.openFileName(caption, filter);
+    }
+    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
+        return m_scripted.saveFileName(caption, filter);
+    }
+    CursorShape cursor() const override { return m_scripted.cursor(); }
+    void setCursor(CursorShape shape) override { m_scripted.setCursor(shape); }
+    bool pollRightButton() override { return m_scripted.pollRightButton(); }
+
+  private:
+    ScriptedServices& m_scripted;
+    std::deque<std::optional<std::string>> m_answers;
+};
+
+/// The main window of a script run, started as the desktop program starts it (client area
+/// 580 x 440), printing on `out`, one line each as it happens, every beep ("beep"), message
+/// box ("message: CAPTION: TEXT") and change of the status line ("status: TEXT").
+class ScriptSession {
+  public:
+    explicit ScriptSession(std::ostream& out);
+    ScriptSession(const ScriptSession&) = delete;
+    ScriptSession& operator=(const ScriptSession&) = delete;
+
+    /// Runs one command line (words()[0] is the command). Throws ScriptError when the line
+    /// cannot be run; what the commands did before stays done.
+    void run(std::span<const ScriptWord> words);
+
+    PlotWindow& window() { return m_window; }
+    ScriptedServices& scripted() { return m_scripted; }
+    ScriptAnswers& answers() { return m_answers; }
+    ScriptedHost& host() { return m_host; }
+    std::ostream& out() { return m_out; }
+
+  private:
+    void say(std::string_view line);
+
+    std::ostream& m_out;
+    ScriptedServices m_scripted;
+    ScriptAnswers m_answers{m_scripted};
+    ScriptedHost m_host;
+    PlotWindow m_window{m_answers, m_host};
+    std::string m_lastStatus;
+};
+
+/// Runs every command line of the script in the session. A line that cannot be run prints
+/// "NAME:LINE: error: ..." on `err` and ends the run with its status (2, or 1 when the
+/// command's own operation failed); otherwise 0.
+int runScript(ScriptSession& session, std::istream& script, std::string_view name, std::ostream& err);
+/// The same in a fresh session printing on `out`.
+int runScript(std::istream& script, std::string_view name, std::ostream& out, std::ostream& err);
+
+/// drovan-cli run SCRIPT|-, given the arguments after "run".
+int runRunCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+
+} // namespace drovan::cli

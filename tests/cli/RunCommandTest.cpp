@@ -1,0 +1,437 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/RunCommand.h"
+
+#include "CliSession.h"
+#include "cli/FctCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace drovan::cli {
+namespace {
+
+using testing::CliSession;
+using testing::readBytes;
+using testing::ScriptResult;
+using testing::TempDir;
+
+constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
+
+struct ScriptCase {
+    std::string script;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void expectRuns(const ScriptCase& c) {
+    SCOPED_TRACE(c.script);
+    CliSession cli;
+    const ScriptResult result = cli.run(c.script);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+}
+
+TEST(RunCommand, LinesThatCannotBeRunEndTheRunWithTheirLineNumber) {
+    const ScriptCase cases[] = {
+        {"", "", "", 0},
+        {"# nothing but a comment\n\n   \n", "", "", 0},
+        {"foo", "", "s:1: error: unknown command 'foo'\n", 2},
+        {"# one\n\n  # three\nZoom 0 0 4 4\n", "", "s:4: error: unknown command 'Zoom'\n", 2},
+        // The commands before keep their effect, those after never run.
+        {"select nobody\nnope\nselect nobody\n", "beep\n", "s:2: error: unknown command 'nope'\n", 2},
+        {"answer \"open\n", "", "s:1: error: unclosed quote\n", 2},
+        {"zoom 1 2 3", "",
+         "s:1: error: wrong arguments to zoom: expected zoom CX CY AX AY [min|max|nonuniform]\n", 2},
+        {"zoom 1 2 3 4 5 6", "",
+         "s:1: error: wrong arguments to zoom: expected zoom CX CY AX AY [min|max|nonuniform]\n", 2},
+        {"zoom 0 zero 4 4", "", "s:1: error: wrong arguments to zoom: 'zero' is not a number\n", 2},
+        {"zoom 0 0 4 4 wide", "",
+         "s:1: error: wrong arguments to zoom: the mode is min, max or nonuniform, got 'wide'\n", 2},
+        {"axes 0 0 1 1 255 0", "",
+         "s:1: error: wrong arguments to axes: expected 4, 8 or 11 words after axes, got 6\n", 2},
+        {"axes 0 0 1 1 256 0 0 1", "",
+         "s:1: error: wrong arguments to axes: '256' is not a whole number from 0 to 255\n", 2},
+        {"axes 0 0 1 1 0 0 0 w", "", "s:1: error: wrong arguments to axes: 'w' is not a number\n", 2},
+        {"window 300", "", "s:1: error: wrong arguments to window: expected window W H\n", 2},
+        {"window -1 200", "",
+         "s:1: error: wrong arguments to window: '-1' is not a whole number from 0 to 8192\n", 2},
+        {"window 300.5 200", "",
+         "s:1: error: wrong arguments to window: '300.5' is not a whole number from 0 to 8192\n", 2},
+        {"movepx 1.5 30", "",
+         "s:1: error: wrong arguments to movepx: '1.5' is not a whole number from -2147483648 to "
+         "2147483647\n",
+         2},
+        {"move x 1", "", "s:1: error: wrong arguments to move: 'x' is not a number\n", 2},
+        {"rbutton -1", "",
+         "s:1: error: wrong arguments to rbutton: '-1' is not a whole number from 0 to 2147483647\n", 2},
+        {"rbutton 1 2", "", "s:1: error: wrong arguments to rbutton: expected rbutton [N]\n", 2},
+        {"from abc mouse", "", "s:1: error: wrong arguments to from: 'abc' is neither a number nor mouse\n",
+         2},
+        {"options nothere", "", "s:1: error: options: unknown function 'nothere'\n", 2},
+        {"options \"Default values\" speed=1", "",
+         "s:1: error: wrong arguments to options: unknown option 'speed'\n", 2},
+        {"options \"Default values\" right=yes", "",
+         "s:1: error: wrong arguments to options: right must be 0 or 1, got 'yes'\n", 2},
+        {"options \"Default values\" right", "",
+         "s:1: error: wrong arguments to options: expected KEY=VALUE, got 'right'\n", 2},
+        {"pen nobody 1 2 3 4", "", "s:1: error: pen: unknown function 'nobody'\n", 2},
+        {"pen \"Default values\" 1 2 3", "",
+         "s:1: error: wrong arguments to pen: expected pen NAME R G B WIDTH\n", 2},
+        {"answer", "", "s:1: error: wrong arguments to answer: expected answer TEXT|cancel\n", 2},
+        {"trace now", "", "s:1: error: wrong arguments to trace: expected trace\n", 2},
+        {"show\nshow 1", "\n\n\n\nvalue: \nparam: \ncombo: \ncurrent: Default values\n",
+         "s:2: error: wrong arguments to show: expected show\n", 2},
+    };
+    for (const ScriptCase& c : cases)
+        expectRuns(c);
+}
+
+TEST(RunCommand, WhatTheWindowSaysIsPrintedAsItHappens) {
+    const ScriptCase cases[] = {
+        // Numbers are read by their longest prefix, as strtold reads them.
+        {"zoom 1e0x 2 4 4abc\nrbutton 2.0\nwindow 6e2 4.4e2", "", "", 0},
+        {"select nobody", "beep\n", "", 0},
+        {"open /nonexistent/x.fct", "message: Open: Invalid file.\n", "", 0},
+        {"merge /nonexistent/x.fct", "message: Open and merge: Invalid file.\n", "", 0},
+        {"save /nonexistent/dir/x.fct", "message: Save: Invalid file.\n", "", 0},
+        {"bitmap /nonexistent/dir/x.bmp", "message: Save as bitmap: Invalid file.\n", "", 0},
+        {"zoom 0 0 0 4\nzoom 0 0 4 -1", "beep\nbeep\n", "", 0},
+        {"axes 0 0 1 0", "beep\n", "", 0},
+        // Grey commands send nothing.
+        {"delete-curve\nclear", "", "", 0},
+        {"trace\ntrace\nredraw", "", "", 0},
+        // A mouse move over the panel leaves the panel as it was.
+        {"movepx 10 300\nshow", "\n\n\n\nvalue: \nparam: \ncombo: \ncurrent: Default values\n", "", 0},
+    };
+    for (const ScriptCase& c : cases)
+        expectRuns(c);
+}
+
+TEST(RunCommand, StartsAsTheDesktopProgram) {
+    CliSession cli;
+    PlotWindow& window = cli.window();
+    EXPECT_EQ(window.clientWidth, 580);
+    EXPECT_EQ(window.clientHeight, 440);
+    EXPECT_EQ(window.backBuffer.width(), 580);
+    EXPECT_EQ(window.panel.statusLine, text::StartHint);
+    EXPECT_EQ(window.panel.fromX, "mouse");
+    EXPECT_FALSE(window.commandEnabled(CmdDeleteCurve));
+    EXPECT_EQ(cli.session.host().repaints, 1);
+}
+
+TEST(RunCommand, ZoomRefusedWithABeepIsThenCancelled) {
+    CliSession cli;
+    PlotView& view = cli.window().view;
+    // The new centre stays applied, the old amplitudes stay in force, nothing is redrawn.
+    const int repaints = cli.session.host().repaints;
+    EXPECT_EQ(cli.run("zoom 1 2 0 4").out, "beep\n");
+    EXPECT_EQ(view.centreX, 1);
+    EXPECT_EQ(view.centreY, 2);
+    EXPECT_EQ(view.amplitudeX, 4);
+    EXPECT_EQ(view.amplitudeY, 4);
+    EXPECT_EQ(cli.session.host().repaints, repaints);
+
+    // Amplitudes 8 after 4 double the tick spacings, so the ticks keep their place on screen.
+    EXPECT_EQ(cli.run("zoom 0 0 8 8").out, "");
+    EXPECT_EQ(view.amplitudeX, 8);
+    EXPECT_EQ(view.scaleX, 2);
+    EXPECT_EQ(view.scaleY, 2);
+    EXPECT_GT(cli.session.host().repaints, repaints);
+
+    struct ModeCase {
+        std::string script;
+        std::uint8_t mode;
+    };
+    const ModeCase modes[] = {
+        {"zoom 0 0 8 8 nonuniform", NonUniform}, {"zoom 0 0 8 8", NonUniform},
+        {"zoom 0 0 8 8 max", MaximalAmplitude},  {"zoom 0 0 8 8", MaximalAmplitude},
+        {"zoom 0 0 8 8 min", MinimalAmplitude},
+    };
+    for (const ModeCase& m : modes) {
+        SCOPED_TRACE(m.script);
+        EXPECT_EQ(cli.run(m.script).status, 0);
+        EXPECT_EQ(view.adjustMode, m.mode);
+    }
+    // The texts are the dialog's: read by its own conversion, an amplitude near a large
+    // centre is raised to 1E-10 of it.
+    EXPECT_EQ(cli.run("zoom 1E+12 0 1 1").out, "");
+    EXPECT_EQ(view.amplitudeX, 1E+12L * 1E-10);
+}
+
+TEST(RunCommand, AxesRefusedKeepWhatOkStoredBeforeTheBeep) {
+    CliSession cli;
+    PlotView& view = cli.window().view;
+    EXPECT_EQ(cli.run("axes 1 2 0 1 0 255 0 3 10 20 30").out, "beep\n");
+    EXPECT_EQ(view.axesPen, (Pen{{0, 255, 0}, 3}));
+    EXPECT_EQ(view.backgroundBrush, (Brush{{10, 20, 30}}));
+    EXPECT_EQ(view.axesX, 1);
+    EXPECT_EQ(view.axesY, 2);
+    EXPECT_EQ(view.scaleX, 1);
+
+    // Without the colour words the dialog keeps the colours it showed.
+    const int repaints = cli.session.host().repaints;
+    EXPECT_EQ(cli.run("axes 0 0 2 0.5").out, "");
+    EXPECT_EQ(view.scaleX, 2);
+    EXPECT_EQ(view.scaleY, 0.5L);
+    EXPECT_EQ(view.axesPen, (Pen{{0, 255, 0}, 3}));
+    EXPECT_GT(cli.session.host().repaints, repaints);
+    EXPECT_EQ(cli.window().backBuffer.pixel(PANEL_WIDTH + 5, 300), (Rgb{10, 20, 30}));
+}
+
+TEST(RunCommand, StatusLinesArePrintedOncePerChange) {
+    CliSession cli;
+    cli.addFunction("lev", LevelCurve, "x^2+y^2");
+    cli.addFunction("graph", Function, "x");
+    const ScriptResult result = cli.run("select lev\nselect lev\nselect nobody\nshow");
+    EXPECT_EQ(result.out, std::string("status: ") + ClickHint +
+                              "\nbeep\n\n\n\n\nvalue: \nparam: \ncombo: lev\ncurrent: lev\n");
+    EXPECT_TRUE(cli.window().commandEnabled(CmdSearchLevel));
+    // A name the list does not hold goes to the selection as typed.
+    EXPECT_EQ(cli.run("select graph\nshow").out.substr(4), "value: \nparam: \ncombo: lev\ncurrent: graph\n");
+    EXPECT_FALSE(cli.window().commandEnabled(CmdFamily));
+}
+
+TEST(RunCommand, MovesShowTheCoordinatesOfTheirPixel) {
+    CliSession cli;
+    FunctionDef& lev = cli.addFunction("lev", LevelCurve, "x^2+y^2");
+    cli.addFunction("other", DiffEqOrder1, "x");
+    ASSERT_EQ(cli.run("select lev").status, 0);
+    const PlotView& view = cli.window().view;
+    const std::string byWorld = cli.run("move 1.25 -0.5\nshow").out;
+    const std::string byPixel = cli.run("movepx " + std::to_string(view.screenX(1.25L)) + " " +
+                                        std::to_string(view.screenY(-0.5L)) + "\nshow")
+                                    .out;
+    EXPECT_EQ(byWorld, byPixel);
+    std::istringstream lines(byWorld);
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(lines, line);)
+        shown.push_back(line);
+    ASSERT_EQ(shown.size(), 8u);
+    const char* prefixes[] = {"x = ", "y = ", "r = ", "a = ", "value: ", "param: ", "combo: ", "current: "};
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].rfind(prefixes[i], 0), 0u) << shown[i];
+    EXPECT_EQ(shown[5], "param: ");
+    EXPECT_EQ(shown[6], "combo: lev, other");
+    // The value of the current function at the point shown.
+    const long double x = view.worldX(view.screenX(1.25L));
+    const long double y = view.worldY(view.screenY(-0.5L));
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "value: %.13LE", x * x + y * y);
+    EXPECT_EQ(shown[4], expected);
+    EXPECT_EQ(lev.curves.count(), 0);
+}
+
+TEST(RunCommand, TraceHighlightsAndDeletesTheCurveUnderTheCursor) {
+    CliSession cli;
+    FunctionDef& lev = cli.addFunction("lev", LevelCurve, "x^2+y^2");
+    CliSession::addCurve(lev, {{1, 0, 0}, {0, 1, 1.5L}});
+    CliSession::addCurve(lev, {{-3, -3, 0}});
+    lev.traced = 1;
+    const ScriptResult traced = cli.run("trace\nmove 0.1 1.2\nshow");
+    EXPECT_NE(traced.out.find("param: 1.5000000000000E+00\n"), std::string::npos) << traced.out;
+    EXPECT_EQ(cli.window().markerX, 0);
+    EXPECT_EQ(cli.window().markerY, 1);
+    EXPECT_EQ(cli.run("delete-curve").out, "");
+    ASSERT_EQ(lev.curves.count(), 1);
+    EXPECT_EQ(lev.curves[0].head().x, -3);
+    EXPECT_EQ(lev.traced, 0);
+    // Trace off greys the command again.
+    EXPECT_EQ(cli.run("trace\nmove -3 -3\ndelete-curve").out, "");
+    EXPECT_EQ(lev.curves.count(), 1);
+    EXPECT_EQ(cli.run("select lev\nclear").status, 0);
+    EXPECT_EQ(lev.curves.count(), 0);
+}
+
+TEST(RunCommand, OptionsAndPenDialogsOfAFunction) {
+    CliSession cli;
+    FunctionDef& lev = cli.addFunction("lev", LevelCurve, "x^2+y^2");
+    ASSERT_EQ(cli.run("options lev singular=stop right=0 nearstart=0 neardrawn=1").out, "");
+    EXPECT_EQ(lev.continueAtSingularities, 0);
+    EXPECT_EQ(lev.stopOnRightButton, 0);
+    EXPECT_EQ(lev.stopNearStart, 0);
+    EXPECT_EQ(lev.stopNearDrawn, 1);
+    ASSERT_EQ(cli.run("options lev right=1").status, 0);
+    EXPECT_EQ(lev.continueAtSingularities, 0);
+    EXPECT_EQ(lev.stopOnRightButton, 1);
+    EXPECT_EQ(lev.stopNearDrawn, 1);
+
+    // The pen takes the bars and the width text; a function with curves is redrawn.
+    const int repaints = cli.session.host().repaints;
+    ASSERT_EQ(cli.run("pen lev 1 2 3 4x").status, 0);
+    EXPECT_EQ(lev.pen, (Pen{{1, 2, 3}, 4}));
+    EXPECT_EQ(cli.session.host().repaints, repaints);
+    CliSession::addCurve(lev, {{0, 0, 0}, {1, 1, 1}});
+    ASSERT_EQ(cli.run("pen lev 0 255 0 -7").status, 0);
+    EXPECT_EQ(lev.pen, (Pen{{0, 255, 0}, 0}));
+    EXPECT_GT(cli.session.host().repaints, repaints);
+}
+
+TEST(RunCommand, PanelFieldsAndQueues) {
+    CliSession cli;
+    ASSERT_EQ(cli.run("from 1.5 MOUSE").status, 0);
+    EXPECT_EQ(cli.window().panel.fromX, "1.5");
+    EXPECT_EQ(cli.window().panel.fromY, "mouse");
+    ASSERT_EQ(cli.run("from -2E1 \"3 and then far more than the thirty characters\"").status, 0);
+    EXPECT_EQ(cli.window().panel.fromX, "-2e1");
+    EXPECT_EQ(cli.window().panel.fromY, "3 and then far more than the t");
+
+    ASSERT_EQ(cli.run("rbutton\nrbutton 3\nrbutton 0").status, 0);
+    EXPECT_EQ(cli.session.scripted().pendingRightButtons(), 4);
+
+    ASSERT_EQ(cli.run("window 300 200").status, 0);
+    EXPECT_EQ(cli.window().backBuffer.width(), 300);
+    EXPECT_EQ(cli.window().backBuffer.height(), 200);
+    // A zero size is a minimised window: the picture stays.
+    ASSERT_EQ(cli.run("window 0 0").status, 0);
+    EXPECT_EQ(cli.window().clientWidth, 300);
+}
+
+TEST(RunCommand, AnswersGoToTheNextInputDialogOrQuestionInOrder) {
+    ScriptedServices scripted;
+    ScriptAnswers answers(scripted);
+    // Nothing queued: an input dialog is cancelled, a question is answered Yes.
+    EXPECT_EQ(answers.inputText("c", "p", "initial", 49), std::nullopt);
+    EXPECT_EQ(answers.messageBox("c", "t", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::Yes);
+
+    answers.queue("yes");
+    answers.queue("no");
+    answers.queue(std::nullopt);
+    answers.queue("cancel");
+    answers.queue(std::string(60, 'n'));
+    answers.queue("anything");
+    // A box with OK alone takes no answer.
+    EXPECT_EQ(answers.messageBox("c", "t", MessageIcon::Information, MessageButtons::Ok), MessageAnswer::Ok);
+    EXPECT_EQ(answers.messageBox("c", "t", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::Yes);
+    EXPECT_EQ(answers.messageBox("c", "t", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::No);
+    EXPECT_EQ(answers.inputText("c", "p", "initial", 49), std::nullopt);
+    EXPECT_EQ(answers.messageBox("c", "t", MessageIcon::Question, MessageButtons::OkCancel),
+              MessageAnswer::Cancel);
+    EXPECT_EQ(answers.inputText("c", "p", "initial", 49), std::string(49, 'n'));
+    EXPECT_EQ(answers.messageBox("c", "t", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::No);
+    EXPECT_EQ(answers.pending(), 0u);
+    EXPECT_EQ(scripted.log.size(), 6u);
+}
+
+TEST(RunCommand, FilesRoundTripThroughSaveOpenAndDump) {
+    TempDir dir;
+    CliSession first;
+    FunctionDef& lev = first.addFunction("lev", LevelCurve, "x^2+y^2");
+    CliSession::addCurve(lev, {{1, 0, 0}, {0, 1, 1.5L}, {-1, 0, 3}});
+    CliSession::addCurve(lev, {});
+    FunctionDef& graph = first.addFunction("graph", Function, "sin x");
+    graph.intervalFrom = -1;
+    ASSERT_EQ(first
+                  .run("zoom 0.5 0 2 3 nonuniform\naxes 0 0 0.5 0.5 0 0 255 2 255 255 255\nsave " +
+                       dir.file("a.fct"))
+                  .out,
+              "");
+
+    // The saved file opens to the same state: saving it again gives the same bytes.
+    CliSession second;
+    const ScriptResult reopened =
+        second.run("open " + dir.file("a.fct") + "\nsave " + dir.file("b.fct") + "\nshow");
+    EXPECT_EQ(reopened.status, 0);
+    EXPECT_EQ(reopened.out, "\n\n\n\nvalue: \nparam: \ncombo: lev\ncurrent: Default values\n");
+    EXPECT_EQ(readBytes(dir.file("a.fct")), readBytes(dir.file("b.fct")));
+    EXPECT_EQ(second.window().view.amplitudeY, 3);
+    EXPECT_EQ(second.window().view.backgroundBrush, (Brush{{255, 255, 255}}));
+
+    const std::string path = dir.file("a.fct");
+    const std::vector<std::string_view> args = {"dump", path};
+    std::ostringstream out, err;
+    ASSERT_EQ(runFctCommand(args, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    const std::string dump = out.str();
+    const std::string head = "amplitudeX: 2\namplitudeY: 3\ncentreX: 0.5\ncentreY: 0\naxesX: 0\naxesY: 0\n"
+                             "scaleX: 0.5\nscaleY: 0.5\nbackground: 255 255 255\naxesPen: 0 0 255 width 2\n"
+                             "functions: 3\nfunction: Default values\n";
+    EXPECT_EQ(dump.substr(0, head.size()), head);
+    const std::string levRecord = "function: lev\n  expression: x^2+y^2\n";
+    EXPECT_NE(dump.find(levRecord), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  nature: LevelCurve\n"), std::string::npos);
+    EXPECT_NE(dump.find("  curves: 2\n  curve: 3\n  curve: 0\nfunction: graph\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  intervalFrom: -1\n  intervalTo: undefined\n"), std::string::npos) << dump;
+}
+
+TEST(RunCommand, MergeRenamesFromTheAnswersAndNeverLoops) {
+    TempDir dir;
+    CliSession source;
+    source.addFunction("f", LevelCurve, "x*y");
+    source.addFunction("g", DiffEqOrder1, "x");
+    ASSERT_EQ(source.run("save " + dir.file("m.fct")).status, 0);
+
+    CliSession cli;
+    const std::string merge = "merge " + dir.file("m.fct") + "\n";
+    ASSERT_EQ(cli.run(merge).out, "");
+    // Both names are used now: with nothing queued each prompt is cancelled.
+    ASSERT_EQ(cli.run(merge).out, "");
+    EXPECT_EQ(cli.window().functions.count(), 3);
+    // A new name that is still used is asked for again.
+    ASSERT_EQ(cli.run("answer g\nanswer h\nanswer cancel\n" + merge + "show").out,
+              "\n\n\n\nvalue: \nparam: \ncombo: f, g, h\ncurrent: Default values\n");
+    EXPECT_EQ(cli.session.answers().pending(), 0u);
+    ASSERT_EQ(cli.run("answer \"cancel\"\nanswer cancel\n" + merge).status, 0);
+    EXPECT_EQ(cli.window().functions[4].name, "cancel");
+    EXPECT_EQ(cli.window().functions.count(), 5);
+    // A different zoom is warned about, and the merge goes on.
+    EXPECT_EQ(
+        cli.run("zoom 0 0 1 1\nanswer cancel\nanswer cancel\n" + merge).out,
+        "message: Open and merge: The file to merge has not the same zoom parameters as the current window. "
+        "This may lead to an unexpected display.\n");
+}
+
+TEST(RunCommand, PicturesAreSavedAsTheMenuAndThePlotAreaSaveThem) {
+    TempDir dir;
+    CliSession cli;
+    ASSERT_EQ(cli.run("window 481 300\nbitmap " + dir.file("p.bmp") + "\npng " + dir.file("p.png")).out, "");
+    const std::string bmp = readBytes(dir.file("p.bmp"));
+    // A plot area 301 wide has rows of 304 bytes.
+    EXPECT_EQ(bmp.size(), 1078u + 304u * 300u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    const std::string png = readBytes(dir.file("p.png"));
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x2d\0\0\x01\x2c", 8));
+
+    const ScriptResult failed = cli.run("png " + dir.file("no/such/dir.png") + "\nshow");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, "s:1: error: png: cannot write '" + dir.file("no/such/dir.png") + "'\n");
+}
+
+TEST(RunCommand, ScriptFilesAndUsage) {
+    TempDir dir;
+    testing::writeBytes(dir.file("ok.script"), "select nobody\r\nbad\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    const Case cases[] = {
+        {{dir.file("ok.script")}, "beep\n", dir.file("ok.script") + ":2: error: unknown command 'bad'\n", 2},
+        {{dir.file("missing.script")},
+         "",
+         "drovan-cli: cannot open script '" + dir.file("missing.script") + "'\n",
+         1},
+        {{dir.file("")}, "", "drovan-cli: cannot open script '" + dir.file("") + "'\n", 1},
+        {{}, "", "drovan-cli: run: missing SCRIPT (a file, or - for standard input)\n", 2},
+        {{"a", "b"}, "", "drovan-cli: run: more than one SCRIPT ('b')\n", 2},
+        {{"--fast", "a"}, "", "drovan-cli: run: unknown option '--fast'\n", 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(runRunCommand(args, out, err), c.status);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+    }
+}
+
+} // namespace
+} // namespace drovan::cli
