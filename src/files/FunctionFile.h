@@ -15,8 +15,6 @@ namespace drovan {
 
 /// Names come from 50-byte buffers; a longer name in a file is refused.
 inline constexpr std::size_t MaxFunctionNameLength = 49;
-/// Pen widths are stored within 1..MaxPenWidth (a width below 1 draws one pixel wide anyway).
-inline constexpr int MaxPenWidth = 255;
 
 /// Everything a function file holds.
 struct FunctionFileContents {

@@ -8,11 +8,8 @@
 
 namespace drovan {
 
-/// Widest pen a width field gives; a wider typed width draws this wide, a negative one as
-/// the thinnest line. Keeps every pen inside what the function file can store.
-inline constexpr int MaxPenWidth = 255;
-
-/// The width a pen-width field asks for: its decimal integer, kept within 0 to MaxPenWidth.
+/// The width a pen-width field asks for: its decimal integer, kept within 0 to MaxPenWidth
+/// (a negative width draws as the thinnest line).
 int readPenWidth(std::string_view text);
 
 /// The Pen color dialog ("Pen color") without its widgets: three scroll bars (0-255, page 16)

@@ -12,6 +12,10 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+/// Widest pen the program makes: wider typed widths draw this wide, and every pen stays
+/// within what a function file can store.
+inline constexpr int MaxPenWidth = 255;
+
 /// A solid pen: only colour and width are kept (files store nothing else).
 struct Pen {
     Rgb colour{255, 255, 255};
