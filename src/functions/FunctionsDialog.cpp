@@ -325,7 +325,8 @@ void FunctionsDialog::onNatureChanged() {
     }
     if (checked(LevelCurve) || checked(LevelGradient)) m_controls.types.selection = 0;
     FunctionDef* function = loadedFunction();
-    // The gradient lines cannot go on through a singular point, so the choice is made at once.
+    // Unlike the other edits this reaches the record before Confirm change, so that
+    // "Options..." already shows "Stop".
     if (checked(LevelGradient) && m_selectedIndex > 0 && function) function->continueAtSingularities = 0;
     const int typeCount = static_cast<int>(m_controls.types.entries.size());
     if (checked(Function)) {

@@ -19,17 +19,18 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr int PointCommands[] = {CmdFamily, CmdLimitCurves, CmdOverview, CmdCrossing, CmdDeleteFunctionCurves,
-                                 CmdInflection};
+constexpr int PointCommands[] = {CmdFamily,   CmdLimitCurves,          CmdOverview,
+                                 CmdCrossing, CmdDeleteFunctionCurves, CmdInflection};
 
-const Strings FunctionTypes = {"Rect y(x)", "Rect x(y)", "Rect y,x (t)", "Pol r(a)", "Pol a(r)", "Pol r,a (t)"};
+const Strings FunctionTypes = {"Rect y(x)", "Rect x(y)", "Rect y,x (t)",
+                               "Pol r(a)",  "Pol a(r)",  "Pol r,a (t)"};
 const Strings DiffEqTypes = {"Rect y'(x,y)", "Rect x'(y,x)", "Rect x',y' (x,y)"};
 const Strings PlaneTypes = {"f(x,y,r,a)"};
 
 /// Records what the Functions dialog asks of the Options and Pen color dialogs and answers
 /// as told, changing the record the way a user of those dialogs would.
 class RecordingSubDialogs final : public SubDialogs {
-public:
+  public:
     bool answer = true;
     std::vector<const FunctionDef*> optionsRuns;
     std::vector<const Pen*> penRuns;
@@ -49,7 +50,7 @@ public:
 };
 
 class FunctionsDialogTest : public testing::WindowFixture {
-protected:
+  protected:
     RecordingSubDialogs subDialogs;
     std::optional<FunctionsDialog> dialog;
 
@@ -120,9 +121,11 @@ TEST_F(FunctionsDialogTest, OpensOnTheTemplate) {
 }
 
 TEST_F(FunctionsDialogTest, NamesAreSortedIgnoringCase) {
-    for (const char* name : {"beta", "Alpha", "delta", "alpha", "Charlie"}) addFunction(name, Function);
+    for (const char* name : {"beta", "Alpha", "delta", "alpha", "Charlie"})
+        addFunction(name, Function);
     open();
-    EXPECT_EQ(controls().names.entries, (Strings{"Alpha", "alpha", "beta", "Charlie", "Default values", "delta"}));
+    EXPECT_EQ(controls().names.entries,
+              (Strings{"Alpha", "alpha", "beta", "Charlie", "Default values", "delta"}));
     EXPECT_EQ(controls().names.selection, 4);
     create("ALPHA");
     create("b");
@@ -250,7 +253,8 @@ TEST_F(FunctionsDialogTest, DeleteAsksFirst) {
     EXPECT_EQ(controls().names.selection, -1);
     EXPECT_TRUE(window.panel.comboEntries.empty());
     EXPECT_TRUE(window.isTemplate(window.currentFunction));
-    for (int command : PointCommands) EXPECT_FALSE(window.commandEnabled(command)) << command;
+    for (int command : PointCommands)
+        EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdSearchLevel));
     EXPECT_EQ(host.repaints, repaints); // it had no curves
     // With nothing loaded the buttons do nothing.
@@ -433,8 +437,8 @@ TEST_F(FunctionsDialogTest, StepAboveOneHundredMillionthOnly) {
         const char* text;
         bool accepted;
     };
-    const Case cases[] = {{"1E-8", false}, {"1.0000001E-8", true}, {"0", false}, {"-1", false}, {"abc", false},
-                          {"0.5", true}};
+    const Case cases[] = {{"1E-8", false}, {"1.0000001E-8", true}, {"0", false},
+                          {"-1", false},   {"abc", false},         {"0.5", true}};
     open();
     FunctionDef& f = create("f");
     f.step = 0.125L;
@@ -444,9 +448,9 @@ TEST_F(FunctionsDialogTest, StepAboveOneHundredMillionthOnly) {
         dialog->typeText(IntervalFromEdit, "-2");
         const std::size_t logged = messages();
         dialog->onConfirmChange();
-        const bool messaged = std::find(services.log.begin() + static_cast<long>(logged), services.log.end(),
-                                        "message: Confirm change: The drawing step must be positive.") !=
-                              services.log.end();
+        const bool messaged =
+            std::find(services.log.begin() + static_cast<long>(logged), services.log.end(),
+                      "message: Confirm change: The drawing step must be positive.") != services.log.end();
         EXPECT_EQ(messaged, !c.accepted) << c.text;
         EXPECT_EQ(f.step, c.accepted ? readDecimal(c.text) : 0.125L) << c.text;
         // The rest of the confirmation goes on.
@@ -480,7 +484,8 @@ TEST_F(FunctionsDialogTest, FormulaIsCutTo249Characters) {
     // 125 terms x make 249 characters; the "*0" beyond them is dropped, so x = 1 gives 125
     // (the whole text would give 124).
     std::string text = "x";
-    for (int i = 1; i < 125; ++i) text += "+x";
+    for (int i = 1; i < 125; ++i)
+        text += "+x";
     ASSERT_EQ(text.size(), 249u);
     FunctionDef& f = define("f", Function, 0, text + "*0");
     ASSERT_FALSE(hasError(*f.expression));
@@ -532,7 +537,8 @@ TEST_F(FunctionsDialogTest, ConfirmListsSelectsAndEnables) {
         EXPECT_EQ(window.panel.comboEntries, Strings{"f"}) << nature;
         EXPECT_EQ(window.currentFunction, &f) << nature;
         EXPECT_EQ(window.panel.statusLine, text::ClickHint) << nature;
-        for (int command : PointCommands) EXPECT_EQ(window.commandEnabled(command), c.pointCommands) << command;
+        for (int command : PointCommands)
+            EXPECT_EQ(window.commandEnabled(command), c.pointCommands) << command;
         EXPECT_EQ(window.commandEnabled(CmdSearchLevel), c.levelSearch) << nature;
         // Confirming again lists it once.
         dialog->onConfirmChange();
@@ -552,7 +558,8 @@ TEST_F(FunctionsDialogTest, BecomingAFunctionLeavesTheCombo) {
     define("f", Function, 0, "x");
     EXPECT_TRUE(window.panel.comboEntries.empty());
     EXPECT_TRUE(window.isTemplate(window.currentFunction));
-    for (int command : PointCommands) EXPECT_FALSE(window.commandEnabled(command)) << command;
+    for (int command : PointCommands)
+        EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdSearchLevel));
     // A Function that is not current leaves the current one alone.
     FunctionDef& level = define("level", LevelCurve, 0, "x");
@@ -571,7 +578,8 @@ TEST_F(FunctionsDialogTest, ExplicitFunctionIsTracedOnce) {
     ASSERT_FALSE(hasError(*f.expression));
     EXPECT_EQ(f.traced, 1);
     ASSERT_FALSE(f.curves.empty());
-    for (const CurvePoint& p : f.curves[0]) EXPECT_CLOSE_TOL(p.y, sinl(p.x), 1e-12L);
+    for (const CurvePoint& p : f.curves[0])
+        EXPECT_CLOSE_TOL(p.y, sinl(p.x), 1e-12L);
     EXPECT_EQ(host.repaints, 1);
     EXPECT_EQ(window.panel.comboEntries, Strings{});
     EXPECT_TRUE(window.isTemplate(window.currentFunction)); // a Function never becomes current here
@@ -643,13 +651,15 @@ TEST_F(FunctionsDialogTest, NatureOrKindChangeRecompiles) {
     open();
     FunctionDef& f = define("f", Function, 0, "2");
     ASSERT_FALSE(f.curves.empty());
-    for (const CurvePoint& p : f.curves[0]) EXPECT_EQ(p.y, 2);
+    for (const CurvePoint& p : f.curves[0])
+        EXPECT_EQ(p.y, 2);
     // The text is unchanged, but the new kind reads it as x(y): the line turns upright.
     dialog->selectType(1);
     dialog->onConfirmChange();
     EXPECT_EQ(f.kind, 1);
     ASSERT_FALSE(f.curves.empty());
-    for (const CurvePoint& p : f.curves[0]) EXPECT_EQ(p.x, 2);
+    for (const CurvePoint& p : f.curves[0])
+        EXPECT_EQ(p.x, 2);
     dialog->clickNature(DiffEqOrder2);
     dialog->onConfirmChange();
     EXPECT_EQ(f.nature, DiffEqOrder2);
