@@ -6,6 +6,7 @@
 #include "app/MouseTracking.h"
 #include "app/ZoomDialog.h"
 #include "cli/CliArguments.h"
+#include "functions/FunctionsDialog.h"
 #include "functions/OptionsDialog.h"
 #include "functions/PenColourDialog.h"
 
@@ -33,10 +34,20 @@
 //   axes X Y SX SY [R G B WIDTH [BR BG BB]]
 //                            Axes parameters: the four texts, then the axes colour bars
 //                            (0 to 255) and pen width text, then the background bars, OK
+//   define NAME NATURE KIND FORMULA [step=S] [from=F] [to=T] [visible=0|1] [zoom=0|1]
+//                            the Functions dialog: "New function" when no function has the
+//                            name (the name answers its prompt), the function loaded, the
+//                            nature (function, diffeq1, level, gradient, diffeq2) and the type
+//                            (0-based row of the Type list) clicked, the texts typed, the boxes
+//                            set, "Confirm change"
+//   rename OLD NEW, delete NAME
+//                            the Functions dialog's buttons on the function picked in its list
+//                            (the delete question is answered Yes)
 //   options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]
-//   pen NAME R G B WIDTH     the Options and Pen color dialogs of that function, OK; a pen
-//                            change redraws when the function has curves, as the Functions
-//                            dialog does with "Always redraw while changing" checked
+//   pen NAME R G B WIDTH     the Functions dialog's "Options..." and "Drawing color..." on that
+//                            function, the given fields set, OK; they do what the dialog does
+//                            (no Options for the template or a function of nature Function,
+//                            a redraw after a pen change of a function with curves)
 //   select NAME              a selection of NAME in the panel's function list (a name that no
 //                            function has beeps, as selectFunction does)
 //   from X|mouse Y|mouse     the texts of the panel's "Draw from" fields (lower case, at most
@@ -105,12 +116,6 @@ int wholeNumber(std::string_view command, const ScriptWord& word, long long min,
         wrongArguments(command, inQuotes(word.text) + " is not a whole number from " + std::to_string(min) +
                                     " to " + std::to_string(max));
     return static_cast<int>(value);
-}
-
-FunctionDef& functionNamed(ScriptSession& session, std::string_view command, const ScriptWord& word) {
-    const int index = findByName(session.window().functions, word.text);
-    if (index < 0) throw ScriptError(std::string(command) + ": unknown function " + inQuotes(word.text));
-    return session.window().functions[index];
 }
 
 // A menu command runs only while it is enabled, as a grey menu entry sends nothing.
@@ -229,9 +234,50 @@ void runAxes(ScriptSession& s, Args args) {
     });
 }
 
+// The Options and Pen color dialogs that the Functions dialog opens, answered with OK after
+// the script's settings; what the script leaves out keeps what the dialog showed.
+class ScriptedSubDialogs final : public SubDialogs {
+  public:
+    std::optional<bool> tryToGoOn, rightButton, nearStart, nearDrawn;
+    std::optional<Rgb> colour;
+    std::optional<std::string> width;
+
+    bool runOptions(FunctionDef& function) override {
+        OptionsFields fields = setupOptionsDialog(function);
+        if (tryToGoOn) fields.tryToGoOn = *tryToGoOn;
+        if (rightButton) fields.rightButton = *rightButton;
+        if (nearStart) fields.nearStart = *nearStart;
+        if (nearDrawn) fields.nearDrawn = *nearDrawn;
+        acceptOptionsDialog(function, fields);
+        return true;
+    }
+    bool runPenColour(Pen& slot, const Brush&) override {
+        PenColourFields fields = setupPenColourDialog(slot);
+        if (colour) {
+            fields.red = colour->red;
+            fields.green = colour->green;
+            fields.blue = colour->blue;
+        }
+        if (width) fields.width = *width;
+        acceptPenColourDialog(slot, fields);
+        return true;
+    }
+};
+
+// "Define..." opens the Functions dialog, and the name is picked in its list of every name.
+template <typename Action>
+void inFunctionsDialog(ScriptSession& s, std::string_view command, const ScriptWord& name,
+                       SubDialogs& subDialogs, Action action) {
+    menuCommand(s, CmdDefine, [&] {
+        FunctionsDialog dialog(s.window(), subDialogs);
+        if (!dialog.selectName(name.text))
+            throw ScriptError(std::string(command) + ": unknown function " + inQuotes(name.text));
+        action(dialog);
+    });
+}
+
 void runOptions(ScriptSession& s, Args args) {
-    FunctionDef& function = functionNamed(s, "options", args[0]);
-    OptionsFields fields = setupOptionsDialog(function);
+    ScriptedSubDialogs dialogs;
     for (const ScriptWord& word : args.subspan(1)) {
         const auto setting = splitAt(word.text, '=');
         if (!setting) wrongArguments("options", "expected KEY=VALUE, got " + inQuotes(word.text));
@@ -239,30 +285,123 @@ void runOptions(ScriptSession& s, Args args) {
         if (key == "singular") {
             if (value != "go" && value != "stop")
                 wrongArguments("options", "singular must be go or stop, got " + inQuotes(value));
-            fields.tryToGoOn = value == "go";
+            dialogs.tryToGoOn = value == "go";
         } else if (key == "right") {
-            fields.rightButton = flagValue("options", key, value);
+            dialogs.rightButton = flagValue("options", key, value);
         } else if (key == "nearstart") {
-            fields.nearStart = flagValue("options", key, value);
+            dialogs.nearStart = flagValue("options", key, value);
         } else if (key == "neardrawn") {
-            fields.nearDrawn = flagValue("options", key, value);
+            dialogs.nearDrawn = flagValue("options", key, value);
         } else {
             wrongArguments("options", "unknown option " + inQuotes(key));
         }
     }
-    acceptOptionsDialog(function, fields);
+    inFunctionsDialog(s, "options", args[0], dialogs,
+                      [](FunctionsDialog& d) { d.pressButton(OptionsButton); });
 }
 
 void runPen(ScriptSession& s, Args args) {
-    FunctionDef& function = functionNamed(s, "pen", args[0]);
-    PenColourFields fields = setupPenColourDialog(function.pen);
-    const Rgb colour = colourOf("pen", args.subspan(1, 3));
-    fields.red = colour.red;
-    fields.green = colour.green;
-    fields.blue = colour.blue;
-    fields.width = numericText("pen", args[4]);
-    acceptPenColourDialog(function.pen, fields);
-    if (!function.curves.empty()) s.window().redraw();
+    ScriptedSubDialogs dialogs;
+    dialogs.colour = colourOf("pen", args.subspan(1, 3));
+    dialogs.width = numericText("pen", args[4]);
+    inFunctionsDialog(s, "pen", args[0], dialogs,
+                      [](FunctionsDialog& d) { d.pressButton(DrawingColourButton); });
+}
+
+struct NatureWord {
+    std::string_view word;
+    std::uint8_t nature;
+    /// The length of the nature's Type list.
+    int kinds;
+};
+
+constexpr NatureWord Natures[] = {
+    {"function", Function, 6},      {"diffeq1", DiffEqOrder1, 3}, {"level", LevelCurve, 1},
+    {"gradient", LevelGradient, 1}, {"diffeq2", DiffEqOrder2, 1},
+};
+
+struct DefineFields {
+    std::optional<std::string> step, from, to;
+    std::optional<bool> visible, recomputeOnZoom;
+};
+
+std::string intervalText(const ScriptWord& word, std::string_view value) {
+    std::string text(value);
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (text != "SCREEN" && !readNumberPrefix(text))
+        wrongArguments("define", inQuotes(word.text) + ": an interval end is a number or SCREEN");
+    return std::string(value);
+}
+
+DefineFields readDefineFields(Args settings) {
+    DefineFields fields;
+    for (const ScriptWord& word : settings) {
+        const auto setting = splitAt(word.text, '=');
+        if (!setting) wrongArguments("define", "expected KEY=VALUE, got " + inQuotes(word.text));
+        const auto [key, value] = *setting;
+        if (key == "step") {
+            if (!readNumberPrefix(value)) wrongArguments("define", inQuotes(value) + " is not a number");
+            fields.step = std::string(value);
+        } else if (key == "from") {
+            fields.from = intervalText(word, value);
+        } else if (key == "to") {
+            fields.to = intervalText(word, value);
+        } else if (key == "visible") {
+            fields.visible = flagValue("define", key, value);
+        } else if (key == "zoom") {
+            fields.recomputeOnZoom = flagValue("define", key, value);
+        } else {
+            wrongArguments("define", "unknown field " + inQuotes(key));
+        }
+    }
+    return fields;
+}
+
+void runDefine(ScriptSession& s, Args args) {
+    const std::string& name = args[0].text;
+    const NatureWord* nature = nullptr;
+    for (const NatureWord& n : Natures)
+        if (n.word == args[1].text) nature = &n;
+    if (!nature)
+        wrongArguments("define", "NATURE is function, diffeq1, level, gradient or diffeq2, got " +
+                                     inQuotes(args[1].text));
+    const int kind = wholeNumber("define", args[2], 0, nature->kinds - 1);
+    const DefineFields fields = readDefineFields(args.subspan(4));
+    menuCommand(s, CmdDefine, [&] {
+        FunctionsDialog dialog(s.window());
+        if (findByName(s.window().functions, name) >= 0) {
+            dialog.selectName(name);
+        } else {
+            const int before = s.window().functions.count();
+            s.answers().answerFirst(name, [&] { dialog.pressButton(NewFunctionButton); });
+            // The dialog has told why no function was made ("This name is already used.").
+            if (s.window().functions.count() == before) return;
+        }
+        dialog.clickNature(nature->nature);
+        dialog.selectType(kind);
+        dialog.typeText(FormulaEdit, args[3].text);
+        if (fields.step) dialog.typeText(StepEdit, *fields.step);
+        if (fields.from) dialog.typeText(IntervalFromEdit, *fields.from);
+        if (fields.to) dialog.typeText(IntervalToEdit, *fields.to);
+        if (fields.visible) dialog.setCheckBox(DrawFunctionBox, *fields.visible);
+        if (fields.recomputeOnZoom) dialog.setCheckBox(RecomputeOnZoomBox, *fields.recomputeOnZoom);
+        dialog.pressButton(ConfirmButton);
+    });
+}
+
+void runRename(ScriptSession& s, Args args) {
+    AcceptingSubDialogs none;
+    inFunctionsDialog(s, "rename", args[0], none, [&](FunctionsDialog& d) {
+        s.answers().answerFirst(args[1].text, [&] { d.pressButton(RenameFunctionButton); });
+    });
+}
+
+void runDelete(ScriptSession& s, Args args) {
+    AcceptingSubDialogs none;
+    inFunctionsDialog(s, "delete", args[0], none, [&](FunctionsDialog& d) {
+        s.answers().answerFirst("yes", [&] { d.pressButton(DeleteFunctionButton); });
+    });
 }
 
 void runSelect(ScriptSession& s, Args args) {
@@ -336,6 +475,10 @@ constexpr CommandEntry Commands[] = {
     {"options", "options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]", 1, 5,
      runOptions},
     {"pen", "pen NAME R G B WIDTH", 5, 5, runPen},
+    {"define", "define NAME NATURE KIND FORMULA [step=S] [from=F] [to=T] [visible=0|1] [zoom=0|1]", 4, 9,
+     runDefine},
+    {"rename", "rename OLD NEW", 2, 2, runRename},
+    {"delete", "delete NAME", 1, 1, runDelete},
     {"select", "select NAME", 1, 1, runSelect},
     {"from", "from X|mouse Y|mouse", 2, 2, runFrom},
     {"move", "move X Y", 2, 2, runMove},

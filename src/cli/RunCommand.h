@@ -45,6 +45,15 @@ class ScriptAnswers final : public UserServices {
     /// nullopt queues a Cancel.
     void queue(std::optional<std::string> answer) { m_answers.push_back(std::move(answer)); }
     std::size_t pending() const { return m_answers.size(); }
+    /// Runs `action` with `answer` ahead of every queued answer, for a dialog that the command
+    /// itself answers (the name of a new function, the delete question); when no dialog took
+    /// it, it is withdrawn.
+    template <typename Action> void answerFirst(std::optional<std::string> answer, Action action) {
+        m_answers.push_front(std::move(answer));
+        const std::size_t queued = m_answers.size();
+        action();
+        if (m_answers.size() == queued) m_answers.pop_front();
+    }
 
     void beep() override { m_scripted.beep(); }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,

@@ -80,6 +80,27 @@ TEST(RunCommand, LinesThatCannotBeRunEndTheRunWithTheirLineNumber) {
         {"options \"Default values\" right", "",
          "s:1: error: wrong arguments to options: expected KEY=VALUE, got 'right'\n", 2},
         {"pen nobody 1 2 3 4", "", "s:1: error: pen: unknown function 'nobody'\n", 2},
+        {"define f curve 0 x", "",
+         "s:1: error: wrong arguments to define: NATURE is function, diffeq1, level, gradient or diffeq2, "
+         "got 'curve'\n",
+         2},
+        {"define f level 1 x", "",
+         "s:1: error: wrong arguments to define: '1' is not a whole number from 0 to 0\n", 2},
+        {"define f function 6 x", "",
+         "s:1: error: wrong arguments to define: '6' is not a whole number from 0 to 5\n", 2},
+        {"define f function 0 x from=left", "",
+         "s:1: error: wrong arguments to define: 'from=left': an interval end is a number or SCREEN\n", 2},
+        {"define f function 0 x step=fine", "",
+         "s:1: error: wrong arguments to define: 'fine' is not a number\n", 2},
+        {"define f function 0 x colour=1", "",
+         "s:1: error: wrong arguments to define: unknown field 'colour'\n", 2},
+        {"define f function 0", "",
+         "s:1: error: wrong arguments to define: expected define NAME NATURE KIND FORMULA [step=S] [from=F] "
+         "[to=T] "
+         "[visible=0|1] [zoom=0|1]\n",
+         2},
+        {"rename nobody x", "", "s:1: error: rename: unknown function 'nobody'\n", 2},
+        {"delete nobody", "", "s:1: error: delete: unknown function 'nobody'\n", 2},
         {"pen \"Default values\" 1 2 3", "",
          "s:1: error: wrong arguments to pen: expected pen NAME R G B WIDTH\n", 2},
         {"answer", "", "s:1: error: wrong arguments to answer: expected answer TEXT|cancel\n", 2},
@@ -269,6 +290,66 @@ TEST(RunCommand, OptionsAndPenDialogsOfAFunction) {
     ASSERT_EQ(cli.run("pen lev 0 255 0 -7").status, 0);
     EXPECT_EQ(lev.pen, (Pen{{0, 255, 0}, 0}));
     EXPECT_GT(cli.session.host().repaints, repaints);
+}
+
+TEST(RunCommand, DefineRenameAndDeleteThroughTheFunctionsDialog) {
+    CliSession cli;
+    PlotWindow& window = cli.window();
+    // A graph is traced at once over its interval; it is not listed in the panel.
+    EXPECT_EQ(cli.run("define graph function 0 \"x^2\" from=-1 to=screen zoom=0").out, "");
+    FunctionDef* graph = window.functions.at(findByName(window.functions, "graph"));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->nature, Function);
+    EXPECT_EQ(graph->intervalFrom, -1);
+    EXPECT_EQ(graph->intervalTo, UndefinedValue);
+    EXPECT_EQ(graph->recomputeOnZoom, 0);
+    EXPECT_EQ(graph->traced, 1);
+    EXPECT_GT(graph->curves.count(), 0);
+
+    // A point-initiated function becomes current and is listed.
+    EXPECT_EQ(cli.run("define lev level 0 \"x^2+y^2\" step=0.5\nshow").out,
+              std::string("status: ") + ClickHint + "\n\n\n\n\nvalue: \nparam: \ncombo: lev\ncurrent: lev\n");
+    FunctionDef& lev = window.functions[findByName(window.functions, "lev")];
+    EXPECT_EQ(lev.step, 0.5L);
+    EXPECT_TRUE(window.commandEnabled(CmdSearchLevel));
+    // An existing name is loaded and changed, not made again; a bad formula beeps, a step
+    // that is not positive is refused with its message.
+    EXPECT_EQ(cli.run("define lev diffeq1 2 \"x+\" step=0").out,
+              "message: Confirm change: The drawing step must be positive.\nbeep\n");
+    EXPECT_EQ(window.functions.count(), 3);
+    EXPECT_EQ(lev.nature, DiffEqOrder1);
+    EXPECT_EQ(lev.kind, 2);
+    EXPECT_EQ(lev.step, 0.5L);
+    EXPECT_TRUE(hasError(*lev.expression));
+    // Choosing the gradient sets its singularity option to Stop at once.
+    ASSERT_EQ(cli.run("define grad gradient 0 \"x*y\"").status, 0);
+    EXPECT_EQ(window.functions[findByName(window.functions, "grad")].continueAtSingularities, 0);
+
+    // The Options dialog is there only for the natures drawn from a point.
+    ASSERT_EQ(cli.run("options graph singular=stop\noptions \"Default values\" singular=stop").status, 0);
+    EXPECT_EQ(graph->continueAtSingularities, 1);
+    EXPECT_EQ(window.functions[0].continueAtSingularities, 1);
+
+    EXPECT_EQ(cli.run("rename lev grad").out, "message: Rename a function: This name is already used.\n");
+    EXPECT_EQ(cli.run("rename lev circle\nshow").out.substr(4),
+              "value: \nparam: \ncombo: grad, circle\ncurrent: grad\n");
+    // The template cannot be renamed: no prompt comes, and the answer given for it is not
+    // left for the next dialog.
+    ASSERT_EQ(cli.run("rename \"Default values\" other").status, 0);
+    EXPECT_EQ(cli.session.answers().pending(), 0u);
+    EXPECT_EQ(cli.run("delete grad\nshow").out.substr(0, 31), "message: Delete: Delete grad ?\n");
+    EXPECT_EQ(findByName(window.functions, "grad"), -1);
+    EXPECT_EQ(window.currentFunction, &window.functions[0]);
+    EXPECT_FALSE(window.commandEnabled(CmdFamily));
+
+    // A name longer than the name buffer is cut, so the second definition finds the cut name
+    // used and changes nothing.
+    const std::string longName(60, 'n');
+    EXPECT_EQ(cli.run("define " + longName + " level 0 x").out, "");
+    EXPECT_EQ(cli.run("define " + longName + " function 0 y").out,
+              "message: New function: This name is already used.\n");
+    EXPECT_EQ(window.functions[findByName(window.functions, longName.substr(0, 49))].nature, LevelCurve);
+    EXPECT_EQ(window.functions[0].nature, Function);
 }
 
 TEST(RunCommand, PanelFieldsAndQueues) {
