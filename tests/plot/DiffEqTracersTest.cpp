@@ -1,0 +1,504 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/DiffEqTracers.h"
+
+#include "Approx.h"
+#include "app/WindowFixture.h"
+#include "plot/RecordingSurface.h"
+#include "plot/TracerFramework.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace drovan {
+namespace {
+
+using testing::closeTo;
+using testing::showValue;
+using testing::RecordingSurface;
+
+constexpr long double Pi = 3.14159265358979323846L;
+
+// The default view of the window: Ax = Ay = 4 around the origin, the default step 0.01.
+class DiffEqTracerTest : public testing::WindowFixture {
+protected:
+    FunctionDef& define(CurveKind kind, std::string_view text) {
+        FunctionDef& function = addFunction("f" + std::to_string(window.functions.count()), DiffEqOrder1, kind);
+        compileExpression(function, text, window.cells);
+        EXPECT_FALSE(hasError(*function.expression)) << text;
+        return function;
+    }
+
+    void traceOn(DrawingSurface& surface, FunctionDef& function, long double x0, long double y0) {
+        TraceContext context = window.traceContext();
+        switch (function.kind) {
+        case 0: traceDiffEqY(context, function, surface, x0, y0); break;
+        case 1: traceDiffEqX(context, function, surface, x0, y0); break;
+        default: traceDiffEqSystem(context, function, surface, x0, y0); break;
+        }
+    }
+
+    // The curve the tracing appended.
+    const CurveRecord& trace(FunctionDef& function, long double x0, long double y0) {
+        const int before = function.curves.count();
+        traceOn(host.window(), function, x0, y0);
+        EXPECT_EQ(function.curves.count(), before + 1);
+        return function.curves[function.curves.count() - 1];
+    }
+
+    long double normalisedDistance(long double x0, long double y0, long double x, long double y) const {
+        return std::sqrt(normalisedSquare(window.view, x - x0, y - y0));
+    }
+};
+
+// The chain is in increasing param order with the start point at param 0; every point is
+// defined.
+void expectChainShape(const CurveRecord& curve, long double x0, long double y0) {
+    ASSERT_FALSE(curve.empty());
+    int starts = 0;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const CurvePoint& p = curve[i];
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.param)) << i;
+        if (i > 0) {
+            ASSERT_LT(curve[i - 1].param, p.param) << i;
+        }
+        if (p.param == 0) {
+            ++starts;
+            EXPECT_EQ(p.x, x0);
+            EXPECT_EQ(p.y, y0);
+        }
+    }
+    EXPECT_EQ(starts, 1);
+}
+
+// y' = −x/y and its mirror x' = −y/x: circles, whose slope goes through infinity at two
+// points.
+struct CircleCase {
+    CurveKind kind;
+    const char* slope;
+    long double radius;
+    long double amplitude; // of both axes
+};
+
+TEST_F(DiffEqTracerTest, CircleFoldsAtBothVerticalTangentsAndClosesNearItsStart) {
+    const CircleCase cases[] = {{0, "-x/y", 1, 3}, {0, "-x/y", 0.9L, 4}, {0, "-x/y", 2, 4},
+                                {1, "-y/x", 1, 3}, {1, "-y/x", 1.5L, 4}};
+    for (const CircleCase& c : cases) {
+        SCOPED_TRACE(std::string(c.slope) + " radius " + showValue(c.radius) + " view " + showValue(c.amplitude));
+        window.view.amplitudeX = window.view.amplitudeY = c.amplitude;
+        FunctionDef& f = define(c.kind, c.slope);
+        // From the top of the circle for y', from its right for x'.
+        const long double x0 = c.kind == 0 ? 0 : c.radius;
+        const long double y0 = c.kind == 0 ? c.radius : 0;
+        const CurveRecord& curve = trace(f, x0, y0);
+        expectChainShape(curve, x0, y0);
+        // The backward branch went all the way round and ended near the start, so the
+        // forward branch was never traced.
+        EXPECT_EQ(curve.last().param, 0);
+        EXPECT_LE(normalisedDistance(x0, y0, curve.head().x, curve.head().y), f.step / 2);
+        EXPECT_TRUE(closeTo(-curve.head().param, 2 * Pi * c.radius, 0.02L)) << showValue(curve.head().param);
+        long double minX = 0, maxX = 0, minY = 0, maxY = 0;
+        for (const CurvePoint& p : curve) {
+            EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - c.radius) / c.amplitude, 0.005) << showValue(p.param);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        EXPECT_LT(minX, -0.99 * c.radius);
+        EXPECT_GT(maxX, 0.99 * c.radius);
+        EXPECT_LT(minY, -0.99 * c.radius);
+        EXPECT_GT(maxY, 0.99 * c.radius);
+        EXPECT_EQ(services.beeps(), 0);
+    }
+}
+
+TEST_F(DiffEqTracerTest, CircleUnderStopEndsEachBranchAtItsFirstVerticalTangent) {
+    const CircleCase cases[] = {{0, "-x/y", 1, 4}, {1, "-y/x", 1, 4}};
+    for (const CircleCase& c : cases) {
+        SCOPED_TRACE(c.slope);
+        FunctionDef& f = define(c.kind, c.slope);
+        f.continueAtSingularities = 0;
+        const long double x0 = c.kind == 0 ? 0 : 1;
+        const long double y0 = c.kind == 0 ? 1 : 0;
+        const CurveRecord& curve = trace(f, x0, y0);
+        expectChainShape(curve, x0, y0);
+        // y' from the top: the upper half, from near (−1, 0) to near (1, 0); x' from the
+        // right: the right half, from near (0, −1) to near (0, 1).
+        const auto across = [&](const CurvePoint& p) { return c.kind == 0 ? p.x : p.y; };
+        const auto along = [&](const CurvePoint& p) { return c.kind == 0 ? p.y : p.x; };
+        EXPECT_LT(std::fabs(across(curve.head()) + 1), 0.01);
+        EXPECT_LT(std::fabs(across(curve.last()) - 1), 0.01);
+        for (const CurvePoint& p : curve) {
+            EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - 1), 0.01) << showValue(p.param);
+            // At most the one step that overshot the tangent lies beyond it.
+            EXPECT_GT(along(p), -f.step * 4) << showValue(p.param);
+        }
+        EXPECT_TRUE(closeTo(curve.last().param - curve.head().param, Pi, 0.03L));
+    }
+}
+
+TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
+    // y' = 1/y is undefined at (0, 0); one step off vertically either way the slope points
+    // away from the axis, so both branches head towards increasing x.
+    FunctionDef& f = define(0, "1/y");
+    const CurveRecord& curve = trace(f, 0, 0);
+    expectChainShape(curve, 0, 0);
+    const long double off = f.step * window.view.amplitudeY;
+    std::size_t start = 0;
+    while (curve[start].param != 0) ++start;
+    ASSERT_GT(start, 0u);
+    ASSERT_LT(start + 1, curve.size());
+    EXPECT_EQ(curve[start - 1].x, 0);
+    EXPECT_CLOSE(curve[start - 1].y, -off);
+    EXPECT_CLOSE(curve[start - 1].param, -off);
+    EXPECT_EQ(curve[start + 1].x, 0);
+    EXPECT_CLOSE(curve[start + 1].y, off);
+    EXPECT_CLOSE(curve[start + 1].param, off);
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const CurvePoint& p = curve[i];
+        // y² = 2x + off², x growing away from the start on both sides.
+        EXPECT_LT(std::fabs(p.y * p.y - 2 * p.x - off * off), 0.01) << i;
+        if (i < start) {
+            EXPECT_LT(p.y, 0) << i;
+        } else if (i > start) {
+            EXPECT_GT(p.y, 0) << i;
+        }
+        if (i + 1 < start) {
+            EXPECT_GT(p.x, curve[i + 1].x) << i;
+        } else if (i > start + 1) {
+            EXPECT_GT(p.x, curve[i - 1].x) << i;
+        }
+    }
+    EXPECT_GE(curve.head().x, window.tracer.scanMaxX);
+    EXPECT_GE(curve.last().x, window.tracer.scanMaxX);
+    EXPECT_EQ(services.beeps(), 0);
+}
+
+TEST_F(DiffEqTracerTest, NowhereDefinedBeepsOnceAndKeepsOnlyTheStartPoint) {
+    struct Case {
+        CurveKind kind;
+        const char* text;
+    };
+    // Undefined everywhere, and for the system also a rest point at the start.
+    const Case cases[] = {{0, "sqrt(-1-x*x)"}, {1, "sqrt(-1-y*y)"}, {2, "sqrt(-1-x*x),1"}, {2, "x,y"}};
+    for (const Case& c : cases) {
+        for (const std::uint8_t family : {0, 1}) {
+            SCOPED_TRACE(std::string(c.text) + (family ? " in family mode" : ""));
+            FunctionDef& f = define(c.kind, c.text);
+            const int beeps = services.beeps();
+            window.tracer.checkFamilyCurves = family;
+            traceOn(host.window(), f, 0, 0);
+            window.tracer.checkFamilyCurves = 0;
+            EXPECT_EQ(services.beeps(), beeps + 1);
+            if (family == 1) {
+                EXPECT_EQ(f.curves.count(), 0);
+            } else {
+                ASSERT_EQ(f.curves.count(), 1);
+                ASSERT_EQ(f.curves[0].size(), 1u);
+                EXPECT_EQ(f.curves[0].head().x, 0);
+                EXPECT_EQ(f.curves[0].head().y, 0);
+                EXPECT_EQ(f.curves[0].head().param, 0);
+            }
+        }
+    }
+}
+
+TEST_F(DiffEqTracerTest, StartDirectionTracesOneBranchTowardsIt) {
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        long double dx, dy;
+        int signX, signY; // of the first step
+    };
+    const Case cases[] = {
+        {0, "1", 1, 0, 1, 1},  {0, "1", -1, 0, -1, -1}, {0, "1", 0, -1, -1, -1},
+        {1, "1", 0, 1, 1, 1},  {1, "1", 1, -3, -1, -1}, {2, "1,-1", 1, 0, 1, -1},
+        {2, "1,-1", 0, 1, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind) + " towards " + showValue(c.dx) + "," +
+                     showValue(c.dy));
+        FunctionDef& f = define(c.kind, c.text);
+        window.tracer.startDirectionX = c.dx;
+        window.tracer.startDirectionY = c.dy;
+        const CurveRecord& curve = trace(f, 0.5, 0.5);
+        window.tracer.startDirectionX = window.tracer.startDirectionY = 0;
+        expectChainShape(curve, 0.5, 0.5);
+        ASSERT_GT(curve.size(), 10u);
+        EXPECT_EQ(curve.head().param, 0);
+        EXPECT_EQ((curve[1].x > 0.5) - (curve[1].x < 0.5), c.signX);
+        EXPECT_EQ((curve[1].y > 0.5) - (curve[1].y < 0.5), c.signY);
+        EXPECT_TRUE(outsideScanBounds(window.tracer, curve.last().x, curve.last().y));
+    }
+}
+
+TEST_F(DiffEqTracerTest, ClosedOrbitOfTheSystemEndsNearItsStartWithoutAForwardBranch) {
+    FunctionDef& f = define(2, "-y,x");
+    const CurveRecord& curve = trace(f, 1, 0);
+    expectChainShape(curve, 1, 0);
+    EXPECT_EQ(curve.last().param, 0);
+    EXPECT_LE(normalisedDistance(1, 0, curve.head().x, curve.head().y), f.step / 2);
+    for (const CurvePoint& p : curve) EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - 1), 0.01) << showValue(p.param);
+    // Backward along the counter-clockwise field: the first step goes down.
+    EXPECT_LT(curve[curve.size() - 2].y, 0);
+    EXPECT_GT(curve[curve.size() - 2].x, 0);
+    EXPECT_TRUE(closeTo(-curve.head().param, 2 * Pi, 0.01L));
+}
+
+TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {
+    // Moving clockwise along the circle, the direction of travel passes from −π to π at the
+    // bottom; the unreduced difference of the two angles looks like a full turn there, and k
+    // falls to its floor s₀: one step of the normalised length s₀² · 1.5 or so.
+    FunctionDef& f = define(2, "-y,x");
+    const CurveRecord& curve = trace(f, 1, 0);
+    long double shortest = 1;
+    std::size_t where = 0;
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+        const long double step = normalisedDistance(curve[i - 1].x, curve[i - 1].y, curve[i].x, curve[i].y);
+        if (step < shortest) {
+            shortest = step;
+            where = i;
+        }
+    }
+    EXPECT_LT(shortest, 3 * f.step * f.step);
+    EXPECT_GT(shortest, f.step * f.step / 2);
+    EXPECT_LT(curve[where].y, -0.99);
+    EXPECT_LT(std::fabs(curve[where].x), 0.05);
+    // Elsewhere the step recovers: most steps are longer than half of s₀.
+    std::size_t shortSteps = 0;
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        if (normalisedDistance(curve[i - 1].x, curve[i - 1].y, curve[i].x, curve[i].y) < f.step / 2) ++shortSteps;
+    EXPECT_LT(shortSteps, 10u);
+}
+
+TEST_F(DiffEqTracerTest, IntervalClipsTheCurveAndTheScreenClipsTheInterval) {
+    struct Case {
+        CurveKind kind;
+        long double from, to;
+        long double low, high; // the expected scan bounds of the interval's axis
+    };
+    const Case cases[] = {{0, -1, 2, -1, 2}, {0, -10, 10, -4, 4}, {0, UndefinedValue, 1.5, -4, 1.5},
+                          {1, -1, 2, -1, 2}, {1, -10, 10, -4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " from " + showValue(c.from) + " to " + showValue(c.to));
+        FunctionDef& f = define(c.kind, "0");
+        f.intervalFrom = c.from;
+        f.intervalTo = c.to;
+        const CurveRecord& curve = trace(f, 0.25, 0.25);
+        expectChainShape(curve, 0.25, 0.25);
+        const TracerState& s = window.tracer;
+        const auto along = [&](const CurvePoint& p) { return c.kind == 0 ? p.x : p.y; };
+        const auto across = [&](const CurvePoint& p) { return c.kind == 0 ? p.y : p.x; };
+        EXPECT_EQ(c.kind == 0 ? s.scanMinX : s.scanMinY, c.low);
+        EXPECT_EQ(c.kind == 0 ? s.scanMaxX : s.scanMaxY, c.high);
+        EXPECT_EQ(c.kind == 0 ? s.scanMinY : s.scanMinX, -4);
+        EXPECT_EQ(c.kind == 0 ? s.scanMaxY : s.scanMaxX, 4);
+        // A flat line: the branch ends at the first point on or beyond a bound.
+        const long double h = f.step * 4;
+        EXPECT_LE(along(curve.head()), c.low);
+        EXPECT_GT(along(curve.head()), c.low - h * 1.001L);
+        EXPECT_GE(along(curve.last()), c.high);
+        EXPECT_LT(along(curve.last()), c.high + h * 1.001L);
+        for (const CurvePoint& p : curve) EXPECT_EQ(across(p), 0.25);
+    }
+}
+
+// Where the tracer falls between two stored points, the value at x by linear interpolation.
+long double valueAt(const CurveRecord& curve, long double x) {
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+        const CurvePoint& a = curve[i - 1];
+        const CurvePoint& b = curve[i];
+        if ((a.x <= x && x <= b.x) || (b.x <= x && x <= a.x)) return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    }
+    return UndefinedValue;
+}
+
+TEST_F(DiffEqTracerTest, ExponentialFollowsItsClosedForm) {
+    window.view.amplitudeY = 64;
+    FunctionDef& f = define(0, "y");
+    const CurveRecord& curve = trace(f, 0, 1);
+    expectChainShape(curve, 0, 1);
+    long double worst = 0;
+    for (const CurvePoint& p : curve) worst = std::max(worst, std::fabs(p.y / std::exp(p.x) - 1));
+    const long double at39 = valueAt(curve, 3.9L);
+    ASSERT_NE(at39, UndefinedValue);
+    const long double error = std::fabs(at39 / std::exp(3.9L) - 1);
+    std::printf("y' = y from (0, 1): relative error %.3Le at x = 3.9, at most %.3Le over %zu points\n", error, worst,
+                curve.size());
+    // Second order: a first-order scheme would be some 0.08 off at x = 3.9.
+    EXPECT_LT(error, 4e-3);
+    EXPECT_LT(worst, 4e-3);
+    EXPECT_LE(curve.head().x, -4);
+    EXPECT_GE(curve.last().x, 4);
+}
+
+TEST_F(DiffEqTracerTest, ParabolaIsExactUpToTheFirstStep) {
+    // The two-step formula integrates a slope linear in the independent variable exactly, so
+    // only the first (first-order) step of each branch leaves an offset: w − u²/2 is one
+    // constant c on each side.
+    for (const CurveKind kind : {CurveKind(0), CurveKind(1)}) {
+        SCOPED_TRACE(kind);
+        FunctionDef& f = define(kind, kind == 0 ? "x" : "y");
+        const CurveRecord& curve = trace(f, 0, 0);
+        expectChainShape(curve, 0, 0);
+        const auto offset = [&](const CurvePoint& p) {
+            const long double u = kind == 0 ? p.x : p.y;
+            const long double w = kind == 0 ? p.y : p.x;
+            return w - u * u / 2;
+        };
+        ASSERT_GT(curve.size(), 100u);
+        const long double first = f.step * 4;
+        for (const std::size_t end : {std::size_t(0), curve.size() - 1}) {
+            const long double c = offset(curve[end]);
+            EXPECT_TRUE(closeTo(c, -first * first / 2, 1e-9L)) << showValue(c);
+        }
+        for (const CurvePoint& p : curve)
+            if (p.param != 0) {
+                EXPECT_TRUE(closeTo(offset(p), -first * first / 2, 1e-9L)) << showValue(p.param);
+            }
+    }
+}
+
+TEST_F(DiffEqTracerTest, SecondOrderStepWithAnUnchangedSlopeIsTheFirstOrderStep) {
+    // A constant slope: every step after the first is second-order with s = sp, and replays
+    // bit for bit as first-order steps.
+    FunctionDef& f = define(0, "2.5");
+    const CurveRecord& curve = trace(f, 0.125, -3);
+    ASSERT_GT(curve.size(), 20u);
+    const PlotView& v = window.view;
+    const long double s = 2.5L;
+    const long double h = f.step / std::sqrt((1 / v.amplitudeX) * (1 / v.amplitudeX) +
+                                             (s / v.amplitudeY) * (s / v.amplitudeY));
+    long double x = 0.125, y = -3, arc = 0;
+    std::size_t start = 0;
+    while (curve[start].param != 0) ++start;
+    for (std::size_t i = start + 1; i < curve.size(); ++i) {
+        x = x + h * 1;
+        y = y + h * 1 * s;
+        arc = arc + h * std::sqrt(1 + s * s);
+        ASSERT_EQ(curve[i].x, x) << i;
+        ASSERT_EQ(curve[i].y, y) << i;
+        ASSERT_EQ(curve[i].param, arc) << i;
+    }
+    x = 0.125, y = -3, arc = 0;
+    for (std::size_t i = start; i-- > 0;) {
+        x = x + h * -1;
+        y = y + h * -1 * s;
+        arc = arc + h * std::sqrt(1 + s * s);
+        ASSERT_EQ(curve[i].x, x) << i;
+        ASSERT_EQ(curve[i].y, y) << i;
+        ASSERT_EQ(curve[i].param, -arc) << i;
+    }
+}
+
+TEST_F(DiffEqTracerTest, EachRightButtonPressEndsOneBranch) {
+    struct Case {
+        std::uint8_t stopOnRightButton;
+        int presses;
+        int pendingAfter;
+        bool backwardCut, forwardCut;
+    };
+    const Case cases[] = {{1, 1, 0, true, false}, {1, 2, 0, true, true}, {0, 2, 2, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.presses) + " presses, option " + std::to_string(c.stopOnRightButton));
+        FunctionDef& f = define(0, "x");
+        f.stopOnRightButton = c.stopOnRightButton;
+        services.queueRightButton(c.presses);
+        const CurveRecord& curve = trace(f, 0, 0);
+        // Only the last case leaves presses pending.
+        EXPECT_EQ(services.pendingRightButtons(), c.pendingAfter);
+        expectChainShape(curve, 0, 0);
+        const auto negatives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param < 0; });
+        const auto positives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param > 0; });
+        // A cut branch keeps the one point it stored before the poll.
+        if (c.backwardCut) EXPECT_EQ(negatives, 1); else EXPECT_GT(negatives, 100);
+        if (c.forwardCut) EXPECT_EQ(positives, 1); else EXPECT_GT(positives, 100);
+        EXPECT_EQ(services.cursor(), CursorShape::Arrow);
+    }
+}
+
+TEST_F(DiffEqTracerTest, NearDrawnEndsWhereTheSystemStepFallsToItsFloor) {
+    // The step of normalised length about s₀² where the angle wraps around lands within
+    // s₀ / 2 of the point before it: each branch ends right there, where it moves in the −x
+    // direction. Clockwise (backward) that is the bottom of the circle, counter-clockwise
+    // (forward) the top; the start point test is not used.
+    FunctionDef& f = define(2, "-y,x");
+    f.stopNearDrawn = 1;
+    const CurveRecord& curve = trace(f, 1, 0);
+    expectChainShape(curve, 1, 0);
+    ASSERT_GT(curve.size(), 100u);
+    EXPECT_LT(normalisedDistance(curve[0].x, curve[0].y, curve[1].x, curve[1].y), f.step / 2);
+    const CurvePoint& end = curve[curve.size() - 1];
+    const CurvePoint& beforeEnd = curve[curve.size() - 2];
+    EXPECT_LT(normalisedDistance(beforeEnd.x, beforeEnd.y, end.x, end.y), f.step / 2);
+    EXPECT_LT(std::fabs(curve.head().x), 0.05);
+    EXPECT_LT(curve.head().y, -0.99);
+    EXPECT_LT(std::fabs(end.x), 0.05);
+    EXPECT_GT(end.y, 0.99);
+    for (const CurvePoint& p : curve) EXPECT_GT(p.x, -0.05) << showValue(p.param);
+}
+
+TEST_F(DiffEqTracerTest, DrawsEachSegmentAsItGoesAndTheCurveIntoTheBackBuffer) {
+    FunctionDef& f = define(0, "x");
+    f.pen = Pen{{10, 200, 30}, 1};
+    RecordingSurface surface(580, 440);
+    traceOn(surface, f, 0, -1);
+    ASSERT_EQ(f.curves.count(), 1);
+    const CurveRecord& curve = f.curves[0];
+    const PlotView& v = window.view;
+    // Per branch: a move to the start point, then one line to every point in tracing order.
+    std::vector<std::pair<int, int>> expected;
+    std::size_t start = 0;
+    while (curve[start].param != 0) ++start;
+    for (std::size_t i = start + 1; i-- > 0;) expected.emplace_back(v.screenX(curve[i].x), v.screenY(curve[i].y));
+    for (std::size_t i = start; i < curve.size(); ++i)
+        expected.emplace_back(v.screenX(curve[i].x), v.screenY(curve[i].y));
+    std::vector<std::pair<int, int>> drawn;
+    for (const auto& call : surface.calls()) {
+        if (call.kind == RecordingSurface::Kind::MoveTo || call.kind == RecordingSurface::Kind::LineTo) {
+            drawn.emplace_back(call.x, call.y);
+            EXPECT_EQ(call.pen, f.pen);
+        }
+    }
+    // The branch may end over the panel, where the line only moves.
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(surface.calls().front().kind, RecordingSurface::Kind::SetPen);
+    const CurvePoint& mid = curve[start + 20];
+    EXPECT_EQ(window.backBuffer.pixel(v.screenX(mid.x), v.screenY(mid.y)), f.pen.colour);
+}
+
+TEST_F(DiffEqTracerTest, FamilyModeDropsACurveThatMeetsAFamilyCurve) {
+    struct Case {
+        long double familyY; // a horizontal family curve at this height
+        bool kept;
+    };
+    const Case cases[] = {{2, false}, {100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(showValue(c.familyY));
+        FunctionDef& f = define(0, "x");
+        clearCurves(window.tracer.familyCurves);
+        auto line = std::make_unique<CurveRecord>();
+        for (int i = -400; i <= 400; ++i) line->appendPoint(i / 100.0L, c.familyY, 0);
+        window.tracer.familyCurves.append(std::move(line));
+        window.tracer.checkFamilyCurves = 1;
+        RecordingSurface surface(580, 440);
+        traceOn(surface, f, 0, -1);
+        window.tracer.checkFamilyCurves = 0;
+        const std::size_t lines = surface.count(RecordingSurface::Kind::LineTo);
+        if (c.kept) {
+            ASSERT_EQ(f.curves.count(), 1);
+            // Nothing while tracing; the whole curve once at the end.
+            EXPECT_GT(lines, 100u);
+            EXPECT_LT(lines, f.curves[0].size());
+        } else {
+            EXPECT_EQ(f.curves.count(), 0);
+            EXPECT_EQ(lines, 0u);
+        }
+    }
+}
+
+} // namespace
+} // namespace drovan
