@@ -16,16 +16,7 @@ namespace {
 
 drovan::PlotView viewOf(const drovan::FunctionFileContents& contents) {
     drovan::PlotView view;
-    view.amplitudeX = contents.amplitudeX;
-    view.amplitudeY = contents.amplitudeY;
-    view.centreX = contents.centreX;
-    view.centreY = contents.centreY;
-    view.axesX = contents.axesX;
-    view.axesY = contents.axesY;
-    view.scaleX = contents.scaleX;
-    view.scaleY = contents.scaleY;
-    view.backgroundBrush.colour = contents.background;
-    view.axesPen = contents.axesPen;
+    drovan::applyToView(contents, view);
     return view;
 }
 

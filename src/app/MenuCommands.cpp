@@ -56,12 +56,7 @@ void toggleTrace(PlotWindow& window) {
         window.enableCommand(CmdDeleteCurve, false);
         window.traceFunction = nullptr;
         window.traceCurveIndex = -1;
-        if (window.markerX != UndefinedValue) {
-            DrawingSurface& surface = window.host().windowSurface();
-            surface.setPen(window.view.axesPen);
-            window.view.drawMarker(surface, window.markerX, window.markerY);
-            window.host().flushWindow();
-        }
+        if (window.markerX != UndefinedValue) window.eraseMarker();
     }
     window.markerX = window.markerY = UndefinedValue;
     window.host().panelChanged();

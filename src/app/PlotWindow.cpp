@@ -66,6 +66,15 @@ void PlotWindow::redraw() {
     m_host.repaint();
 }
 
+void PlotWindow::eraseMarker() {
+    if (markerX == UndefinedValue || markerY == UndefinedValue) return;
+    // The marker is drawn with XOR: drawing it once more erases it.
+    DrawingSurface& surface = m_host.windowSurface();
+    surface.setPen(view.axesPen);
+    view.drawMarker(surface, markerX, markerY);
+    m_host.flushWindow();
+}
+
 void PlotWindow::paint(ImageSurface& window) const {
     window.image() = backBuffer.image();
     if (markerX != UndefinedValue && markerY != UndefinedValue) {
@@ -92,16 +101,7 @@ void PlotWindow::appendComboEntries(int from) {
 
 void PlotWindow::adoptFile(FunctionFileContents&& contents) {
     functions = std::move(contents.functions);
-    view.amplitudeX = contents.amplitudeX;
-    view.amplitudeY = contents.amplitudeY;
-    view.centreX = contents.centreX;
-    view.centreY = contents.centreY;
-    view.axesX = contents.axesX;
-    view.axesY = contents.axesY;
-    view.scaleX = contents.scaleX;
-    view.scaleY = contents.scaleY;
-    view.backgroundBrush = Brush{contents.background};
-    view.axesPen = contents.axesPen;
+    applyToView(contents, view);
     markerX = markerY = UndefinedValue;
     currentFunction = &functions[0];
     clickMode = DrawCurve;
@@ -112,18 +112,21 @@ void PlotWindow::adoptFile(FunctionFileContents&& contents) {
     for (int command : FunctionCommands) enableCommand(command, false);
 }
 
+std::optional<FunctionFileContents> PlotWindow::readFile(const std::string& name, const char* caption) {
+    // The whole file is read and checked before anything of the current state changes.
+    const std::optional<std::string> bytes = readWholeFile(name);
+    std::optional<FunctionFileContents> contents;
+    if (bytes) contents = readFunctionFile(*bytes, cells);
+    if (!contents) m_services.messageBox(caption, text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
+    return contents;
+}
+
 void PlotWindow::openFile() {
     const std::optional<std::string> name = m_services.openFileName("Open", FctFilter);
     if (!name) return;
     WaitCursor wait(m_services);
-    // The whole file is read and checked before anything of the current state changes.
-    const std::optional<std::string> bytes = readWholeFile(*name);
-    std::optional<FunctionFileContents> contents;
-    if (bytes) contents = readFunctionFile(*bytes, cells);
-    if (!contents) {
-        m_services.messageBox("Open", text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
-        return;
-    }
+    std::optional<FunctionFileContents> contents = readFile(*name, "Open");
+    if (!contents) return;
     adoptFile(std::move(*contents));
     m_host.closeFunctionsDialog();
     redraw();
@@ -142,13 +145,8 @@ void PlotWindow::mergeFile() {
     const std::optional<std::string> name = m_services.openFileName(MergeCaption, FctFilter);
     if (!name) return;
     WaitCursor wait(m_services);
-    const std::optional<std::string> bytes = readWholeFile(*name);
-    std::optional<FunctionFileContents> contents;
-    if (bytes) contents = readFunctionFile(*bytes, cells);
-    if (!contents) {
-        m_services.messageBox(MergeCaption, text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
-        return;
-    }
+    std::optional<FunctionFileContents> contents = readFile(*name, MergeCaption);
+    if (!contents) return;
     if (contents->amplitudeX != view.amplitudeX || contents->amplitudeY != view.amplitudeY ||
         contents->centreX != view.centreX || contents->centreY != view.centreY)
         m_services.messageBox(MergeCaption,

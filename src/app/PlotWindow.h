@@ -11,6 +11,7 @@
 #include "plot/TracerState.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -128,6 +129,8 @@ public:
     /// false when it cannot be written.
     bool savePlotAreaPng(const std::string& path) const;
     void setStatus(const std::string& text);
+    /// Removes the marker cross from the window (the marker stays defined).
+    void eraseMarker();
 
     // --- file commands ---
     void openFile();
@@ -140,6 +143,8 @@ public:
     void appendComboEntries(int from);
 
 private:
+    /// The contents of a function file, or "Invalid file." with that caption.
+    std::optional<FunctionFileContents> readFile(const std::string& name, const char* caption);
     /// Replaces the whole state by a file's contents (Open).
     void adoptFile(FunctionFileContents&& contents);
 

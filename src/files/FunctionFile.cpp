@@ -342,4 +342,17 @@ std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, con
     }
 }
 
+void applyToView(const FunctionFileContents& contents, PlotView& view) {
+    view.amplitudeX = contents.amplitudeX;
+    view.amplitudeY = contents.amplitudeY;
+    view.centreX = contents.centreX;
+    view.centreY = contents.centreY;
+    view.axesX = contents.axesX;
+    view.axesY = contents.axesY;
+    view.scaleX = contents.scaleX;
+    view.scaleY = contents.scaleY;
+    view.backgroundBrush = Brush{contents.background};
+    view.axesPen = contents.axesPen;
+}
+
 } // namespace drovan

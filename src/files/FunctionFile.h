@@ -25,6 +25,9 @@ struct FunctionFileContents {
     FunctionList functions;
 };
 
+/// Gives the view the zoom and axes parameters and the colours of a file.
+void applyToView(const FunctionFileContents& contents, PlotView& view);
+
 /// The bytes of a function file for this view and list; nullopt when a text is too long for
 /// the format's 16-bit lengths (or a count for its 16-bit counts), or a value is one that
 /// readFunctionFile refuses, so that no file is written that cannot be opened again. A curve

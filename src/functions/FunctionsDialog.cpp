@@ -164,13 +164,7 @@ void FunctionsDialog::releaseTraceCurve(const FunctionDef& function) {
     if (m_window.traceFunction != &function) return;
     m_window.traceFunction = nullptr;
     m_window.traceCurveIndex = -1;
-    if (m_window.markerX != UndefinedValue) {
-        // The marker is drawn with XOR: drawing it once more erases it.
-        DrawingSurface& surface = m_window.host().windowSurface();
-        surface.setPen(m_window.view.axesPen);
-        m_window.view.drawMarker(surface, m_window.markerX, m_window.markerY);
-        m_window.host().flushWindow();
-    }
+    m_window.eraseMarker();
     m_window.markerX = m_window.markerY = UndefinedValue;
 }
 

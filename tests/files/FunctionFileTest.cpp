@@ -30,16 +30,7 @@ bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 
 
 PlotView viewOf(const FunctionFileContents& contents) {
     PlotView view;
-    view.amplitudeX = contents.amplitudeX;
-    view.amplitudeY = contents.amplitudeY;
-    view.centreX = contents.centreX;
-    view.centreY = contents.centreY;
-    view.axesX = contents.axesX;
-    view.axesY = contents.axesY;
-    view.scaleX = contents.scaleX;
-    view.scaleY = contents.scaleY;
-    view.backgroundBrush.colour = contents.background;
-    view.axesPen = contents.axesPen;
+    applyToView(contents, view);
     return view;
 }
 
