@@ -2,6 +2,7 @@
 #include "cli/RunCommand.h"
 
 #include "app/AxesDialog.h"
+#include "app/ClickDispatcher.h"
 #include "app/MenuCommands.h"
 #include "app/MouseTracking.h"
 #include "app/ZoomDialog.h"
@@ -52,7 +53,9 @@
 //                            function has beeps, as selectFunction does)
 //   from X|mouse Y|mouse     the texts of the panel's "Draw from" fields (lower case, at most
 //                            30 characters, as the edits hold them)
-//   move X Y, movepx PX PY   a mouse move at the pixel of world point (X, Y), or at client pixel
+//   click X Y, clickpx PX PY a left click at the pixel that holds world point (X, Y), as the
+//                            view's transforms give it, or at client pixel (PX, PY)
+//   move X Y, movepx PX PY   a mouse move, likewise
 //   trace, redraw, delete-curve, clear
 //                            Graphic menu: Trace, Redraw, Delete curve under cursor, Delete
 //                            curves of selected function; a grey command does nothing
@@ -415,6 +418,12 @@ void runFrom(ScriptSession& s, Args args) {
     s.window().panel.fromY = std::move(y);
 }
 
+void runClick(ScriptSession& s, Args args) {
+    worldAction(s, "click", args, onClick);
+}
+void runClickPx(ScriptSession& s, Args args) {
+    pixelAction(s, "clickpx", args, onClick);
+}
 void runMove(ScriptSession& s, Args args) {
     worldAction(s, "move", args, showCoordinates);
 }
@@ -481,6 +490,8 @@ constexpr CommandEntry Commands[] = {
     {"delete", "delete NAME", 1, 1, runDelete},
     {"select", "select NAME", 1, 1, runSelect},
     {"from", "from X|mouse Y|mouse", 2, 2, runFrom},
+    {"click", "click X Y", 2, 2, runClick},
+    {"clickpx", "clickpx PX PY", 2, 2, runClickPx},
     {"move", "move X Y", 2, 2, runMove},
     {"movepx", "movepx PX PY", 2, 2, runMovePx},
     {"trace", "trace", 0, 0, runTrace},

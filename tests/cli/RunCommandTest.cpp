@@ -123,8 +123,8 @@ TEST(RunCommand, WhatTheWindowSaysIsPrintedAsItHappens) {
         {"bitmap /nonexistent/dir/x.bmp", "message: Save as bitmap: Invalid file.\n", "", 0},
         {"zoom 0 0 0 4\nzoom 0 0 4 -1", "beep\nbeep\n", "", 0},
         {"axes 0 0 1 0", "beep\n", "", 0},
-        // Grey commands send nothing.
-        {"delete-curve\nclear", "", "", 0},
+        // Grey commands send nothing; with the template current a click does nothing.
+        {"delete-curve\nclear\nclick 0 0\nclickpx 300 200", "", "", 0},
         {"trace\ntrace\nredraw", "", "", 0},
         // A mouse move over the panel leaves the panel as it was.
         {"movepx 10 300\nshow", "\n\n\n\nvalue: \nparam: \ncombo: \ncurrent: Default values\n", "", 0},
@@ -350,6 +350,36 @@ TEST(RunCommand, DefineRenameAndDeleteThroughTheFunctionsDialog) {
               "message: New function: This name is already used.\n");
     EXPECT_EQ(window.functions[findByName(window.functions, longName.substr(0, 49))].nature, LevelCurve);
     EXPECT_EQ(window.functions[0].nature, Function);
+}
+
+// The points of every curve of every function, in order.
+std::vector<long double> storedPoints(const PlotWindow& window) {
+    std::vector<long double> values;
+    for (const auto& function : window.functions)
+        for (const auto& curve : function->curves)
+            for (const CurvePoint& p : *curve)
+                values.insert(values.end(), {p.x, p.y, p.param});
+    return values;
+}
+
+TEST(RunCommand, ClicksGoToThePixelOfTheirWorldPoint) {
+    const std::string define = "define de diffeq1 0 x\n";
+    CliSession byWorld;
+    const ScriptResult clicked = byWorld.run(define + "rbutton 40\nclick 0.7 -1.3\nclickpx 100 100");
+    // The status line while the tracing runs and after it; a click over the panel is ignored.
+    EXPECT_EQ(clicked.out,
+              std::string("status: ") + ClickHint +
+                  "\nstatus: Click several times on the right mouse button to stop drawing\nstatus: " +
+                  ClickHint + "\n");
+    const PlotView& view = byWorld.window().view;
+    CliSession byPixel;
+    ASSERT_EQ(byPixel
+                  .run(define + "rbutton 40\nclickpx " + std::to_string(view.screenX(0.7L)) + " " +
+                       std::to_string(view.screenY(-1.3L)))
+                  .status,
+              0);
+    EXPECT_FALSE(storedPoints(byWorld.window()).empty());
+    EXPECT_EQ(storedPoints(byWorld.window()), storedPoints(byPixel.window()));
 }
 
 TEST(RunCommand, PanelFieldsAndQueues) {
