@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AxesDialogView.h"
+
+#include "app/ColorControlWidget.h"
+#include "app/PlotWindow.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace drovan {
+
+namespace {
+
+constexpr const char* AmountTexts[] = {"Amount of red :", "Amount of green :", "Amount of blue :"};
+
+QLineEdit* makeEdit(const char* id, const std::string& text, int limit, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(id));
+    edit->setMaxLength(limit);
+    edit->setText(QString::fromStdString(text));
+    return edit;
+}
+
+QScrollBar* makeBar(int id, int value, QWidget* parent) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setObjectName(QString::number(id));
+    bar->setRange(0, 255);
+    bar->setSingleStep(1);
+    bar->setPageStep(16);
+    bar->setValue(value);
+    bar->setMinimumWidth(96);
+    return bar;
+}
+
+/// Three labelled colour bars with the ids firstId to firstId + 2, into the layout.
+std::array<QScrollBar*, 3> makeColourBars(int firstId, Rgb colour, QWidget* parent, QVBoxLayout* layout) {
+    const int values[] = {colour.red, colour.green, colour.blue};
+    std::array<QScrollBar*, 3> bars{};
+    for (int i = 0; i < 3; ++i) {
+        layout->addWidget(new QLabel(QLatin1String(AmountTexts[i]), parent));
+        bars[i] = makeBar(firstId + i, values[i], parent);
+        layout->addWidget(bars[i]);
+    }
+    return bars;
+}
+
+Rgb colourOf(const std::array<QScrollBar*, 3>& bars) {
+    return {static_cast<std::uint8_t>(bars[0]->value()), static_cast<std::uint8_t>(bars[1]->value()),
+            static_cast<std::uint8_t>(bars[2]->value())};
+}
+
+QGroupBox* makeGroup(const char* id, const char* title, QWidget* parent) {
+    auto* group = new QGroupBox(QLatin1String(title), parent);
+    group->setObjectName(QLatin1String(id));
+    return group;
+}
+
+} // namespace
+
+AxesDialogView::AxesDialogView(PlotWindow& window, QWidget* parent) : QDialog(parent), m_window(window) {
+    setObjectName(QStringLiteral("ID_AXESDLG"));
+    setWindowTitle(QStringLiteral("Axes parameters"));
+    const AxesDialogFields initial = setupAxesDialog(window);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    connect(ok, &QPushButton::clicked, this, &AxesDialogView::accept);
+    connect(cancel, &QPushButton::clicked, this, &AxesDialogView::reject);
+
+    QGroupBox* centre = makeGroup("101", "Axes centre", this);
+    m_axesX = makeEdit("102", initial.axesX, AxesDialogFields::TextLimit, centre);
+    m_axesY = makeEdit("103", initial.axesY, AxesDialogFields::TextLimit, centre);
+    auto* centreLayout = new QGridLayout(centre);
+    centreLayout->addWidget(new QLabel(QStringLiteral("Abscissa :"), centre), 0, 0);
+    centreLayout->addWidget(m_axesX, 0, 1);
+    centreLayout->addWidget(new QLabel(QStringLiteral("Ordinate :"), centre), 1, 0);
+    centreLayout->addWidget(m_axesY, 1, 1);
+
+    QGroupBox* scale = makeGroup("104", "Scale", this);
+    m_scaleX = makeEdit("105", initial.scaleX, AxesDialogFields::TextLimit, scale);
+    m_scaleY = makeEdit("106", initial.scaleY, AxesDialogFields::TextLimit, scale);
+    auto* scaleLayout = new QGridLayout(scale);
+    scaleLayout->addWidget(new QLabel(QStringLiteral("Horizontal :"), scale), 0, 0);
+    scaleLayout->addWidget(m_scaleX, 0, 1);
+    scaleLayout->addWidget(new QLabel(QStringLiteral("Vertical :"), scale), 1, 0);
+    scaleLayout->addWidget(m_scaleY, 1, 1);
+
+    QGroupBox* axesColour = makeGroup("107", "Axes color", this);
+    auto* axesColourLayout = new QVBoxLayout(axesColour);
+    m_axesColour = makeColourBars(108, initial.axesColour, axesColour, axesColourLayout);
+    axesColourLayout->addWidget(new QLabel(QStringLiteral("Pen width :"), axesColour));
+    m_penWidth = makeEdit("111", initial.penWidth, AxesDialogFields::WidthLimit, axesColour);
+    axesColourLayout->addWidget(m_penWidth);
+
+    QGroupBox* background = makeGroup("112", "Background color", this);
+    auto* backgroundLayout = new QVBoxLayout(background);
+    m_background = makeColourBars(113, initial.background, background, backgroundLayout);
+
+    m_preview = new ColorControlWidget(this);
+    m_preview->setMinimumSize(m_preview->sizeHint());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* right = new QVBoxLayout;
+    right->addWidget(background);
+    right->addWidget(m_preview, 1);
+    auto* colours = new QHBoxLayout;
+    colours->addWidget(axesColour);
+    colours->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(centre);
+    layout->addWidget(scale);
+    layout->addLayout(colours);
+
+    for (QScrollBar* bar : m_axesColour) connect(bar, &QScrollBar::valueChanged, this, &AxesDialogView::updatePreview);
+    for (QScrollBar* bar : m_background) connect(bar, &QScrollBar::valueChanged, this, &AxesDialogView::updatePreview);
+    connect(m_penWidth, &QLineEdit::textChanged, this, &AxesDialogView::updatePreview);
+    updatePreview();
+}
+
+AxesDialogFields AxesDialogView::fields() const {
+    AxesDialogFields fields;
+    fields.axesX = m_axesX->text().toStdString();
+    fields.axesY = m_axesY->text().toStdString();
+    fields.scaleX = m_scaleX->text().toStdString();
+    fields.scaleY = m_scaleY->text().toStdString();
+    fields.axesColour = colourOf(m_axesColour);
+    fields.penWidth = m_penWidth->text().toStdString();
+    fields.background = colourOf(m_background);
+    return fields;
+}
+
+void AxesDialogView::accept() {
+    if (acceptAxesDialog(m_window, fields())) QDialog::accept();
+}
+
+void AxesDialogView::updatePreview() {
+    const AxesDialogFields current = fields();
+    ColorControl& control = m_preview->control();
+    control.setBrushFrom(current.previewBrush());
+    control.setPenFrom(current.previewPen());
+    control.refresh();
+}
+
+} // namespace drovan

@@ -1,0 +1,387 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/MainWindow.h"
+
+#include "app/AxesDialogView.h"
+#include "app/ClickDispatcher.h"
+#include "app/MenuCommands.h"
+#include "app/MouseTracking.h"
+#include "app/ZoomDialog.h"
+#include "app/ZoomDialogView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QValidator>
+
+#include <cmath>
+#include <functional>
+
+namespace drovan {
+
+namespace {
+
+QString toQt(const std::string& text) { return QString::fromStdString(text); }
+
+/// The edit style that forces typed input to lower case.
+class LowerCaseValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toLower();
+        return Acceptable;
+    }
+};
+
+struct MenuEntry {
+    int command;
+    const char* text;
+};
+
+constexpr MenuEntry FileEntries[] = {
+    {CmdOpen, "&Open..."},
+    {CmdSaveAs, "&Save as..."},
+    {CmdMerge, "Open and &merge..."},
+    {CmdSaveBitmap, "Save as &Bitmap..."},
+};
+constexpr MenuEntry FunctionEntries[] = {
+    {CmdDefine, "&Define..."},
+    {CmdOverview, "&Overview..."},
+    {CmdLimitCurves, "Draw &limit curves"},
+    {CmdFamily, "Draw a &family..."},
+    {CmdSearchLevel, "&Search for a level curve..."},
+    {CmdCrossing, "Search for a crossing"},
+    {CmdInflection, "Points of inflection"},
+};
+// The text after the tab is shown as the shortcut text, so Qt adds none of its own.
+constexpr MenuEntry GraphicEntries[] = {
+    {CmdTrace, "&Trace"},
+    {CmdRedraw, "&Redraw"},
+    {CmdZoom, "&Zoom parameters..."},
+    {CmdAxes, "&Axes parameters..."},
+    {CmdDeleteCurve, "&Delete curve under cursor\tCtrl+Suppr"},
+    {CmdDeleteFunctionCurves, "Delete curves of &selected function"},
+};
+
+bool isDeleteAccelerator(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Delete && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+int pixel(qreal coordinate) { return static_cast<int>(std::floor(coordinate)); }
+
+} // namespace
+
+/// The client area below the menu bar: paints the window image and takes the mouse.
+class MainWindow::ClientArea final : public QWidget {
+public:
+    explicit ClientArea(MainWindow& owner) : QWidget(&owner), m_owner(owner) {
+        setObjectName(QStringLiteral("clientArea"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        const QImage& image = m_owner.m_window.image();
+        const QRect exposed = event->rect();
+        const QRect shown = exposed & image.rect();
+        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
+        // Outside the picture (before the first resize, or after a resize that found no
+        // memory) the window shows its black class background.
+        for (const QRect& rest : QRegion(exposed).subtracted(QRegion(shown))) painter.fillRect(rest, Qt::black);
+        painter.end();
+        m_owner.clientPainted();
+    }
+    void resizeEvent(QResizeEvent*) override { m_owner.clientResized(width(), height()); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        showCoordinates(m_owner.m_core, pixel(event->position().x()), pixel(event->position().y()));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            m_owner.plotClicked(pixel(event->position().x()), pixel(event->position().y()));
+    }
+
+private:
+    MainWindow& m_owner;
+};
+
+/// The pick-only function list (id 201). Opening or closing the list and taking the focus are
+/// notifications without a selection.
+class MainWindow::FunctionCombo final : public QComboBox {
+public:
+    std::function<void()> onNotification;
+
+    explicit FunctionCombo(QWidget* parent) : QComboBox(parent) {}
+
+    void showPopup() override {
+        notify();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        notify();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QComboBox::focusInEvent(event);
+        notify();
+    }
+
+private:
+    void notify() {
+        if (onNotification) onNotification();
+    }
+};
+
+void MainWindow::Host::repaint() { m_window.refillWindow(); }
+void MainWindow::Host::flushWindow() { m_window.flushWindow(); }
+void MainWindow::Host::panelChanged() { m_window.showPanel(); }
+void MainWindow::Host::closeFunctionsDialog() {}
+
+MainWindow::MainWindow() {
+    setObjectName(QStringLiteral("VeltraFenetre"));
+    setWindowTitle(QLatin1String(ApplicationName));
+    m_services.setDialogParent(this);
+    createMenu();
+    m_client = new ClientArea(*this);
+    setCentralWidget(m_client);
+    createPanel();
+    m_shown = m_core.panel;
+    showPanel();
+    resize(900, 660);
+}
+
+MainWindow::~MainWindow() {
+    // The widgets would otherwise outlive the core and the services (they are released by
+    // QWidget's destructor, after the members), and a focus change while they go could still
+    // reach the core.
+    delete takeCentralWidget();
+}
+
+QWidget* MainWindow::clientArea() const { return m_client; }
+
+QAction* MainWindow::commandAction(int command) const {
+    const auto found = m_actions.find(command);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void MainWindow::createMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MENU_1"));
+    const auto addMenu = [&](const char* title, const auto& entries) {
+        QMenu* menu = bar->addMenu(QLatin1String(title));
+        for (const MenuEntry& entry : entries) {
+            QAction* action = menu->addAction(QLatin1String(entry.text));
+            action->setObjectName(QString::number(entry.command));
+            const int command = entry.command;
+            connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+            m_actions.emplace(command, action);
+        }
+    };
+    addMenu("&File", FileEntries);
+    addMenu("F&unctions", FunctionEntries);
+    addMenu("&Graphic", GraphicEntries);
+    m_actions.at(CmdTrace)->setCheckable(true);
+    // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
+    m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+void MainWindow::createPanel() {
+    const auto label = [this](const char* name, const QString& text, QRect geometry) {
+        auto* widget = new QLabel(text, m_client);
+        widget->setObjectName(QLatin1String(name));
+        widget->setGeometry(geometry);
+        return widget;
+    };
+    const auto edit = [this](const char* name, const QString& text, QRect geometry, int limit) {
+        auto* widget = new QLineEdit(m_client);
+        widget->setObjectName(QLatin1String(name));
+        widget->setMaxLength(limit);
+        widget->setText(text);
+        widget->setGeometry(geometry);
+        widget->installEventFilter(this);
+        return widget;
+    };
+    const PanelState& panel = m_core.panel;
+
+    QLabel* background = label("panel", {}, {0, 0, PANEL_WIDTH, 8192});
+    background->setAutoFillBackground(true);
+    m_status = label("statusLine", toQt(panel.statusLine), {PANEL_WIDTH, 0, 2048, STATUS_HEIGHT});
+    m_status->setAutoFillBackground(true);
+    m_status->setTextFormat(Qt::PlainText);
+    static constexpr const char* CoordNames[] = {"xLine", "yLine", "rLine", "aLine"};
+    for (int i = 0; i < 4; ++i) {
+        m_coordLines[static_cast<std::size_t>(i)] =
+            label(CoordNames[i], toQt(panel.coordLines[static_cast<std::size_t>(i)]), {5, 25 * i, 175, 25});
+        m_coordLines[static_cast<std::size_t>(i)]->setTextFormat(Qt::PlainText);
+    }
+    label("functionCaption", QStringLiteral("Function to draw :"), {5, 100, 175, 25});
+
+    m_combo = new FunctionCombo(m_client);
+    m_combo->setObjectName(QStringLiteral("201"));
+    m_combo->setEditable(false);
+    m_combo->setMaxVisibleItems(8);
+    m_combo->setGeometry(5, 125, 170, std::min(m_combo->sizeHint().height(), 30));
+    m_combo->onNotification = [this] { selectFunction(m_core, std::nullopt); };
+    connect(m_combo, &QComboBox::activated, this,
+            [this](int index) { selectFunction(m_core, m_combo->itemText(index).toStdString()); });
+
+    label("valueCaption", QStringLiteral("Value :"), {5, 155, 175, 25});
+    m_valueEdit = edit("valueEdit", toQt(panel.valueText), {5, 180, 175, 25}, 50);
+    m_valueEdit->setFrame(false);
+    label("drawFromCaption", QStringLiteral("Draw from :"), {5, 205, 175, 25});
+    label("xCaption", QStringLiteral("x="), {5, 235, 20, 25});
+    label("yCaption", QStringLiteral("y="), {5, 265, 20, 25});
+    m_fromX = edit("fromXEdit", toQt(panel.fromX), {25, 230, 150, 30}, 30);
+    m_fromY = edit("fromYEdit", toQt(panel.fromY), {25, 260, 150, 30}, 30);
+    for (QLineEdit* from : {m_fromX, m_fromY}) from->setValidator(new LowerCaseValidator(from));
+    connect(m_fromX, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_core.panel.fromX = m_shown.fromX = text.toStdString();
+    });
+    connect(m_fromY, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_core.panel.fromY = m_shown.fromY = text.toStdString();
+    });
+    m_paramCaption = label("paramCaption", QStringLiteral("Curv. absc. or time :"), {5, 300, 175, 25});
+    m_paramValue = label("paramValue", toQt(panel.paramValue), {5, 325, 175, 25});
+    m_paramValue->setTextFormat(Qt::PlainText);
+}
+
+void MainWindow::showPanel() {
+    if (!m_client) return;
+    const PanelState& panel = m_core.panel;
+    if (panel.statusLine != m_shown.statusLine) {
+        m_status->setText(toQt(panel.statusLine));
+        m_shown.statusLine = panel.statusLine;
+    }
+    for (std::size_t i = 0; i < panel.coordLines.size(); ++i) {
+        if (panel.coordLines[i] == m_shown.coordLines[i]) continue;
+        m_coordLines[i]->setText(toQt(panel.coordLines[i]));
+        m_shown.coordLines[i] = panel.coordLines[i];
+    }
+    if (panel.valueText != m_shown.valueText) {
+        m_valueEdit->setText(toQt(panel.valueText));
+        m_shown.valueText = panel.valueText;
+    }
+    if (panel.fromX != m_shown.fromX) m_fromX->setText(toQt(panel.fromX));
+    if (panel.fromY != m_shown.fromY) m_fromY->setText(toQt(panel.fromY));
+    if (panel.paramValue != m_shown.paramValue) {
+        m_paramValue->setText(toQt(panel.paramValue));
+        m_shown.paramValue = panel.paramValue;
+    }
+    if (panel.paramShown != m_shown.paramShown) {
+        m_paramCaption->setVisible(panel.paramShown);
+        m_paramValue->setVisible(panel.paramShown);
+        m_shown.paramShown = panel.paramShown;
+    }
+    if (panel.comboEntries != m_shown.comboEntries) showFunctionList();
+    for (const auto& [command, action] : m_actions) action->setEnabled(m_core.commandEnabled(command));
+    m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
+}
+
+void MainWindow::showFunctionList() {
+    const std::vector<std::string>& entries = m_core.panel.comboEntries;
+    // The selection stays on its name when that is still listed. With the template current
+    // (after Open, or when the current function went) nothing is selected.
+    const QString selected = m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
+    const QSignalBlocker blocker(m_combo);
+    m_combo->clear();
+    for (const std::string& name : entries) m_combo->addItem(toQt(name));
+    int index = -1;
+    if (!selected.isEmpty() && !m_core.isTemplate(m_core.currentFunction))
+        index = m_combo->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_combo->setCurrentIndex(index);
+    m_shown.comboEntries = entries;
+}
+
+void MainWindow::refillWindow() {
+    m_core.paint(m_window);
+    if (m_client) m_client->update();
+}
+
+void MainWindow::flushWindow() {
+    if (!m_client) return;
+    const QRect plotArea(PANEL_WIDTH, 0, std::max(m_client->width() - PANEL_WIDTH, 0), m_client->height());
+    if (m_sinceFlush.isValid() && !m_sinceFlush.hasExpired(FlushInterval)) {
+        m_client->update(plotArea);
+        return;
+    }
+    m_client->repaint(plotArea);
+    m_sinceFlush.start();
+}
+
+void MainWindow::clientResized(int width, int height) {
+    m_core.resizeView(width, height);
+    refillWindow();
+}
+
+void MainWindow::clientPainted() {
+    if (m_screenshotPath.isEmpty() || m_screenshotScheduled) return;
+    m_screenshotScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        const bool saved = grab().save(m_screenshotPath, "PNG");
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+void MainWindow::screenshotAfterFirstPaint(const QString& path) { m_screenshotPath = path; }
+
+void MainWindow::plotClicked(int px, int py) { onClick(m_core, px, py); }
+
+void MainWindow::defineFunctions() {}
+
+void MainWindow::functionCommand([[maybe_unused]] int command) {}
+
+void MainWindow::runCommand(int command) {
+    if (!m_core.commandEnabled(command)) return;
+    switch (command) {
+    case CmdTrace: toggleTrace(m_core); break;
+    case CmdRedraw: m_core.redraw(); break;
+    case CmdZoom: {
+        ZoomDialogView dialog(m_core, this);
+        if (dialog.exec() == QDialog::Accepted) afterZoom(m_core);
+        break;
+    }
+    case CmdAxes: {
+        AxesDialogView dialog(m_core, this);
+        if (dialog.exec() == QDialog::Accepted) m_core.redraw();
+        break;
+    }
+    case CmdDeleteCurve: deleteCurveUnderCursor(m_core); break;
+    case CmdDeleteFunctionCurves: deleteCurvesOfCurrent(m_core); break;
+    case CmdOpen: m_core.openFile(); break;
+    case CmdSaveAs: m_core.saveFile(); break;
+    case CmdMerge: m_core.mergeFile(); break;
+    case CmdSaveBitmap: m_core.saveAsBitmap(); break;
+    case CmdDefine: defineFunctions(); break;
+    default: functionCommand(command); break;
+    }
+    // The check mark follows the core, also when the command did not toggle it.
+    m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        isDeleteAccelerator(*static_cast<QKeyEvent*>(event))) {
+        // Refused as an override, the key goes to the accelerator; a key press means that 109
+        // is grey, and the edit does not get the key either.
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace drovan

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/PlotWindow.h"
+#include "app/WindowHost.h"
+#include "platform/ImageSurface.h"
+#include "platform/QtServices.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+
+namespace drovan {
+
+/// The application's name, which is also the main window's title.
+inline constexpr const char* ApplicationName = "Drovan 1.1";
+
+/// The desktop main window (object name "VeltraFenetre"): the menu "MENU_1", and a client
+/// area below it that holds the control panel over its left PANEL_WIDTH pixels, the status line
+/// along the top of the rest, and the plot area painted from the window core it owns. It is
+/// the core's WindowHost, and its QtServices are the core's UserServices.
+///
+/// The plot area shows the window image: the back buffer and the marker as the core's paint
+/// leaves them, plus what the core draws on it directly during long actions.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// Shows at most one synchronous repaint per this many milliseconds while the core draws
+    /// directly; the others become an ordinary update.
+    static constexpr int FlushInterval = 15;
+
+    MainWindow();
+    ~MainWindow() override;
+
+    PlotWindow& core() { return m_core; }
+    QtServices& services() { return m_services; }
+    WindowHost& host() { return m_host; }
+    const ImageSurface& windowImage() const { return m_window; }
+    /// The widget below the menu bar whose size is the core's client size.
+    QWidget* clientArea() const;
+    /// The menu entry of a command number, or null.
+    QAction* commandAction(int command) const;
+    /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
+    void runCommand(int command);
+
+    /// Test and documentation hook (main starts it when the environment variable
+    /// DROVAN_SCREENSHOT names a file): once the client area has been painted, the whole window
+    /// is grabbed into that PNG file and the application's event loop ends, with exit code 0,
+    /// or 1 when the file could not be written.
+    void screenshotAfterFirstPaint(const QString& path);
+
+protected:
+    /// Keeps Ctrl+Delete from the panel's edits: it is the accelerator of command 109 wherever
+    /// the focus is, and does nothing while 109 is grey.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class ClientArea;
+    class FunctionCombo;
+
+    class Host final : public WindowHost {
+    public:
+        explicit Host(MainWindow& window) : m_window(window) {}
+        void repaint() override;
+        DrawingSurface& windowSurface() override { return m_window.m_window; }
+        void flushWindow() override;
+        void panelChanged() override;
+        void closeFunctionsDialog() override;
+
+    private:
+        MainWindow& m_window;
+    };
+
+    void createMenu();
+    void createPanel();
+    /// Copies what the core changed in the panel texts, the function list and the menu state
+    /// into the widgets.
+    void showPanel();
+    void showFunctionList();
+    void refillWindow();
+    void flushWindow();
+
+    void clientResized(int width, int height);
+    void clientPainted();
+    /// A left press in the client area at (px, py): the core's click dispatcher (onClick).
+    void plotClicked(int px, int py);
+    /// Command 105: the Functions dialog, which is not part of the desktop window yet.
+    void defineFunctions();
+    /// Commands 108, 115, 116, 117, 118 and 120, whose core operations come with the tracers
+    /// of point-initiated curves; until then they do nothing.
+    void functionCommand(int command);
+
+    QtServices m_services;
+    Host m_host{*this};
+    PlotWindow m_core{m_services, m_host};
+    ImageSurface m_window;
+
+    ClientArea* m_client = nullptr;
+    QLabel* m_status = nullptr;
+    std::array<QLabel*, 4> m_coordLines{};
+    FunctionCombo* m_combo = nullptr;
+    QLineEdit* m_valueEdit = nullptr;
+    QLineEdit* m_fromX = nullptr;
+    QLineEdit* m_fromY = nullptr;
+    QLabel* m_paramCaption = nullptr;
+    QLabel* m_paramValue = nullptr;
+    std::map<int, QAction*> m_actions;
+    /// The panel as the widgets show it, so that only what the core changed is copied and
+    /// text the user typed into the value edit stays until the core writes it again.
+    PanelState m_shown;
+    QElapsedTimer m_sinceFlush;
+    QString m_screenshotPath;
+    bool m_screenshotScheduled = false;
+};
+
+} // namespace drovan

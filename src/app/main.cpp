@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/MainWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QLatin1String(drovan::ApplicationName));
+    drovan::MainWindow window;
+    // DROVAN_SCREENSHOT=file.png saves the first painted window into that file and quits: the
+    // screenshot test and the README's picture use it. Without the variable nothing changes.
+    const QString screenshot = qEnvironmentVariable("DROVAN_SCREENSHOT");
+    if (!screenshot.isEmpty()) window.screenshotAfterFirstPaint(screenshot);
+    window.show();
+    return application.exec();
+}

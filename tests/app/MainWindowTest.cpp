@@ -1,0 +1,404 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/MainWindow.h"
+
+#include "app/MenuCommands.h"
+#include "app/ZoomDialogView.h"
+#include "app/AxesDialogView.h"
+
+#include "ModalDriver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace drovan {
+namespace {
+
+using testing::onNextModal;
+
+constexpr const char* StartHint = "Go to Function Define, New function to define a function to draw";
+constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindow window;
+
+    MainWindowTest() {
+        window.resize(800, 600);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    PlotWindow& core() { return window.core(); }
+    QWidget* client() { return window.clientArea(); }
+
+    template <typename Widget> Widget* child(const char* name) {
+        auto* widget = client()->findChild<Widget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString labelText(const char* name) {
+        QLabel* label = child<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+    QComboBox* combo() { return child<QComboBox>("201"); }
+
+    /// A user function with one stored horizontal curve y = 1 from x = -2 to 2, listed in the
+    /// panel when its nature can be drawn from a point.
+    FunctionDef& addFunctionWithCurve(const std::string& name, std::uint8_t nature) {
+        auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, core().functions[0]));
+        function->nature = nature;
+        auto curve = std::make_unique<CurveRecord>();
+        for (int i = -4; i <= 4; ++i) curve->appendPoint(i * 0.5L, 1, i);
+        function->curves.append(std::move(curve));
+        FunctionDef& added = *function;
+        core().functions.append(std::move(function));
+        core().appendComboEntries(core().functions.count() - 1);
+        return added;
+    }
+
+    QPoint screenPoint(long double x, long double y) {
+        return {core().view.screenX(x), core().view.screenY(y)};
+    }
+
+    QImage shown() const { return window.windowImage().image().copy(); }
+};
+
+TEST_F(MainWindowTest, StartsAsANewWindow) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Drovan 1.1"));
+    EXPECT_EQ(window.objectName(), QStringLiteral("VeltraFenetre"));
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(StartHint));
+    for (const char* line : {"xLine", "yLine", "rLine", "aLine", "paramValue"}) EXPECT_EQ(labelText(line), QString()) << line;
+    EXPECT_EQ(child<QLineEdit>("fromXEdit")->text(), QStringLiteral("mouse"));
+    EXPECT_EQ(child<QLineEdit>("fromYEdit")->text(), QStringLiteral("mouse"));
+    EXPECT_EQ(child<QLineEdit>("valueEdit")->text(), QString());
+    EXPECT_EQ(combo()->count(), 0);
+    EXPECT_EQ(combo()->currentIndex(), -1);
+    EXPECT_FALSE(combo()->isEditable());
+
+    for (int command : {CmdFamily, CmdDeleteCurve, CmdSearchLevel, CmdLimitCurves, CmdOverview, CmdCrossing,
+                        CmdDeleteFunctionCurves, CmdInflection})
+        EXPECT_FALSE(window.commandAction(command)->isEnabled()) << command;
+    for (int command : {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
+        EXPECT_TRUE(window.commandAction(command)->isEnabled()) << command;
+    EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
+
+    // The client area lies below the menu bar, and its size is the core's client size.
+    EXPECT_GE(client()->y(), window.menuBar()->height());
+    EXPECT_EQ(core().clientWidth, client()->width());
+    EXPECT_EQ(core().clientHeight, client()->height());
+    EXPECT_EQ(window.windowImage().image().size(), client()->size());
+    EXPECT_EQ(window.windowImage().pixel(core().view.originX + 40, core().view.originY), (Rgb{255, 255, 0}));
+}
+
+TEST_F(MainWindowTest, AClickWithNoFunctionSelectedDoesNothing) {
+    const QImage before = shown();
+    QTest::mouseClick(client(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(StartHint));
+    EXPECT_EQ(core().functions.count(), 1);
+    EXPECT_EQ(core().clickMode, DrawCurve);
+}
+
+TEST_F(MainWindowTest, AClickWithAFunctionSelectedTracesFromThePoint) {
+    FunctionDef& slope = addFunctionWithCurve("slope", DiffEqOrder1);
+    slope.curves.clear();
+    ASSERT_FALSE(compileExpression(slope, "0", core().cells));
+    slope.pen = Pen{{255, 0, 255}, 1};
+    emit combo()->activated(0);
+    ASSERT_EQ(core().currentFunction, &slope);
+
+    // y' = 0 from (1, 2): the horizontal line y = 2 across the view, drawn at once.
+    QTest::mouseClick(client(), Qt::LeftButton, {}, screenPoint(1, 2));
+    ASSERT_EQ(slope.curves.count(), 1);
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
+    EXPECT_FALSE(window.services().actionRunning());
+    const int row = core().view.screenY(2);
+    for (long double x : {-3.0L, -1.0L, 0.5L, 3.0L})
+        EXPECT_EQ(window.windowImage().pixel(core().view.screenX(x), row), (Rgb{255, 0, 255})) << static_cast<double>(x);
+}
+
+TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
+    struct Case {
+        const char* name;
+        QRect geometry;
+        QString text;
+    };
+    const Case cases[] = {
+        {"panel", {0, 0, 180, 8192}, {}},
+        {"statusLine", {180, 0, 2048, 20}, QLatin1String(StartHint)},
+        {"xLine", {5, 0, 175, 25}, {}},
+        {"yLine", {5, 25, 175, 25}, {}},
+        {"rLine", {5, 50, 175, 25}, {}},
+        {"aLine", {5, 75, 175, 25}, {}},
+        {"functionCaption", {5, 100, 175, 25}, QStringLiteral("Function to draw :")},
+        {"201", {5, 125, 170, 0}, {}},
+        {"valueCaption", {5, 155, 175, 25}, QStringLiteral("Value :")},
+        {"valueEdit", {5, 180, 175, 25}, {}},
+        {"drawFromCaption", {5, 205, 175, 25}, QStringLiteral("Draw from :")},
+        {"xCaption", {5, 235, 20, 25}, QStringLiteral("x=")},
+        {"yCaption", {5, 265, 20, 25}, QStringLiteral("y=")},
+        {"fromXEdit", {25, 230, 150, 30}, QStringLiteral("mouse")},
+        {"fromYEdit", {25, 260, 150, 30}, QStringLiteral("mouse")},
+        {"paramCaption", {5, 300, 175, 25}, QStringLiteral("Curv. absc. or time :")},
+        {"paramValue", {5, 325, 175, 25}, {}},
+    };
+    QStringList order;
+    for (QObject* object : client()->children())
+        if (object->isWidgetType()) order << object->objectName();
+    QStringList expectedOrder;
+    for (const Case& c : cases) expectedOrder << QLatin1String(c.name);
+    EXPECT_EQ(order, expectedOrder);
+
+    for (const Case& c : cases) {
+        auto* widget = child<QWidget>(c.name);
+        if (!widget) continue;
+        if (c.geometry.height() == 0) {
+            // The drop-down list: its closed height is the toolkit's, above the next caption.
+            EXPECT_EQ(widget->pos(), c.geometry.topLeft());
+            EXPECT_EQ(widget->width(), c.geometry.width());
+            EXPECT_LE(widget->geometry().bottom(), 155);
+            continue;
+        }
+        EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            EXPECT_EQ(label->text(), c.text) << c.name;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_EQ(edit->text(), c.text) << c.name;
+        }
+    }
+    EXPECT_EQ(child<QLineEdit>("valueEdit")->maxLength(), 50);
+    EXPECT_FALSE(child<QLineEdit>("valueEdit")->hasFrame());
+    EXPECT_EQ(child<QLineEdit>("fromXEdit")->maxLength(), 30);
+    EXPECT_EQ(child<QLineEdit>("fromYEdit")->maxLength(), 30);
+}
+
+TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
+    struct Entry {
+        int command;
+        const char* text;
+    };
+    struct Menu {
+        const char* title;
+        std::vector<Entry> entries;
+    };
+    const Menu menus[] = {
+        {"&File", {{110, "&Open..."}, {111, "&Save as..."}, {112, "Open and &merge..."}, {113, "Save as &Bitmap..."}}},
+        {"F&unctions",
+         {{105, "&Define..."},
+          {117, "&Overview..."},
+          {116, "Draw &limit curves"},
+          {108, "Draw a &family..."},
+          {115, "&Search for a level curve..."},
+          {118, "Search for a crossing"},
+          {120, "Points of inflection"}}},
+        {"&Graphic",
+         {{101, "&Trace"},
+          {106, "&Redraw"},
+          {102, "&Zoom parameters..."},
+          {104, "&Axes parameters..."},
+          {109, "&Delete curve under cursor\tCtrl+Suppr"},
+          {119, "Delete curves of &selected function"}}},
+    };
+    QMenuBar* bar = window.menuBar();
+    EXPECT_EQ(bar->objectName(), QStringLiteral("MENU_1"));
+    const QList<QAction*> titles = bar->actions();
+    ASSERT_EQ(titles.size(), 3);
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(titles[m]->text(), QLatin1String(menus[m].title));
+        QMenu* menu = titles[m]->menu();
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].entries.size())) << menus[m].title;
+        for (std::size_t i = 0; i < menus[m].entries.size(); ++i) {
+            const Entry& entry = menus[m].entries[i];
+            EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), QLatin1String(entry.text));
+            EXPECT_EQ(actions[static_cast<qsizetype>(i)], window.commandAction(entry.command)) << entry.command;
+            EXPECT_EQ(actions[static_cast<qsizetype>(i)]->objectName(), QString::number(entry.command));
+        }
+    }
+    EXPECT_TRUE(window.commandAction(CmdTrace)->isCheckable());
+    EXPECT_EQ(window.commandAction(CmdDeleteCurve)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+TEST_F(MainWindowTest, TraceChecksItselfEnablesDeletionAndLeavesNoCross) {
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    core().redraw();
+    const QImage before = shown();
+
+    window.runCommand(CmdTrace);
+    EXPECT_TRUE(window.commandAction(CmdTrace)->isChecked());
+    EXPECT_TRUE(window.commandAction(CmdDeleteCurve)->isEnabled());
+    QTest::mouseMove(client(), screenPoint(0.4L, 1.3L));
+    ASSERT_EQ(core().markerX, 0.5L);
+    EXPECT_NE(shown(), before);
+    EXPECT_TRUE(child<QLabel>("paramValue")->isVisibleTo(client()));
+    EXPECT_EQ(labelText("paramValue"), QString::fromStdString(core().panel.paramValue));
+
+    window.runCommand(CmdTrace);
+    EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
+    EXPECT_FALSE(window.commandAction(CmdDeleteCurve)->isEnabled());
+    EXPECT_EQ(core().markerX, UndefinedValue);
+    EXPECT_EQ(shown(), before);
+}
+
+TEST_F(MainWindowTest, CtrlDeleteSendsDeletionOnlyWhileItIsEnabled) {
+    FunctionDef& slope = addFunctionWithCurve("slope", DiffEqOrder1);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* fromX = child<QLineEdit>("fromXEdit");
+    fromX->setFocus();
+    fromX->setCursorPosition(0);
+
+    // Trace mode off: 109 is grey and the accelerator sends nothing (nor does the edit take it).
+    QTest::mouseMove(client(), screenPoint(0, 1));
+    QTest::keyClick(fromX, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(slope.curves.count(), 1);
+
+    window.runCommand(CmdTrace);
+    QTest::mouseMove(client(), screenPoint(0.1L, 1.2L));
+    ASSERT_EQ(core().traceCurveIndex, 0);
+    fromX->setFocus();
+    QTest::keyClick(fromX, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(slope.curves.count(), 0);
+    EXPECT_EQ(core().traceCurveIndex, -1);
+    EXPECT_EQ(core().markerX, UndefinedValue);
+    EXPECT_EQ(fromX->text(), QStringLiteral("mouse"));
+}
+
+TEST_F(MainWindowTest, MouseMovesFillThePanelFromTheCore) {
+    QTest::mouseMove(client(), screenPoint(1, -1));
+    ASSERT_FALSE(core().panel.coordLines[0].empty());
+    EXPECT_EQ(labelText("xLine"), QString::fromStdString(core().panel.coordLines[0]));
+    EXPECT_EQ(labelText("aLine"), QString::fromStdString(core().panel.coordLines[3]));
+    // Outside trace mode there is no highlighted point, so no parameter.
+    EXPECT_FALSE(child<QLabel>("paramCaption")->isVisibleTo(client()));
+    EXPECT_FALSE(child<QLabel>("paramValue")->isVisibleTo(client()));
+
+    // Over the panel the texts keep their last values.
+    const QString shownX = labelText("xLine");
+    QTest::mouseMove(client(), QPoint(100, 400));
+    EXPECT_EQ(labelText("xLine"), shownX);
+}
+
+TEST_F(MainWindowTest, FunctionListFollowsTheCoreAndSelects) {
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    addFunctionWithCurve("graph", Function);
+    addFunctionWithCurve("level", LevelCurve);
+    ASSERT_EQ(combo()->count(), 2);
+    EXPECT_EQ(combo()->itemText(0), QStringLiteral("slope"));
+    EXPECT_EQ(combo()->itemText(1), QStringLiteral("level"));
+    EXPECT_EQ(combo()->currentIndex(), -1);
+
+    combo()->setCurrentIndex(1);
+    emit combo()->activated(1);
+    EXPECT_EQ(core().currentFunction->name, "level");
+    EXPECT_TRUE(window.commandAction(CmdSearchLevel)->isEnabled());
+    EXPECT_TRUE(window.commandAction(CmdFamily)->isEnabled());
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
+
+    // A merge appends names: the selection stays on its name.
+    addFunctionWithCurve("field", LevelGradient);
+    EXPECT_EQ(combo()->count(), 3);
+    EXPECT_EQ(combo()->currentText(), QStringLiteral("level"));
+
+    // Opening the list is a notification without a selection.
+    core().setStatus("busy");
+    combo()->showPopup();
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
+    combo()->hidePopup();
+    EXPECT_EQ(core().currentFunction->name, "level");
+
+    // With the template current again (as after Open), a new list shows no selection.
+    dropCurrentFunction(core());
+    EXPECT_FALSE(window.commandAction(CmdSearchLevel)->isEnabled());
+    addFunctionWithCurve("more", LevelCurve);
+    EXPECT_EQ(combo()->currentIndex(), -1);
+}
+
+TEST_F(MainWindowTest, StartEditsForceLowerCaseAndFeedThePanel) {
+    auto* fromX = child<QLineEdit>("fromXEdit");
+    fromX->selectAll();
+    QTest::keyClicks(fromX, QStringLiteral("AbC1.5E"));
+    EXPECT_EQ(fromX->text(), QStringLiteral("abc1.5e"));
+    EXPECT_EQ(core().panel.fromX, "abc1.5e");
+
+    core().panel.fromY = "2";
+    window.host().panelChanged();
+    EXPECT_EQ(child<QLineEdit>("fromYEdit")->text(), QStringLiteral("2"));
+}
+
+TEST_F(MainWindowTest, ZoomCommandAppliesTheDialogAndRedraws) {
+    const QImage before = shown();
+    onNextModal([](QDialog& dialog) {
+        EXPECT_NE(qobject_cast<ZoomDialogView*>(&dialog), nullptr);
+        dialog.findChild<QLineEdit*>(QStringLiteral("102"))->setText(QStringLiteral("8"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("104"))->setText(QStringLiteral("8"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    window.runCommand(CmdZoom);
+    EXPECT_EQ(core().view.amplitudeX, 8);
+    EXPECT_EQ(core().view.scaleX, 2);
+    // The ticks keep their places on the screen, so only a redraw that happened shows here:
+    // the picture equals the rebuilt back buffer.
+    EXPECT_EQ(shown(), core().backBuffer.image());
+    EXPECT_EQ(shown().size(), before.size());
+}
+
+TEST_F(MainWindowTest, AxesCommandRedrawsWithTheNewPenAndCancelKeepsThePicture) {
+    const QImage before = shown();
+    onNextModal([](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("2"))->click(); });
+    window.runCommand(CmdAxes);
+    EXPECT_EQ(shown(), before);
+
+    onNextModal([](QDialog& dialog) {
+        EXPECT_NE(qobject_cast<AxesDialogView*>(&dialog), nullptr);
+        dialog.findChild<QScrollBar*>(QStringLiteral("108"))->setValue(0);
+        dialog.findChild<QLineEdit*>(QStringLiteral("111"))->setText(QStringLiteral("3"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    window.runCommand(CmdAxes);
+    EXPECT_EQ(core().view.axesPen, (Pen{{0, 255, 0}, 3}));
+    const PlotView& view = core().view;
+    for (int dy : {-1, 0, 1})
+        EXPECT_EQ(window.windowImage().pixel(view.originX + 37, view.originY + dy), (Rgb{0, 255, 0})) << dy;
+}
+
+TEST_F(MainWindowTest, RedrawAndRepaintRestoreWhatWasDrawnDirectly) {
+    const QImage before = shown();
+    window.host().windowSurface().setPixel(400, 100, Rgb{255, 0, 0});
+    window.host().flushWindow();
+    EXPECT_NE(shown(), before);
+    window.runCommand(CmdRedraw);
+    EXPECT_EQ(shown(), before);
+}
+
+TEST_F(MainWindowTest, ResizeRebuildsThePictureAtTheClientSize) {
+    window.resize(1000, 700);
+    for (int i = 0; i < 100 && client()->width() != 1000; ++i) QTest::qWait(10);
+    ASSERT_EQ(client()->width(), 1000);
+    EXPECT_EQ(core().clientWidth, client()->width());
+    EXPECT_EQ(core().clientHeight, client()->height());
+    EXPECT_EQ(core().view.originX, client()->width() / 2 + PANEL_WIDTH / 2);
+    EXPECT_EQ(window.windowImage().image().size(), client()->size());
+}
+
+TEST_F(MainWindowTest, GreyCommandsDoNothingWhenRunDirectly) {
+    FunctionDef& slope = addFunctionWithCurve("slope", DiffEqOrder1);
+    core().traceFunction = &slope;
+    core().traceCurveIndex = 0;
+    window.runCommand(CmdDeleteCurve);
+    EXPECT_EQ(slope.curves.count(), 1);
+}
+
+} // namespace
+} // namespace drovan
