@@ -34,7 +34,7 @@ void applyToView(const FunctionFileContents& contents, PlotView& view);
 /// of more than 65535 points is stored as consecutive curves that share their joining points.
 std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions);
 
-/// Reads a whole function file. nullopt when the bytes are not a complete, well-formed file
+/// Reads a whole function file. Its trees read the given cells, which must outlive them. nullopt when the bytes are not a complete, well-formed file
 /// (no function, bytes after the last record, a value the program never writes: colour
 /// components above 255, a nature or kind out of range, a flag above 1, a name over
 /// MaxFunctionNameLength bytes or with a NUL, NaN or a non-canonical 10-byte real, amplitudes

@@ -25,9 +25,9 @@ MessageAnswer ScriptedServices::messageBox(const std::string& caption, const std
 }
 
 std::optional<std::string> ScriptedServices::inputText(const std::string&, const std::string& prompt,
-                                                       const std::string& initial, int maxLength) {
+                                                       const std::string&, int maxLength) {
     m_prompts.push_back(prompt);
-    std::optional<std::string> answer = initial;
+    std::optional<std::string> answer;
     if (!m_inputs.empty()) {
         answer = std::move(m_inputs.front());
         m_inputs.pop_front();

@@ -12,8 +12,9 @@ namespace drovan {
 
 /// UserServices without a display: dialogs are answered from queues, and everything the
 /// program says to the user is recorded (and optionally reported as it happens).
-/// With an empty queue a message box answers Ok (or Yes to a question), an input dialog
-/// answers its initial text, and a file dialog is cancelled.
+/// With an empty queue a message box answers Ok (or Yes to a question), and input and file
+/// dialogs are cancelled (an input dialog that offered its initial text again could ask for
+/// ever, as the rename prompt of a merge does while the name is taken).
 class ScriptedServices final : public UserServices {
 public:
     /// One line per beep or message, as drovan-cli prints them: "beep", "message: CAPTION: TEXT".

@@ -28,14 +28,15 @@ TEST(ScriptedServices, MessageBoxesAnswerFromTheQueueThenByDefault) {
     EXPECT_EQ(services.beeps(), 1);
 }
 
-TEST(ScriptedServices, InputDialogsAnswerQueuedTextCancelOrTheInitialText) {
+TEST(ScriptedServices, InputDialogsAnswerQueuedTextOrCancel) {
     ScriptedServices services;
     services.queueInput("abcdef");
     services.queueInput(std::nullopt);
     EXPECT_EQ(services.inputText("New function", "Name", "f", 4), "abcd");
     EXPECT_EQ(services.inputText("New function", "Name", "f", 4), std::nullopt);
-    EXPECT_EQ(services.inputText("Rename a function", "New name", "g1", 10), "g1");
-    EXPECT_EQ(services.inputText("Rename a function", "New name", "longname", 3), "lon");
+    services.queueInput("longname");
+    EXPECT_EQ(services.inputText("Rename a function", "New name", "g1", 3), "lon");
+    EXPECT_EQ(services.inputText("Rename a function", "New name", "g1", 10), std::nullopt);
     EXPECT_EQ(services.prompts(), (std::vector<std::string>{"Name", "Name", "New name", "New name"}));
     EXPECT_TRUE(services.log.empty());
 }
