@@ -3,6 +3,7 @@
 // DROVAN_SCREENSHOT hook, and the picture must show the panel, the status line and the axes.
 #include "plot/PlotView.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -66,6 +67,16 @@ TEST(Screenshot, TheProgramShowsPanelStatusLineAndAxes) {
     environment.insert(QStringLiteral("DISPLAY"), display.name());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DROVAN_SCREENSHOT"), path);
+    // Under the sanitizers, the D-Bus library that the X11 platform plugin loads keeps a buffer
+    // to the end; that is not ours to report.
+    const QString suppressions = dir.filePath(QStringLiteral("lsan.supp"));
+    QFile suppressionFile(suppressions);
+    ASSERT_TRUE(suppressionFile.open(QIODevice::WriteOnly));
+    suppressionFile.write("leak:libdbus-1.so\n");
+    suppressionFile.close();
+    if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions=%1:print_suppressions=0").arg(suppressions));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(DROVAN_EXECUTABLE), {});
