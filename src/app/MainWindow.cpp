@@ -3,6 +3,7 @@
 
 #include "app/AxesDialogView.h"
 #include "app/ClickDispatcher.h"
+#include "app/FunctionsDialogView.h"
 #include "app/MenuCommands.h"
 #include "app/MouseTracking.h"
 #include "app/ZoomDialog.h"
@@ -149,7 +150,10 @@ private:
 void MainWindow::Host::repaint() { m_window.refillWindow(); }
 void MainWindow::Host::flushWindow() { m_window.flushWindow(); }
 void MainWindow::Host::panelChanged() { m_window.showPanel(); }
-void MainWindow::Host::closeFunctionsDialog() {}
+void MainWindow::Host::closeFunctionsDialog() {
+    // The dialog deletes itself when closed; its model must not outlive the list it indexes.
+    if (m_window.m_functionsDialog) m_window.m_functionsDialog->close();
+}
 
 MainWindow::MainWindow() {
     setObjectName(QStringLiteral("VeltraFenetre"));
@@ -287,6 +291,7 @@ void MainWindow::showPanel() {
         m_shown.paramShown = panel.paramShown;
     }
     if (panel.comboEntries != m_shown.comboEntries) showFunctionList();
+    showCurrentFunction();
     for (const auto& [command, action] : m_actions) action->setEnabled(m_core.commandEnabled(command));
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
 }
@@ -340,7 +345,24 @@ void MainWindow::screenshotAfterFirstPaint(const QString& path) { m_screenshotPa
 
 void MainWindow::plotClicked(int px, int py) { onClick(m_core, px, py); }
 
-void MainWindow::defineFunctions() {}
+void MainWindow::defineFunctions() {
+    if (m_functionsDialog) {
+        m_functionsDialog->showRestored();
+        return;
+    }
+    m_functionsDialog = new FunctionsDialogView(m_core, this);
+    m_functionsDialog->show();
+}
+
+void MainWindow::showCurrentFunction() {
+    const FunctionDef* current = m_core.currentFunction;
+    const int index = m_core.isTemplate(current)
+                          ? -1
+                          : m_combo->findText(toQt(current->name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index == m_combo->currentIndex()) return;
+    const QSignalBlocker blocker(m_combo);
+    m_combo->setCurrentIndex(index);
+}
 
 void MainWindow::functionCommand([[maybe_unused]] int command) {}
 

@@ -7,6 +7,7 @@
 #include "platform/QtServices.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QMainWindow>
 
 #include <array>
@@ -17,6 +18,8 @@ class QLabel;
 class QLineEdit;
 
 namespace drovan {
+
+class FunctionsDialogView;
 
 /// The application's name, which is also the main window's title.
 inline constexpr const char* ApplicationName = "Drovan 1.1";
@@ -91,8 +94,10 @@ private:
     void clientPainted();
     /// A left press in the client area at (px, py): the core's click dispatcher (onClick).
     void plotClicked(int px, int py);
-    /// Command 105: the Functions dialog, which is not part of the desktop window yet.
+    /// Command 105: the modeless Functions dialog, made once and restored while it is open.
     void defineFunctions();
+    /// Keeps the function list's selection on the current function.
+    void showCurrentFunction();
     /// Commands 108, 115, 116, 117, 118 and 120, whose core operations come with the tracers
     /// of point-initiated curves; until then they do nothing.
     void functionCommand(int command);
@@ -115,6 +120,7 @@ private:
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.
     PanelState m_shown;
+    QPointer<FunctionsDialogView> m_functionsDialog;
     QElapsedTimer m_sinceFlush;
     QString m_screenshotPath;
     bool m_screenshotScheduled = false;

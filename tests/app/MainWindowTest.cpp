@@ -4,6 +4,7 @@
 #include "app/MenuCommands.h"
 #include "app/ZoomDialogView.h"
 #include "app/AxesDialogView.h"
+#include "app/FunctionsDialogView.h"
 
 #include "ModalDriver.h"
 
@@ -323,6 +324,38 @@ TEST_F(MainWindowTest, FunctionListFollowsTheCoreAndSelects) {
     EXPECT_FALSE(window.commandAction(CmdSearchLevel)->isEnabled());
     addFunctionWithCurve("more", LevelCurve);
     EXPECT_EQ(combo()->currentIndex(), -1);
+}
+
+TEST_F(MainWindowTest, DefineOpensOneFunctionsDialogThatFileCommandsClose) {
+    window.commandAction(CmdDefine)->trigger();
+    auto dialogs = window.findChildren<FunctionsDialogView*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    FunctionsDialogView* dialog = dialogs.front();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->showMinimized();
+    window.commandAction(CmdDefine)->trigger();
+    EXPECT_EQ(window.findChildren<FunctionsDialogView*>().size(), 1);
+    EXPECT_FALSE(dialog->isMinimized());
+
+    // A level curve confirmed in the dialog becomes current and is selected in the panel.
+    FunctionsDialog& model = dialog->model();
+    onNextModal([](QDialog& input) {
+        input.findChild<QLineEdit*>(QStringLiteral("edit"))->setText(QStringLiteral("circle"));
+        input.accept();
+    });
+    model.pressButton(104);
+    model.clickNature(LevelCurve);
+    model.typeText(121, "x^2+y^2");
+    model.pressButton(1);
+    dialog->refresh();
+    EXPECT_EQ(core().currentFunction->name, "circle");
+    EXPECT_EQ(combo()->currentText(), QStringLiteral("circle"));
+
+    // Closing the dialog from the core (as Open and merge do) deletes it.
+    QPointer<FunctionsDialogView> watched(dialog);
+    core().host().closeFunctionsDialog();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
 }
 
 TEST_F(MainWindowTest, StartEditsForceLowerCaseAndFeedThePanel) {
