@@ -13,8 +13,8 @@
 namespace drovan {
 namespace {
 
-// The turning rate at which the system tracer halves its step is 6.28 · s₀ radians a step:
-// the double 6.28 widened, not 2π, so that curves come out as they always have.
+// The system tracer halves its step where the direction turns by 6.28 · s₀ · k radians a
+// step: the double 6.28 widened, not 2π; every stored point depends on it bit for bit.
 constexpr long double TurningConstant = 6.28;
 constexpr int BisectionSteps = 10;
 
@@ -35,8 +35,8 @@ public:
 
     TraceContext& context() { return m_context; }
 
-    /// The empty curve at the end of the function's curves, holding the start point; false
-    /// when there was no memory for it.
+    // The empty curve at the end of the function's curves, holding the start point; false
+    // when there was no memory for it.
     bool begin() {
         auto owned = std::make_unique<CurveRecord>();
         owned->appendPoint(m_x0, m_y0, 0);
@@ -64,8 +64,8 @@ public:
             m_curve->appendPoint(x, y, arc);
     }
 
-    /// Stores and draws the point the step reached (cellX, cellY); false when the branch
-    /// ends there.
+    // Stores and draws the point the step reached (cellX, cellY); false when the branch
+    // ends there.
     bool afterStep(long double arc) {
         const long double x = m_context.cells.cellX;
         const long double y = m_context.cells.cellY;
@@ -112,7 +112,7 @@ public:
         if (state.checkFamilyCurves == 0 || d > 0) view.drawCurve(m_context.backBuffer, *m_curve, m_function.pen);
         if (state.checkFamilyCurves == 1 && d > 0) {
             view.drawCurve(m_surface, *m_curve, m_function.pen);
-            m_context.showWindow();
+            show();
         }
         if (state.checkFamilyCurves == 1 && d <= 0) {
             m_curve = nullptr;
@@ -123,7 +123,10 @@ public:
 private:
     void drawTo(long double x, long double y) {
         m_context.view.lineToWorld(m_surface, x, y);
-        m_context.showWindow();
+        show();
+    }
+    void show() {
+        if (m_context.showWindow) m_context.showWindow();
     }
 
     TraceContext& m_context;

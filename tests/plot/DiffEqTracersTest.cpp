@@ -3,6 +3,7 @@
 
 #include "Approx.h"
 #include "app/WindowFixture.h"
+#include "expr/Evaluator.h"
 #include "plot/RecordingSurface.h"
 #include "plot/TracerFramework.h"
 
@@ -140,6 +141,87 @@ TEST_F(DiffEqTracerTest, CircleUnderStopEndsEachBranchAtItsFirstVerticalTangent)
     }
 }
 
+TEST_F(DiffEqTracerTest, SlopeFlippingThroughThePoleIsPassedForward) {
+    // y' = 1/y − 4x is stiff beyond x = 2: each step overshoots towards the pole at y = 0,
+    // where the slope flips sign without a fold. The sign change is bisected and the curve
+    // goes on to the right along the slow curve y = 1/(4x), never across the pole.
+    FunctionDef& f = define(0, "1/y-4*x");
+    const CurveRecord& curve = trace(f, 1, 1);
+    expectChainShape(curve, 1, 1);
+    std::size_t start = 0;
+    while (curve[start].param != 0) ++start;
+    std::size_t beyond = 0;
+    for (std::size_t i = start + 1; i < curve.size(); ++i) {
+        const CurvePoint& p = curve[i];
+        EXPECT_GT(p.x, curve[i - 1].x) << i;
+        EXPECT_GT(p.y, 0) << i;
+        if (p.x > 2) {
+            ++beyond;
+            EXPECT_LT(std::fabs(p.y - 1 / (4 * p.x)), 0.04) << showValue(p.x);
+        }
+    }
+    EXPECT_GT(beyond, 50u);
+    EXPECT_GE(curve.last().x, 4);
+}
+
+TEST_F(DiffEqTracerTest, SharpSignChangeIsBisectedAndRestartedAtAThirdOfAStep) {
+    // w' = 100 (0.5 − w) overshoots the line w = 0.5 again and again. Each time the sign
+    // change is bisected onto the line, and the step from there is a third of a full one,
+    // h / 3 = 0.04 / 3 in u for a slope near 0; the branch never turns back.
+    for (const CurveKind kind : {CurveKind(0), CurveKind(1)}) {
+        SCOPED_TRACE(kind);
+        FunctionDef& f = define(kind, kind == 0 ? "100*(0.5-y)" : "100*(0.5-x)");
+        window.tracer.startDirectionX = window.tracer.startDirectionY = 1;
+        const CurveRecord& curve = trace(f, 0, 0);
+        expectChainShape(curve, 0, 0);
+        const auto u = [&](const CurvePoint& p) { return kind == 0 ? p.x : p.y; };
+        const auto w = [&](const CurvePoint& p) { return kind == 0 ? p.y : p.x; };
+        int restarts = 0;
+        for (std::size_t i = 1; i < curve.size(); ++i) {
+            const long double du = u(curve[i]) - u(curve[i - 1]);
+            EXPECT_GT(du, 0) << i;
+            if (u(curve[i]) > 0.1) {
+                EXPECT_LT(std::fabs(w(curve[i]) - 0.5), 0.05) << i;
+            }
+            if (std::fabs(du - 0.04L / 3) < 1e-6) {
+                ++restarts;
+                EXPECT_LT(std::fabs(w(curve[i]) - 0.5), 1e-4) << i;
+            }
+        }
+        EXPECT_GT(restarts, 5);
+        EXPECT_GE(u(curve.last()), 4);
+    }
+}
+
+TEST_F(DiffEqTracerTest, SharpChangeIsMeasuredAgainstTheSlopeOfTheScreenDiagonal) {
+    // y' = k x near its vertex changes the slope by k h per step (h = 0.04 there). Beyond
+    // about twice the diagonal's slope Ay / Ax per h, the sign change looks like a vertical
+    // tangent that folds: the branch turns back at the vertex and returns to its start.
+    struct Case {
+        const char* text;
+        long double amplitudeY;
+        bool folds;
+    };
+    const Case cases[] = {{"40*x", 4, false}, {"60*x", 4, true}, {"60*x", 8, false}, {"120*x", 8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " Ay " + showValue(c.amplitudeY));
+        window.view.amplitudeY = c.amplitudeY;
+        FunctionDef& f = define(0, c.text);
+        window.tracer.startDirectionX = 1;
+        const CurveRecord& curve = trace(f, -0.3L, 0);
+        expectChainShape(curve, -0.3L, 0);
+        long double maxX = -1;
+        for (const CurvePoint& p : curve) maxX = std::max(maxX, p.x);
+        if (c.folds) {
+            EXPECT_LT(maxX, 0.05);
+            EXPECT_LE(normalisedDistance(-0.3L, 0, curve.last().x, curve.last().y), f.step / 2);
+        } else {
+            EXPECT_GT(maxX, 0.5);
+            EXPECT_GE(curve.last().y, c.amplitudeY);
+        }
+    }
+}
+
 TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
     // y' = 1/y is undefined at (0, 0); one step off vertically either way the slope points
     // away from the axis, so both branches head towards increasing x.
@@ -175,6 +257,54 @@ TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
     EXPECT_GE(curve.head().x, window.tracer.scanMaxX);
     EXPECT_GE(curve.last().x, window.tracer.scanMaxX);
     EXPECT_EQ(services.beeps(), 0);
+}
+
+TEST_F(DiffEqTracerTest, UndefinedBandIsCrossedOnceUnderTryToGoOn) {
+    // Slope ±1, undefined on a band around x = 0.5. The slope's step in x is
+    // h = 0.01 / √(2/16); from 0.5 − 3h the third forward step lands in the band and the
+    // next one repeats the last step across it.
+    const long double h = 0.01L / std::sqrt(2.0L / 16);
+    const long double x0 = 0.5L - 3 * h;
+    struct Case {
+        const char* text;
+        std::uint8_t goOn;
+        std::size_t size; // 0: beyond the band up to the edge of the view
+        bool turnsBack;   // the slope, of the other sign beyond, turns the branch back
+    };
+    const Case cases[] = {
+        {"1+0*sqrt((x-0.5)^2-0.0001)", 1, 0, false},
+        {"1+0*sqrt((x-0.5)^2-0.0001)", 0, 4, false},
+        {"1+0*sqrt((x-0.5)^2-0.0009)", 1, 4, false}, // wider than a step: twice in a row
+        {"(x-0.5)/abs(x-0.5)+0*sqrt((x-0.5)^2-0.0001)", 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.goOn ? " try to go on" : " stop"));
+        FunctionDef& f = define(0, c.text);
+        f.continueAtSingularities = c.goOn;
+        window.cells.cellX = 0.5;
+        ASSERT_EQ(evaluate(*f.expression), UndefinedValue);
+        window.tracer.startDirectionX = 1;
+        const CurveRecord& curve = trace(f, x0, 0);
+        expectChainShape(curve, x0, 0);
+        ASSERT_GE(curve.size(), 4u);
+        // The point in the band is stored; only the slope there is missing.
+        EXPECT_TRUE(closeTo(curve[3].x, 0.5L, 1e-15L));
+        if (c.size != 0) {
+            EXPECT_EQ(curve.size(), c.size);
+            continue;
+        }
+        ASSERT_GT(curve.size(), 5u);
+        EXPECT_TRUE(closeTo(curve[4].x, 0.5L + h, 1e-15L));
+        EXPECT_TRUE(closeTo(curve[4].y - curve[3].y, curve[3].y - curve[2].y, 1e-12L));
+        if (c.turnsBack) {
+            EXPECT_LT(curve[5].x, curve[4].x);
+            EXPECT_LT(curve[5].y, curve[4].y);
+        } else {
+            EXPECT_GT(curve[5].x, curve[4].x);
+            EXPECT_GE(curve.last().x, 4);
+            for (const CurvePoint& p : curve) EXPECT_TRUE(closeTo(p.y - p.x, -x0, 1e-12L)) << showValue(p.x);
+        }
+    }
 }
 
 TEST_F(DiffEqTracerTest, NowhereDefinedBeepsOnceAndKeepsOnlyTheStartPoint) {
@@ -263,8 +393,8 @@ TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {
             where = i;
         }
     }
-    EXPECT_LT(shortest, 3 * f.step * f.step);
-    EXPECT_GT(shortest, f.step * f.step / 2);
+    EXPECT_LT(shortest, 1.5L * f.step * f.step);
+    EXPECT_GT(shortest, 0.9L * f.step * f.step);
     EXPECT_LT(curve[where].y, -0.99);
     EXPECT_LT(std::fabs(curve[where].x), 0.05);
     // Elsewhere the step recovers: most steps are longer than half of s₀.
@@ -272,6 +402,32 @@ TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {
     for (std::size_t i = 1; i < curve.size(); ++i)
         if (normalisedDistance(curve[i - 1].x, curve[i - 1].y, curve[i].x, curve[i].y) < f.step / 2) ++shortSteps;
     EXPECT_LT(shortSteps, 10u);
+}
+
+TEST_F(DiffEqTracerTest, SystemPassesARestRegionWithThePreviousField) {
+    // x' = |x − 0.5| − (x − 0.5), y' = 0 vanishes for x ≥ 0.5: "Try to go on" keeps the
+    // last field and goes on to the edge, "Stop" ends at the first point there.
+    for (const std::uint8_t goOn : {1, 0}) {
+        SCOPED_TRACE(int(goOn));
+        FunctionDef& f = define(2, "abs(x-0.5)-(x-0.5),0");
+        f.continueAtSingularities = goOn;
+        window.tracer.startDirectionX = 1;
+        const CurveRecord& curve = trace(f, 0, 0.25);
+        expectChainShape(curve, 0, 0.25);
+        std::size_t inside = 0;
+        for (const CurvePoint& p : curve) {
+            EXPECT_EQ(p.y, 0.25);
+            if (p.x >= 0.5) ++inside;
+        }
+        if (goOn == 1) {
+            EXPECT_GE(curve.last().x, 4);
+            EXPECT_GT(inside, 50u);
+        } else {
+            EXPECT_EQ(inside, 1u);
+            EXPECT_GE(curve.last().x, 0.5);
+        }
+        EXPECT_EQ(services.beeps(), 0);
+    }
 }
 
 TEST_F(DiffEqTracerTest, IntervalClipsTheCurveAndTheScreenClipsTheInterval) {
@@ -394,6 +550,73 @@ TEST_F(DiffEqTracerTest, SecondOrderStepWithAnUnchangedSlopeIsTheFirstOrderStep)
     }
 }
 
+TEST_F(DiffEqTracerTest, StepsReplayBitForBitInTheirOrderOfOperations) {
+    const PlotView& v = window.view;
+    const long double ax = v.amplitudeX;
+    const long double ay = v.amplitudeY;
+    constexpr int Steps = 60;
+    window.tracer.startDirectionX = 1; // one branch, appended
+    {
+        SCOPED_TRACE("y' = x");
+        FunctionDef& f = define(0, "x");
+        const CurveRecord& curve = trace(f, 0.5, 0);
+        ASSERT_GT(curve.size(), std::size_t{Steps});
+        const long double s0 = f.step;
+        const auto stepLength = [&](long double s) { return s0 / std::sqrt((1 / ax) * (1 / ax) + (s / ay) * (s / ay)); };
+        long double x = 0.5, y = 0, arc = 0, dir = 1;
+        long double sp = x;
+        long double hp = stepLength(sp);
+        for (int i = 1; i <= Steps; ++i) {
+            const long double s = x;
+            const long double h = stepLength(s);
+            x = x + h * dir;
+            y = y + (s + (s - sp) * h / (2 * hp)) * h * dir;
+            arc = arc + h * std::sqrt(1 + s * s);
+            sp = s;
+            hp = h;
+            ASSERT_EQ(curve[i].x, x) << i;
+            ASSERT_EQ(curve[i].y, y) << i;
+            ASSERT_EQ(curve[i].param, arc) << i;
+        }
+    }
+    {
+        // k uses the double 6.28 widened; 2π would move the points from the first turn on.
+        SCOPED_TRACE("x' = -y, y' = x");
+        FunctionDef& f = define(2, "-y,x");
+        window.tracer.startDirectionX = 0;
+        window.tracer.startDirectionY = 1;
+        const CurveRecord& curve = trace(f, 1, 0);
+        ASSERT_GT(curve.size(), std::size_t{Steps});
+        const long double s0 = f.step;
+        const long double turning = 6.28;
+        long double x = 1, y = 0, arc = 0, dir = 1;
+        long double n = std::sqrt((-y / ax) * (-y / ax) + (x / ay) * (x / ay));
+        long double ux = dir * s0 * -y / n;
+        long double uy = s0 * x / n * dir;
+        long double thetaP = std::atan2(uy, ux);
+        long double k = 1;
+        for (int i = 1; i <= Steps; ++i) {
+            const long double pc = -y;
+            const long double qc = x;
+            const long double m = dir * s0 / std::sqrt((pc / ax) * (pc / ax) + (qc / ay) * (qc / ay));
+            const long double vx = pc * m;
+            const long double vy = qc * m;
+            const long double theta = std::atan2(vy, vx);
+            k = 1 / (std::fabs(theta - thetaP) / (s0 * k * turning) + 1);
+            if (k < s0) k = s0;
+            x = x + k * (vx + (vx - ux) / 2);
+            y = y + k * (vy + (vy - uy) / 2);
+            arc = arc + k * std::sqrt(vx * vx + vy * vy);
+            ux = vx;
+            uy = vy;
+            thetaP = theta;
+            ASSERT_EQ(curve[i].x, x) << i;
+            ASSERT_EQ(curve[i].y, y) << i;
+            ASSERT_EQ(curve[i].param, arc) << i;
+        }
+    }
+}
+
 TEST_F(DiffEqTracerTest, EachRightButtonPressEndsOneBranch) {
     struct Case {
         std::uint8_t stopOnRightButton;
@@ -471,14 +694,16 @@ TEST_F(DiffEqTracerTest, DrawsEachSegmentAsItGoesAndTheCurveIntoTheBackBuffer) {
 }
 
 TEST_F(DiffEqTracerTest, FamilyModeDropsACurveThatMeetsAFamilyCurve) {
+    // y' = 0 from (0, −1) next to a horizontal family curve: within 1.5 s₀ (normalised; 0.06
+    // in this view) the curve is dropped, beyond it kept.
     struct Case {
-        long double familyY; // a horizontal family curve at this height
+        long double familyY;
         bool kept;
     };
-    const Case cases[] = {{2, false}, {100, true}};
+    const Case cases[] = {{-1 + 0.04L, false}, {-1 + 0.08L, true}, {3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(showValue(c.familyY));
-        FunctionDef& f = define(0, "x");
+        FunctionDef& f = define(0, "0");
         clearCurves(window.tracer.familyCurves);
         auto line = std::make_unique<CurveRecord>();
         for (int i = -400; i <= 400; ++i) line->appendPoint(i / 100.0L, c.familyY, 0);

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Differential-equation tracings at the default step: stored points per second of
+// y' = sin(x*y) and of the pendulum x' = y, y' = -sin x (drawing included: every segment on
+// the window, every finished curve into the back buffer), next to the bare evaluation rate
+// of the same formulas over the same kind of points. Accuracy figures as counters: the
+// relative error of y' = y from (0, 1) at x = 3.9, and how far the orbit of x' = -y, y' = x
+// ends from its start.
+#include "app/PlotWindow.h"
+#include "app/ScriptedHost.h"
+#include "expr/Evaluator.h"
+#include "platform/ScriptedServices.h"
+#include "plot/DiffEqTracers.h"
+#include "plot/TracerFramework.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+using namespace drovan;
+
+struct Window {
+    ScriptedServices services;
+    ScriptedHost host;
+    PlotWindow window{services, host};
+    Window() {
+        host.attach(&window);
+        window.resizeView(1280, 800);
+        host.repaint();
+    }
+
+    FunctionDef& define(CurveKind kind, std::string_view text) {
+        auto function = std::make_unique<FunctionDef>(makeFromTemplate("f", window.functions[0]));
+        function->nature = DiffEqOrder1;
+        function->kind = kind;
+        compileExpression(*function, text, window.cells);
+        FunctionDef& added = *function;
+        window.functions.append(std::move(function));
+        return added;
+    }
+
+    void trace(FunctionDef& function, long double x0, long double y0) {
+        TraceContext context = window.traceContext();
+        if (function.kind == 2)
+            traceDiffEqSystem(context, function, host.window(), x0, y0);
+        else
+            traceDiffEqY(context, function, host.window(), x0, y0);
+    }
+};
+
+std::size_t storedPoints(const FunctionDef& function) {
+    std::size_t points = 0;
+    for (const auto& curve : function.curves) points += curve->size();
+    return points;
+}
+
+constexpr int StartPoints = 16;
+
+// Curves across the whole view, from the left edge at 16 heights.
+void startSinXY(Window& w, FunctionDef& f) {
+    for (int i = 0; i < StartPoints; ++i) w.trace(f, -3.9L, -3.75L + 0.5L * i);
+}
+
+// Closed orbits (each ends near its start) and rotations (each goes from edge to edge).
+void startPendulum(Window& w, FunctionDef& f) {
+    for (int i = 0; i < StartPoints; ++i) w.trace(f, 0, 0.2L + 0.22L * i);
+}
+
+template <void (*Start)(Window&, FunctionDef&)>
+void traceCurves(benchmark::State& state, CurveKind kind, std::string_view text) {
+    Window w;
+    FunctionDef& f = w.define(kind, text);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        Start(w, f);
+        points += storedPoints(f);
+        clearCurves(f.curves);
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
+    state.counters["points/curve"] = static_cast<double>(points) / (state.iterations() * StartPoints);
+}
+
+// The trees alone, at the points those tracings store: one evaluation a step for y', two
+// for the system.
+template <void (*Start)(Window&, FunctionDef&)>
+void evaluateAlong(benchmark::State& state, CurveKind kind, std::string_view text) {
+    Window w;
+    FunctionDef& f = w.define(kind, text);
+    Start(w, f);
+    const ExprNode& first = kind == 2 ? listItem(*f.expression, 1) : *f.expression;
+    const ExprNode* second = kind == 2 ? &listItem(*f.expression, 2) : nullptr;
+    VariableCells& cells = w.window.cells;
+    long double sum = 0;
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        for (const auto& curve : f.curves) {
+            for (const CurvePoint& p : *curve) {
+                cells.cellX = p.x;
+                cells.cellY = p.y;
+                sum += evaluate(first);
+                if (second) sum += evaluate(*second);
+            }
+            steps += curve->size();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
+void traceSinXY(benchmark::State& state) { traceCurves<startSinXY>(state, 0, "sin(x*y)"); }
+void evaluateSinXY(benchmark::State& state) { evaluateAlong<startSinXY>(state, 0, "sin(x*y)"); }
+void tracePendulum(benchmark::State& state) { traceCurves<startPendulum>(state, 2, "y,-sin(x)"); }
+void evaluatePendulum(benchmark::State& state) { evaluateAlong<startPendulum>(state, 2, "y,-sin(x)"); }
+BENCHMARK(traceSinXY)->Unit(benchmark::kMillisecond);
+BENCHMARK(evaluateSinXY)->Unit(benchmark::kMillisecond);
+BENCHMARK(tracePendulum)->Unit(benchmark::kMillisecond);
+BENCHMARK(evaluatePendulum)->Unit(benchmark::kMillisecond);
+
+// y' = y from (0, 1) against e^x at x = 3.9, interpolated between the stored points on
+// either side. The y axis must reach e^3.9 = 49.4: Ay = 64 with Ax = 4, and both 64.
+void exponentialError(benchmark::State& state) {
+    const long double amplitudeX = static_cast<long double>(state.range(0));
+    long double error = 0;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        Window w;
+        w.window.view.amplitudeX = amplitudeX;
+        w.window.view.amplitudeY = 64;
+        FunctionDef& f = w.define(0, "y");
+        w.trace(f, 0, 1);
+        const CurveRecord& curve = f.curves[0];
+        points = curve.size();
+        for (std::size_t i = 1; i < curve.size(); ++i) {
+            const CurvePoint& a = curve[i - 1];
+            const CurvePoint& b = curve[i];
+            if (a.x <= 3.9L && 3.9L <= b.x) {
+                const long double y = a.y + (b.y - a.y) * (3.9L - a.x) / (b.x - a.x);
+                error = std::fabs(y / std::exp(3.9L) - 1);
+            }
+        }
+    }
+    state.counters["relError"] = static_cast<double>(error);
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(exponentialError)->Arg(4)->Arg(64)->Iterations(1);
+
+// The orbit of x' = -y, y' = x from (1, 0) in the default view: the normalised distance
+// from its last point to its start (the near-start test ends it within 0.005), and the
+// largest normalised departure from the unit circle.
+void orbitClosure(benchmark::State& state) {
+    long double gap = 0;
+    long double drift = 0;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        Window w;
+        w.window.view.amplitudeX = w.window.view.amplitudeY = 4;
+        FunctionDef& f = w.define(2, "-y,x");
+        w.trace(f, 1, 0);
+        const CurveRecord& curve = f.curves[0];
+        points = curve.size();
+        gap = std::sqrt(normalisedSquare(w.window.view, curve.head().x - 1, curve.head().y));
+        for (const CurvePoint& p : curve) drift = std::fmax(drift, std::fabs(std::hypot(p.x, p.y) - 1) / 4);
+    }
+    state.counters["gap"] = static_cast<double>(gap);
+    state.counters["drift"] = static_cast<double>(drift);
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(orbitClosure)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
