@@ -101,6 +101,10 @@ public:
             m_context.services.setCursor(CursorShape::Hourglass);
             return false;
         }
+        if (m_curve->size() >= state.maxTracedPoints) {
+            branch = 2; // the curve is full: no further branch either
+            return false;
+        }
         return !outsideScanBounds(state, x, y);
     }
 

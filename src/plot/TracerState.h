@@ -3,9 +3,16 @@
 
 #include "plot/CurveVector.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace drovan {
+
+/// The most points a point-initiated tracing stores in its curve. A curve that never ends by
+/// itself (a spiral onto a limit cycle, with no right-button press) would otherwise fill the
+/// memory; two million points are 20,000 amplitudes of curve at the default step, far more
+/// than any picture shows, and about 100 MB.
+inline constexpr std::size_t MaxTracedPoints = 2'000'000;
 
 /// What a main window keeps for the tracers between and during tracings.
 struct TracerState {
@@ -22,6 +29,8 @@ struct TracerState {
     CurveVector familyCurves;
     /// Point tracers stop near familyCurves (only while an overview runs).
     std::uint8_t checkFamilyCurves = 0;
+    /// MaxTracedPoints; tests lower it.
+    std::size_t maxTracedPoints = MaxTracedPoints;
 };
 
 } // namespace drovan

@@ -378,6 +378,16 @@ TEST_F(DiffEqTracerTest, ClosedOrbitOfTheSystemEndsNearItsStartWithoutAForwardBr
     EXPECT_TRUE(closeTo(-curve.head().param, 2 * Pi, 0.01L));
 }
 
+TEST_F(DiffEqTracerTest, ACurveThatNeverEndsStopsAtThePointLimit) {
+    // Spirals onto the limit cycle r = 1 forwards and into the focus at the origin backwards:
+    // neither branch comes back near its start, leaves the view or meets a press.
+    FunctionDef& f = define(2, "x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x");
+    window.tracer.maxTracedPoints = 5000;
+    const CurveRecord& curve = trace(f, 0.5L, 0);
+    expectChainShape(curve, 0.5L, 0);
+    EXPECT_EQ(curve.size(), 5000u);
+}
+
 TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {
     // Moving clockwise along the circle, the direction of travel passes from −π to π at the
     // bottom; the unreduced difference of the two angles looks like a full turn there, and k
