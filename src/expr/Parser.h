@@ -8,12 +8,17 @@
 
 namespace drovan {
 
-/// Deepest nesting of sub-texts the parser follows; a piece nested deeper becomes a NodeError.
-/// A 249-character formula never comes near it.
+/// Deepest nesting of sub-texts the parser follows. Each split at an operator, prefix minus,
+/// function call or root opens one level; a sub-text that would be parsed deeper becomes a
+/// NodeError node in its place, so 600 nested "-", "sin" or "x^" give a tree whose error
+/// sits at that depth. The bound keeps the recursion of the parser and of every walk over
+/// its trees within the stack, and keeps a 65535-character text from a function file from
+/// being rewritten 32767 times over. A 249-character formula needs at most 250 levels.
 inline constexpr int MaxParseDepth = 512;
 
-/// Parses formula text over the listed variables. Never fails: unreadable pieces become
-/// NodeError nodes (see hasError).
+/// Parses formula text over the listed variables (first listed name wins). Never fails:
+/// unreadable pieces become NodeError nodes (see hasError). The text ends at its first NUL,
+/// if it holds one. Every node made carries varCount = list.size().
 ExprTree parseExpression(std::string_view text, std::span<const Variable* const> list);
 
 } // namespace drovan

@@ -158,6 +158,26 @@ TEST_F(ParseTest, PrecedenceAndAssociativity) {
     expectShapes(cases);
 }
 
+// Texts where the rewriting takes turns that a reading by precedence would not: spaces
+// removed after the names are wrapped, a call that restructures the parentheses, unbalanced
+// parentheses.
+TEST_F(ParseTest, RewritingDetails) {
+    const ShapeCase cases[] = {
+        {"s in x", "Sin(x)"},
+        {"2p i+x+x", "Add(Add(Mul(2,pi),x),x)"},
+        {"sin((x)*cos(y))", "Sin(Mul(x,Cos(y)))"},
+        {"sin*(tpi1.5atgln2)", "Sin(Mul(Mul(Mul(Err,Mul(t,pi)),1.5),Atan(Log(2))))"},
+        {"(+sin-pi*^+(  zx-pipi)xsin)-", "Sub(Add(Add(Err,Mul(Sin(Neg(pi)),Pow(Err,Err))),Mul(Sub(Err,Mul(pi,pi)),Err)),Err)"},
+        {"x^-y^-t", "Pow(Pow(x,Neg(y)),Neg(t))"},
+        {"xx+yy-tt", "Add(Mul(x,x),Sub(Mul(y,y),Mul(t,t)))"},
+        {"((x))((y))", "Mul(x,y)"},
+        {"(x+y", "Add(Err,y)"},
+        {"x*(y", "Mul(x,Err)"},
+        {"x+y)", "Err"},
+    };
+    expectShapes(cases);
+}
+
 TEST_F(ParseTest, Values) {
     struct Case {
         std::string_view text;
