@@ -35,6 +35,14 @@ std::string longText(std::string_view piece, std::string_view tail = "") {
     return repeated(piece, (LongestText - tail.size()) / piece.size()) + std::string(tail);
 }
 
+// 520 levels of open around a filling of groups, numbers and calls, then 520 of close: every
+// level of the parse holds almost the whole text.
+std::string nestedAround(std::string_view open, std::string_view close) {
+    constexpr std::string_view filling = "()(x)2*^sin";
+    const std::string outside = repeated(open, 520), after = repeated(close, 520);
+    return outside + repeated(filling, (LongestText - outside.size() - after.size()) / filling.size()) + after;
+}
+
 // Invariants of every parse, whatever the text: the recursion stopped at its limit, every
 // node carries the list length, and constants are never negative.
 ::testing::AssertionResult sound(const ExprNode& tree, int count) {
@@ -162,6 +170,7 @@ TEST(ParserRobustness, LongestTexts) {
         {"trailing spaces", "x" + repeated(" ", LongestText - 1), false, "x"},
         {"digits", longText("9"), false, "inf"},
         {"long alternation", longText("x-(", "x"), true, ""},
+        {"powers nested around a long inside", nestedAround("x^((", "))"), true, ""},
     };
     for (const Case& c : cases) {
         ASSERT_LE(c.text.size(), LongestText);
