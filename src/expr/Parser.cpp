@@ -301,6 +301,14 @@ bool wrapNames(Text& text, std::span<const Variable* const> list, const CharSet&
         while (p < t.size() && !firstChars(t[p])) ++p;
         while (std::size_t length = functionLengthAt(t, p)) p += length;
         if (p >= t.size()) break;
+        // The printer writes an error node inside a longer formula as "Error". It is enclosed as
+        // a name is, and its letters are not variables (r would be), so that the text reads
+        // back to the same tree: in r*Error-x the minus must follow a ")" to be binary.
+        if (startsWith(t, p, "Error")) {
+            wrap(p, 5);
+            p += 5;
+            continue;
+        }
         if (std::size_t length = variableNameAt(t, p, list)) {
             wrap(p, length);
             p += length;
@@ -600,7 +608,7 @@ private:
     std::span<const Variable* const> m_list;
     std::int16_t m_count;
     bool m_oneLetterNames = true;
-    CharSet m_nameFirstChars{"pacelst"}; // "pi", the function names, then the listed names
+    CharSet m_nameFirstChars{"pacelstE"}; // "pi", the function names, "Error", then the listed names
     NumericLocale m_numbers;
 };
 

@@ -181,11 +181,6 @@ public:
             return;
         }
         tree = parseExpression(printed, m_order);
-        // An error node inside a larger text prints as "Error", which reads back as the
-        // product E*r*r*o*r beside a new error node: the text would double with every save
-        // and open until it no longer fits. Nothing is drawn for an erroneous tree, so it is
-        // kept as the one empty node, whose text is stable.
-        if (hasError(*tree)) tree = makeErrorNode();
     }
     void colour(Rgb& value) {
         u16(value.red, validColour);

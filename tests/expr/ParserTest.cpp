@@ -174,6 +174,11 @@ TEST_F(ParseTest, RewritingDetails) {
         {"(x+y", "Add(Err,y)"},
         {"x*(y", "Mul(x,Err)"},
         {"x+y)", "Err"},
+        // The word the printer writes for an error node inside a formula is that node again.
+        {"x+Error", "Add(x,Err)"},
+        {"Error*r", "Mul(Err,r)"},
+        {"sin(Error)", "Sin(Err)"},
+        {"r^(Error)", "Pow(r,Err)"},
     };
     expectShapes(cases);
 }

@@ -70,7 +70,6 @@ public:
             for (int k = 1; k <= 2; ++k)
                 EXPECT_CLOSE_TOL(evaluate(listItem(*back, k)), evaluate(listItem(tree, k)), 1e-15L);
         }
-        if (hasError(tree)) return;
         const std::string again = printExpression(*back);
         EXPECT_EQ(printExpression(*parse(again)), again);
     }
@@ -168,12 +167,12 @@ TEST_F(PrinterTest, ErrorsPrintAsErrorAndReadBackAsErrors) {
     outOfRange.left = x();
     EXPECT_EQ(printExpression(outOfRange), "Error");
 
-    // Inside a longer text the parser reads the r of "Error" as the variable r, so the
-    // error comes back as a larger erroneous subtree, not as one NodeError.
+    // Inside a longer text too, the word reads back as the error node it stands for (its r is
+    // not the variable r), so a partly unreadable formula keeps its text.
     const ExprTree inside = binary(NodeAdd, x(), makeErrorNode());
     EXPECT_EQ(printExpression(*inside), "x+Error");
     const ExprTree back = parse("x+Error");
-    EXPECT_TRUE(hasError(*back));
+    EXPECT_TRUE(treesEqual(*back, *inside));
     EXPECT_EQ(evaluate(*back), U);
 }
 

@@ -46,10 +46,7 @@ void expectSameFunction(const FunctionDef& read, const FunctionDef& written) {
     for (auto [a, b] : {std::pair{read.expression.get(), written.expression.get()},
                         {read.derivative1.get(), written.derivative1.get()},
                         {read.derivative2.get(), written.derivative2.get()}}) {
-        if (hasError(*b))
-            EXPECT_TRUE(a->type == NodeError && !a->left && !a->right) << printExpression(*b);
-        else
-            EXPECT_EQ(printExpression(*a), printExpression(*b));
+        EXPECT_EQ(printExpression(*a), printExpression(*b));
     }
     EXPECT_TRUE(sameBits(read.step, written.step));
     EXPECT_TRUE(sameBits(read.intervalFrom, written.intervalFrom));
@@ -401,19 +398,21 @@ TEST(FunctionFileRead, LongestTextsAreRead) {
     EXPECT_TRUE(hasError(*contents->functions[1].derivative2));
 }
 
-// Printed, an error node inside a formula is the word "Error", which parses back as a
-// product of variables beside a new error node: without care the text doubles with every
-// save and open.
+// Printed, an error node inside a formula is the word "Error", which must read back as that
+// error node and not as a product of variables beside a new one: otherwise the text would
+// double with every save and open.
 TEST_F(FunctionFileRoundTrip, PartlyErroneousFormulasDoNotGrowFromSaveToSave) {
     const FunctionDef& broken = add("broken", Function, 5, "sin(t, cos(t)");
     ASSERT_TRUE(hasError(*broken.expression));
-    ASSERT_NE(printExpression(*broken.expression), "Error");
+    const std::string printed = printExpression(*broken.expression);
+    ASSERT_NE(printed, "Error");
     std::string bytes = *writeFunctionFile(view, functions);
     std::vector<std::size_t> sizes;
     for (int cycle = 0; cycle < 4; ++cycle) {
         const auto contents = readFunctionFile(bytes, cells);
         ASSERT_TRUE(contents);
         EXPECT_TRUE(hasError(*contents->functions[functions.count() - 1].expression));
+        EXPECT_EQ(printExpression(*contents->functions[functions.count() - 1].expression), printed);
         bytes = *writeFunctionFile(viewOf(*contents), contents->functions);
         sizes.push_back(bytes.size());
     }
