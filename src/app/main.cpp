@@ -3,8 +3,13 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // QApplication takes the user's locale, also for C's number conversions; formulas, files
+    // and the panel's texts are written and read with a decimal point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QLatin1String(drovan::ApplicationName));
     drovan::MainWindow window;
     // DROVAN_SCREENSHOT=file.png saves the first painted window into that file and quits: the

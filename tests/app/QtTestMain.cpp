@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 // The widget tests need one QApplication for the whole run. ctest sets the offscreen
@@ -8,6 +10,9 @@
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // QApplication takes the user's locale, also for C's number conversions; formulas, files
+    // and the panel's texts are written and read with a decimal point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
