@@ -83,9 +83,32 @@ void readFunctionFile(benchmark::State& state) {
 }
 BENCHMARK(readFunctionFile)->Unit(benchmark::kMillisecond);
 
+void mouseMove(benchmark::State& state) {
+    Picture& p = picture();
+    p.window.traceMode = 0;
+    int i = 0;
+    for (auto _ : state) {
+        showCoordinates(p.window, 400 + (i % 1000), 200 + (i % 700));
+        ++i;
+    }
+}
+BENCHMARK(mouseMove)->Unit(benchmark::kMicrosecond);
+
+void resizeWindow(benchmark::State& state) {
+    Picture& p = picture();
+    int i = 0;
+    for (auto _ : state) {
+        // Alternate between two sizes so that every resize is a real change.
+        p.window.resizeView(1920 - (i % 2) * 100, 1080 - (i % 2) * 60);
+        ++i;
+    }
+    p.window.resizeView(1920, 1080);
+}
+BENCHMARK(resizeWindow)->Unit(benchmark::kMillisecond);
+
 void nearestPointInTraceMode(benchmark::State& state) {
     Picture& p = picture();
-    if (p.window.traceMode == 0) p.window.traceMode = 1;
+    p.window.traceMode = 1;
     int i = 0;
     for (auto _ : state) {
         showCoordinates(p.window, 400 + (i % 1000), 200 + (i % 700));

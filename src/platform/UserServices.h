@@ -24,7 +24,7 @@ public:
     /// One-line input dialog; nullopt when cancelled. The answer holds at most maxLength characters.
     virtual std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
                                                  const std::string& initial, int maxLength) = 0;
-    /// File dialogs with an initial specification such as "*.fct"; nullopt when cancelled.
+    /// File dialogs with an initial file pattern such as "*.fct"; nullopt when cancelled.
     virtual std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) = 0;
     virtual std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) = 0;
 

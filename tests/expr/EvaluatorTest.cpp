@@ -3,6 +3,7 @@
 
 #include "Approx.h"
 #include "expr/Cells.h"
+#include "expr/HandBuiltTrees.h"
 
 #include <cmath>
 #include <functional>
@@ -12,14 +13,9 @@ namespace {
 
 using testing::Cells;
 
-ExprTree binary(NodeType type, ExprTree l, ExprTree r) {
-    auto n = std::make_unique<ExprNode>(type);
-    n->left = std::move(l);
-    n->right = std::move(r);
-    return n;
-}
-ExprTree unary(NodeType type, ExprTree operand) { return binary(type, nullptr, std::move(operand)); }
-ExprTree c(long double v) { return makeConstant(v); }
+using testing::binary;
+using testing::c;
+using testing::unary;
 
 struct Case {
     const char* what;

@@ -3,6 +3,7 @@
 #include "expr/ExprNode.h"
 
 #include "expr/Cells.h"
+#include "expr/HandBuiltTrees.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ namespace {
 
 using testing::Cells;
 
-ExprTree binary(NodeType type, ExprTree l, ExprTree r) {
-    auto n = std::make_unique<ExprNode>(type);
-    n->left = std::move(l);
-    n->right = std::move(r);
-    return n;
-}
+using testing::binary;
 
 TEST(ExprNode, UndefinedValueHasTheStoredBytes) {
     const unsigned char expected[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F};
