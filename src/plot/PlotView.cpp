@@ -125,7 +125,8 @@ void PlotView::drawMarker(DrawingSurface& surface, long double x, long double y)
     // Tracers store no undefined point, but a file may hold one; the point after it starts a
     // new stroke instead of one coming from where the undefined point saturated.
     bool broken = !isDefinedPoint(head.x, head.y);
-    for (auto it = std::next(record.begin()); it != record.end(); ++it) {
+    const auto end = record.end();
+    for (auto it = std::next(record.begin()); it != end; ++it) {
         if (broken)
             surface.moveTo(screenX(it->x), screenY(it->y));
         else
