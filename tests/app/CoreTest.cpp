@@ -3,6 +3,7 @@
 #include "app/MenuCommands.h"
 #include "app/MouseTracking.h"
 #include "app/ZoomDialog.h"
+#include "plot/ExplicitTracers.h"
 
 #include "Approx.h"
 #include "app/WindowFixture.h"
@@ -225,6 +226,30 @@ TEST_F(Zoom, AdjustModeRecomputesThePixels) {
     EXPECT_EQ(window.view.pixelsX, 200);
     EXPECT_EQ(window.view.pixelsY, 210);
     EXPECT_EQ(setupZoomDialog(window).adjustMode, 0);
+}
+
+TEST_F(Zoom, ExplicitFunctionsMarkedForItAreTracedAgain) {
+    FunctionDef& again = addFunction("again", Function);
+    FunctionDef& kept = addFunction("kept", Function);
+    compileExpression(again, "x", window.cells);
+    compileExpression(kept, "x", window.cells);
+    kept.recomputeOnZoom = 0;
+    TraceContext context = window.traceContext();
+    traceExplicit(context, again);
+    traceExplicit(context, kept);
+    const long double keptEnd = kept.curves[0].last().x;
+    EXPECT_LT(keptEnd, 4.01L);
+
+    ZoomDialogFields fields = setupZoomDialog(window);
+    fields.amplitudeX = "8";
+    fields.amplitudeY = "8";
+    ASSERT_TRUE(acceptZoomDialog(window, fields));
+    const int repaints = host.repaints;
+    afterZoom(window);
+    EXPECT_EQ(host.repaints, repaints + 1);
+    ASSERT_EQ(again.curves.count(), 1);
+    EXPECT_GT(again.curves[0].last().x, 7.9L); // the new view reaches x = 8
+    EXPECT_EQ(kept.curves[0].last().x, keptEnd);
 }
 
 using Axes = WindowFixture;
