@@ -4,6 +4,7 @@
 #include "expr/ExprNode.h"
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 
 namespace drovan::cli {
@@ -65,6 +66,23 @@ std::optional<Argument> ArgumentCursor::next() {
 std::string_view ArgumentCursor::valueOf(std::string_view option) {
     if (m_position >= m_args.size()) throw UsageError("missing argument for " + std::string(option));
     return m_args[m_position++];
+}
+
+std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string_view singleOperand(std::span<const std::string_view> args, std::string_view command,
+                               std::string_view what) {
+    std::optional<std::string_view> operand;
+    ArgumentCursor cursor(args);
+    while (const std::optional<Argument> argument = cursor.next()) {
+        if (argument->isOption) throw UsageError(std::string(command) + ": unknown option " + inQuotes(argument->text));
+        if (operand)
+            throw UsageError(std::string(command) + ": more than one " + std::string(what.substr(0, what.find(' '))) +
+                             " (" + inQuotes(argument->text) + ")");
+        operand = argument->text;
+    }
+    if (!operand) throw UsageError(std::string(command) + ": missing " + std::string(what));
+    return *operand;
 }
 
 } // namespace drovan::cli

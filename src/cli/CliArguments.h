@@ -60,4 +60,12 @@ private:
     bool m_optionsEnded = false;
 };
 
+/// The text between single quotes, as usage errors quote what they got.
+std::string inQuotes(std::string_view text);
+
+/// The one operand of a subcommand that takes no options: "COMMAND: missing WHAT" when there
+/// is none, a usage error too for an option or a second operand.
+std::string_view singleOperand(std::span<const std::string_view> args, std::string_view command,
+                               std::string_view what);
+
 } // namespace drovan::cli

@@ -35,11 +35,10 @@ struct ExprOptions {
     std::optional<std::string_view> formula;
 };
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 const Variable& variableNamed(const VariableCells& cells, std::string_view name, std::string_view option) {
     if (const Variable* v = cells.byName(name)) return *v;
-    throw UsageError(std::string(option) + ": unknown variable " + quoted(name) + " (x, y, r, a or t)");
+    throw UsageError(std::string(option) + ": unknown variable " + inQuotes(name) + " (x, y, r, a or t)");
 }
 
 std::vector<const Variable*> readVariableList(const VariableCells& cells, std::string_view list) {
@@ -57,16 +56,16 @@ std::vector<const Variable*> readVariableList(const VariableCells& cells, std::s
 // is printed before every argument has been read.
 void applySetting(const VariableCells& cells, std::string_view setting) {
     const auto split = splitAt(setting, '=');
-    if (!split) throw UsageError("--set: expected NAME=VALUE, got " + quoted(setting));
+    if (!split) throw UsageError("--set: expected NAME=VALUE, got " + inQuotes(setting));
     const Variable& v = variableNamed(cells, split->first, "--set");
     const std::optional<long double> value = readWholeNumber(split->second);
-    if (!value) throw UsageError("--set: malformed number " + quoted(split->second));
+    if (!value) throw UsageError("--set: malformed number " + inQuotes(split->second));
     *v.cell = *value;
 }
 
 long double sweepBound(std::string_view text, std::string_view what) {
     const std::optional<long double> value = readNumberPrefix(text);
-    if (!value) throw UsageError("--sweep: malformed " + std::string(what) + " " + quoted(text));
+    if (!value) throw UsageError("--sweep: malformed " + std::string(what) + " " + inQuotes(text));
     return *value;
 }
 
@@ -76,17 +75,17 @@ std::uint64_t sweepCount(std::string_view text) {
     const std::optional<long double> value = readNumberPrefix(text);
     constexpr long double Limit = 9223372036854775807.0L; // 2^63 - 1, held exactly
     if (!value || !(*value >= 0) || *value > Limit || std::trunc(*value) != *value)
-        throw UsageError("--sweep: COUNT must be a whole number from 0, got " + quoted(text));
+        throw UsageError("--sweep: COUNT must be a whole number from 0, got " + inQuotes(text));
     return static_cast<std::uint64_t>(*value);
 }
 
 Sweep readSweep(const VariableCells& cells, std::string_view text) {
     const auto name = splitAt(text, '=');
-    if (!name) throw UsageError("--sweep: expected NAME=FROM:TO:COUNT, got " + quoted(text));
+    if (!name) throw UsageError("--sweep: expected NAME=FROM:TO:COUNT, got " + inQuotes(text));
     const auto from = splitAt(name->second, ':');
     const auto to = from ? splitAt(from->second, ':') : std::nullopt;
     if (!to || to->second.find(':') != std::string_view::npos)
-        throw UsageError("--sweep: expected NAME=FROM:TO:COUNT, got " + quoted(text));
+        throw UsageError("--sweep: expected NAME=FROM:TO:COUNT, got " + inQuotes(text));
     Sweep sweep;
     sweep.variable = &variableNamed(cells, name->first, "--sweep");
     sweep.from = sweepBound(from->first, "FROM");
@@ -102,7 +101,7 @@ ExprOptions readOptions(const VariableCells& cells, std::span<const std::string_
     while (const std::optional<Argument> argument = cursor.next()) {
         const std::string_view text = argument->text;
         if (!argument->isOption) {
-            if (options.formula) throw UsageError("expr: more than one FORMULA (" + quoted(text) + ")");
+            if (options.formula) throw UsageError("expr: more than one FORMULA (" + inQuotes(text) + ")");
             options.formula = text;
         } else if (text == "--vars") {
             if (varsGiven) throw UsageError("--vars given twice");
@@ -118,7 +117,7 @@ ExprOptions readOptions(const VariableCells& cells, std::span<const std::string_
             if (options.sweep) throw UsageError("--sweep given twice");
             options.sweep = readSweep(cells, cursor.valueOf(text));
         } else {
-            throw UsageError("expr: unknown option " + quoted(text));
+            throw UsageError("expr: unknown option " + inQuotes(text));
         }
     }
     if (!options.formula) throw UsageError("expr: missing FORMULA");

@@ -22,10 +22,6 @@ constexpr int DefaultHeight = 440;
 // No display is wider or higher; a larger picture would only exhaust memory.
 constexpr int MaxSide = 8192;
 
-std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 const char* natureName(std::uint8_t nature) {
     switch (nature) {
     case Function:
@@ -87,16 +83,9 @@ std::optional<FunctionFileContents> readFile(const std::string& path, const Vari
 }
 
 int runDump(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    std::optional<std::string_view> file;
-    ArgumentCursor cursor(args);
-    while (const std::optional<Argument> argument = cursor.next()) {
-        if (argument->isOption) throw UsageError("fct dump: unknown option " + inQuotes(argument->text));
-        if (file) throw UsageError("fct dump: more than one FILE (" + inQuotes(argument->text) + ")");
-        file = argument->text;
-    }
-    if (!file) throw UsageError("fct dump: missing FILE");
+    const std::string_view file = singleOperand(args, "fct dump", "FILE");
     const VariableCells cells;
-    const std::optional<FunctionFileContents> contents = readFile(std::string(*file), cells);
+    const std::optional<FunctionFileContents> contents = readFile(std::string(file), cells);
     if (!contents) {
         err << text::InvalidFile << '\n';
         return ExitFailure;

@@ -96,10 +96,6 @@ struct CommandEntry {
     throw ScriptError("wrong arguments to " + std::string(command) + ": " + why);
 }
 
-std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 long double number(std::string_view command, const ScriptWord& word) {
     const std::optional<long double> value = readNumberPrefix(word.text);
     if (!value) wrongArguments(command, inQuotes(word.text) + " is not a number");
@@ -588,13 +584,7 @@ int runScript(std::istream& script, std::string_view name, std::ostream& out, st
 int runRunCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     std::optional<std::string_view> scriptName;
     try {
-        ArgumentCursor cursor(args);
-        while (const std::optional<Argument> argument = cursor.next()) {
-            if (argument->isOption) throw UsageError("run: unknown option " + inQuotes(argument->text));
-            if (scriptName) throw UsageError("run: more than one SCRIPT (" + inQuotes(argument->text) + ")");
-            scriptName = argument->text;
-        }
-        if (!scriptName) throw UsageError("run: missing SCRIPT (a file, or - for standard input)");
+        scriptName = singleOperand(args, "run", "SCRIPT (a file, or - for standard input)");
     } catch (const UsageError& e) {
         err << "drovan-cli: " << e.what() << '\n';
         return ExitUsage;
