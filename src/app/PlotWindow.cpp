@@ -117,8 +117,12 @@ std::optional<FunctionFileContents> PlotWindow::readFile(const std::string& name
     const std::optional<std::string> bytes = readWholeFile(name);
     std::optional<FunctionFileContents> contents;
     if (bytes) contents = readFunctionFile(*bytes, cells);
-    if (!contents) m_services.messageBox(caption, text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
+    if (!contents) reportInvalidFile(caption);
     return contents;
+}
+
+void PlotWindow::reportInvalidFile(const char* caption) {
+    m_services.messageBox(caption, text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
 }
 
 void PlotWindow::openFile() {
@@ -137,8 +141,7 @@ void PlotWindow::saveFile() {
     if (!name) return;
     WaitCursor wait(m_services);
     const std::optional<std::string> bytes = writeFunctionFile(view, functions);
-    if (!bytes || !writeFileAtomically(*name, *bytes))
-        m_services.messageBox("Save", text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
+    if (!bytes || !writeFileAtomically(*name, *bytes)) reportInvalidFile("Save");
 }
 
 void PlotWindow::mergeFile() {
@@ -156,8 +159,9 @@ void PlotWindow::mergeFile() {
 
     const int firstMerged = functions.count();
     FunctionList& incoming = contents->functions;
-    for (int i = 1; i < incoming.count(); ++i) {
-        std::unique_ptr<FunctionDef> candidate = std::make_unique<FunctionDef>(std::move(incoming[i]));
+    // Each record after the file's template moves over or is released with the rest.
+    while (incoming.count() > 1) {
+        std::unique_ptr<FunctionDef> candidate = incoming.detachAt(1);
         bool merged = true;
         while (findByName(functions, candidate->name) >= 0) {
             std::optional<std::string> newName =
@@ -187,8 +191,7 @@ void PlotWindow::saveAsBitmap() {
         for (int x = PANEL_WIDTH; x < right; ++x) window.setPixel(x, y, ExportProgressGrey);
         m_host.flushWindow();
     });
-    if (!writeFileAtomically(*name, bytes))
-        m_services.messageBox("Save as bitmap", text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
+    if (!writeFileAtomically(*name, bytes)) reportInvalidFile("Save as bitmap");
     m_host.repaint();
 }
 

@@ -143,6 +143,8 @@ public:
     void appendComboEntries(int from);
 
 private:
+    /// "Invalid file." in a message box with that caption.
+    void reportInvalidFile(const char* caption);
     /// The contents of a function file, or "Invalid file." with that caption.
     std::optional<FunctionFileContents> readFile(const std::string& name, const char* caption);
     /// Replaces the whole state by a file's contents (Open).
