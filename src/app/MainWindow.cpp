@@ -2,11 +2,11 @@
 #include "app/MainWindow.h"
 
 #include "app/AxesDialogView.h"
-#include "app/ClickDispatcher.h"
+#include "window/ClickDispatcher.h"
 #include "app/FunctionsDialogView.h"
-#include "app/MenuCommands.h"
-#include "app/MouseTracking.h"
-#include "app/ZoomDialog.h"
+#include "window/MenuCommands.h"
+#include "window/MouseTracking.h"
+#include "dialogs/ZoomDialog.h"
 #include "app/ZoomDialogView.h"
 
 #include <QAction>

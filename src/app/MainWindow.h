@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/PlotWindow.h"
-#include "app/WindowHost.h"
-#include "platform/ImageSurface.h"
-#include "platform/QtServices.h"
+#include "window/PlotWindow.h"
+#include "window/WindowHost.h"
+#include "platform/image/ImageSurface.h"
+#include "platform/qt/QtServices.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "expr/ExprNode.h"
 #include "expr/VariableCells.h"
 #include "platform/Colour.h"
-#include "plot/CurveVector.h"
+#include "curves/CurveVector.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
-#include "app/MenuCommands.h"
+#include "window/MenuCommands.h"
 #include "app/ZoomDialogView.h"
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"

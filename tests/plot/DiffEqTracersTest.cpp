@@ -2,7 +2,7 @@
 #include "plot/DiffEqTracers.h"
 
 #include "Approx.h"
-#include "app/WindowFixture.h"
+#include "window/WindowFixture.h"
 #include "expr/Evaluator.h"
 #include "plot/RecordingSurface.h"
 #include "plot/TracerFramework.h"
