@@ -6,7 +6,6 @@
 #include "app/FunctionsDialogView.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
-#include "dialogs/ZoomDialog.h"
 #include "app/ZoomDialogView.h"
 
 #include <QAction>
@@ -364,32 +363,20 @@ void MainWindow::showCurrentFunction() {
     m_combo->setCurrentIndex(index);
 }
 
-void MainWindow::functionCommand([[maybe_unused]] int command) {}
+bool MainWindow::Dialogs::zoomDialog(PlotWindow& core) {
+    ZoomDialogView dialog(core, &m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::Dialogs::axesDialog(PlotWindow& core) {
+    AxesDialogView dialog(core, &m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MainWindow::Dialogs::functionsDialog(PlotWindow&) { m_window.defineFunctions(); }
 
 void MainWindow::runCommand(int command) {
-    if (!m_core.commandEnabled(command)) return;
-    switch (command) {
-    case CmdTrace: toggleTrace(m_core); break;
-    case CmdRedraw: m_core.redraw(); break;
-    case CmdZoom: {
-        ZoomDialogView dialog(m_core, this);
-        if (dialog.exec() == QDialog::Accepted) afterZoom(m_core);
-        break;
-    }
-    case CmdAxes: {
-        AxesDialogView dialog(m_core, this);
-        if (dialog.exec() == QDialog::Accepted) m_core.redraw();
-        break;
-    }
-    case CmdDeleteCurve: deleteCurveUnderCursor(m_core); break;
-    case CmdDeleteFunctionCurves: deleteCurvesOfCurrent(m_core); break;
-    case CmdOpen: m_core.openFile(); break;
-    case CmdSaveAs: m_core.saveFile(); break;
-    case CmdMerge: m_core.mergeFile(); break;
-    case CmdSaveBitmap: m_core.saveAsBitmap(); break;
-    case CmdDefine: defineFunctions(); break;
-    default: functionCommand(command); break;
-    }
+    drovan::runCommand(m_core, m_dialogs, command);
     // The check mark follows the core, also when the command did not toggle it.
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
 }

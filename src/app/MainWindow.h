@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "window/CommandDispatcher.h"
 #include "window/PlotWindow.h"
 #include "window/WindowHost.h"
 #include "platform/image/ImageSurface.h"
@@ -81,6 +82,18 @@ private:
         MainWindow& m_window;
     };
 
+    /// The Zoom and Axes dialogs as modal views; "Define..." as the modeless Functions dialog.
+    class Dialogs final : public CommandDialogs {
+    public:
+        explicit Dialogs(MainWindow& window) : m_window(window) {}
+        bool zoomDialog(PlotWindow& core) override;
+        bool axesDialog(PlotWindow& core) override;
+        void functionsDialog(PlotWindow& core) override;
+
+    private:
+        MainWindow& m_window;
+    };
+
     void createMenu();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
@@ -98,13 +111,11 @@ private:
     void defineFunctions();
     /// Keeps the function list's selection on the current function.
     void showCurrentFunction();
-    /// Commands 108, 115, 116, 117, 118 and 120, whose core operations come with the tracers
-    /// of point-initiated curves; until then they do nothing.
-    void functionCommand(int command);
 
     QtServices m_services;
     Host m_host{*this};
     PlotWindow m_core{m_services, m_host};
+    Dialogs m_dialogs{*this};
     ImageSurface m_window;
 
     ClientArea* m_client = nullptr;
