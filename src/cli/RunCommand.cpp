@@ -304,13 +304,11 @@ void runPen(ScriptSession& s, Args args) {
 struct NatureWord {
     std::string_view word;
     std::uint8_t nature;
-    /// The length of the nature's Type list.
-    int kinds;
 };
 
 constexpr NatureWord Natures[] = {
-    {"function", Function, 6},      {"diffeq1", DiffEqOrder1, 3}, {"level", LevelCurve, 1},
-    {"gradient", LevelGradient, 1}, {"diffeq2", DiffEqOrder2, 1},
+    {"function", Function},      {"diffeq1", DiffEqOrder1}, {"level", LevelCurve},
+    {"gradient", LevelGradient}, {"diffeq2", DiffEqOrder2},
 };
 
 struct DefineFields {
@@ -359,7 +357,7 @@ void runDefine(ScriptSession& s, Args args) {
     if (!nature)
         wrongArguments("define", "NATURE is function, diffeq1, level, gradient or diffeq2, got " +
                                      inQuotes(args[1].text));
-    const int kind = wholeNumber("define", args[2], 0, nature->kinds - 1);
+    const int kind = wholeNumber("define", args[2], 0, kindCount(nature->nature) - 1);
     const DefineFields fields = readDefineFields(args.subspan(4));
     s.dialogs().functions = [&](PlotWindow& window) {
         FunctionsDialog dialog(window);

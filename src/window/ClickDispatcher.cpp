@@ -28,11 +28,10 @@ void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& su
     TraceContext context = window.traceContext();
     switch (function.nature) {
     case DiffEqOrder1:
-        switch (function.kind) {
-        case 0: traceDiffEqY(context, function, surface, x, y); break;
-        case 1: traceDiffEqX(context, function, surface, x, y); break;
-        case 2: traceDiffEqSystem(context, function, surface, x, y); break;
-        default: break;
+        switch (function.diffEqKind()) {
+        case DiffEqKind::SlopeY: traceDiffEqY(context, function, surface, x, y); break;
+        case DiffEqKind::SlopeX: traceDiffEqX(context, function, surface, x, y); break;
+        case DiffEqKind::System: traceDiffEqSystem(context, function, surface, x, y); break;
         }
         break;
     case LevelCurve:
