@@ -161,11 +161,7 @@ void FunctionsDialog::removeFromCombo(const std::string& name) {
 }
 
 void FunctionsDialog::releaseTraceCurve(const FunctionDef& function) {
-    if (m_window.traceFunction != &function) return;
-    m_window.traceFunction = nullptr;
-    m_window.traceCurveIndex = -1;
-    m_window.eraseMarker();
-    m_window.markerX = m_window.markerY = UndefinedValue;
+    if (m_window.highlight.function == &function) m_window.dropHighlight();
 }
 
 // --- what a user does ---

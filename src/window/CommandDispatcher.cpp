@@ -36,10 +36,7 @@ void afterZoom(PlotWindow& window) {
         if (!function.recomputeOnZoom) continue;
         // The curve trace mode points at is replaced: "Delete curve under cursor" must not
         // take another one by its old index.
-        if (window.traceFunction == &function && function.nature == Function) {
-            window.traceFunction = nullptr;
-            window.traceCurveIndex = -1;
-        }
+        if (function.nature == Function) window.highlight.forgetIfOn(function);
         traceExplicit(context, function);
     }
     window.redraw();

@@ -67,19 +67,24 @@ void PlotWindow::redraw() {
 }
 
 void PlotWindow::eraseMarker() {
-    if (markerX == UndefinedValue || markerY == UndefinedValue) return;
+    if (!highlight.shown()) return;
     // The marker is drawn with XOR: drawing it once more erases it.
     DrawingSurface& surface = m_host.windowSurface();
     surface.setPen(view.axesPen);
-    view.drawMarker(surface, markerX, markerY);
+    view.drawMarker(surface, highlight.x, highlight.y);
     m_host.flushWindow();
+}
+
+void PlotWindow::dropHighlight() {
+    eraseMarker();
+    highlight.forget();
 }
 
 void PlotWindow::paint(ImageSurface& window) const {
     window.copyPixelsFrom(backBuffer);
-    if (markerX != UndefinedValue && markerY != UndefinedValue) {
+    if (highlight.shown()) {
         window.setPen(view.axesPen);
-        view.drawMarker(window, markerX, markerY);
+        view.drawMarker(window, highlight.x, highlight.y);
     }
 }
 
@@ -99,11 +104,9 @@ void PlotWindow::appendComboEntries(int from) {
 void PlotWindow::adoptFile(FunctionFileContents&& contents) {
     functions = std::move(contents.functions);
     applyToView(contents, view);
-    markerX = markerY = UndefinedValue;
+    highlight.forget();
     currentFunction = &functions[0];
     clickMode = DrawCurve;
-    traceFunction = nullptr;
-    traceCurveIndex = -1;
     panel.comboEntries.clear();
     appendComboEntries(0);
     for (int command : FunctionCommands) enableCommand(command, false);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "window/TraceHighlight.h"
 #include "window/WindowHost.h"
 #include "expr/VariableCells.h"
 #include "functions/FunctionDef.h"
@@ -81,18 +82,13 @@ public:
 
     // --- state (read and written directly by the tracers, dialogs and commands) ---
     PlotView view;
-    long double markerX = UndefinedValue;
-    long double markerY = UndefinedValue;
+    /// The highlighted stored point of trace mode (the marker cross) and its curve.
+    TraceHighlight highlight;
     long double familySpacing = 0.1;
-    long double searchLevel = 0;
     TracerState tracer;
     std::uint8_t traceMode = 0;
     std::uint8_t clickMode = DrawCurve;
     VariableCells cells;
-    int firstFunctionCommand = CmdLimitCurves;
-    int lastFunctionCommand = CmdInflection;
-    FunctionDef* traceFunction = nullptr;
-    int traceCurveIndex = -1;
     FunctionList functions;
     FunctionDef* currentFunction = nullptr;
     PanelState panel;
@@ -131,6 +127,8 @@ public:
     void setStatus(const std::string& text);
     /// Removes the marker cross from the window (the marker stays defined).
     void eraseMarker();
+    /// Removes the marker cross from the window and forgets the highlight.
+    void dropHighlight();
 
     // --- file commands ---
     void openFile();

@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, TraceChecksItselfEnablesDeletionAndLeavesNoCross) {
     EXPECT_TRUE(window.commandAction(CmdTrace)->isChecked());
     EXPECT_TRUE(window.commandAction(CmdDeleteCurve)->isEnabled());
     QTest::mouseMove(client(), screenPoint(0.4L, 1.3L));
-    ASSERT_EQ(core().markerX, 0.5L);
+    ASSERT_EQ(core().highlight.x, 0.5L);
     EXPECT_NE(shown(), before);
     EXPECT_TRUE(child<QLabel>("paramValue")->isVisibleTo(client()));
     EXPECT_EQ(labelText("paramValue"), QString::fromStdString(core().panel.paramValue));
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, TraceChecksItselfEnablesDeletionAndLeavesNoCross) {
     window.runCommand(CmdTrace);
     EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
     EXPECT_FALSE(window.commandAction(CmdDeleteCurve)->isEnabled());
-    EXPECT_EQ(core().markerX, UndefinedValue);
+    EXPECT_EQ(core().highlight.x, UndefinedValue);
     EXPECT_EQ(shown(), before);
 }
 
@@ -267,12 +267,12 @@ TEST_F(MainWindowTest, CtrlDeleteSendsDeletionOnlyWhileItIsEnabled) {
 
     window.runCommand(CmdTrace);
     QTest::mouseMove(client(), screenPoint(0.1L, 1.2L));
-    ASSERT_EQ(core().traceCurveIndex, 0);
+    ASSERT_EQ(core().highlight.curveIndex, 0);
     fromX->setFocus();
     QTest::keyClick(fromX, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(slope.curves.count(), 0);
-    EXPECT_EQ(core().traceCurveIndex, -1);
-    EXPECT_EQ(core().markerX, UndefinedValue);
+    EXPECT_EQ(core().highlight.curveIndex, -1);
+    EXPECT_EQ(core().highlight.x, UndefinedValue);
     EXPECT_EQ(fromX->text(), QStringLiteral("mouse"));
 }
 
@@ -427,8 +427,8 @@ TEST_F(MainWindowTest, ResizeRebuildsThePictureAtTheClientSize) {
 
 TEST_F(MainWindowTest, GreyCommandsDoNothingWhenRunDirectly) {
     FunctionDef& slope = addFunctionWithCurve("slope", DiffEqOrder1);
-    core().traceFunction = &slope;
-    core().traceCurveIndex = 0;
+    core().highlight.function = &slope;
+    core().highlight.curveIndex = 0;
     window.runCommand(CmdDeleteCurve);
     EXPECT_EQ(slope.curves.count(), 1);
 }
