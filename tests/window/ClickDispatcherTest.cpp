@@ -81,7 +81,7 @@ TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
     }
 }
 
-TEST_F(ClickTest, EveryModeFallsBackToDrawingACurve) {
+TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
     FunctionDef& f = current(0, "0");
     for (const std::uint8_t mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
         SCOPED_TRACE(int(mode));
