@@ -340,6 +340,11 @@ void MainWindow::clientPainted() {
     });
 }
 
+void MainWindow::openAtStart(const QStringList& arguments) {
+    if (arguments.size() < 2 || arguments[1].isEmpty()) return;
+    m_core.openNamedFile(arguments[1].toStdString());
+}
+
 void MainWindow::screenshotAfterFirstPaint(const QString& path) { m_screenshotPath = path; }
 
 void MainWindow::plotClicked(int px, int py) { onClick(m_core, px, py); }

@@ -54,6 +54,11 @@ public:
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
     void runCommand(int command);
 
+    /// `drovan FILE`: the first of the program's arguments (after the ones Qt took) is opened
+    /// as Open would open it; an unreadable file answers "Invalid file." and the start-up
+    /// state stays. Nothing is done without an argument.
+    void openAtStart(const QStringList& arguments);
+
     /// Test and documentation hook (main starts it when the environment variable
     /// DROVAN_SCREENSHOT names a file): once the client area has been painted, the whole window
     /// is grabbed into that PNG file and the application's event loop ends, with exit code 0,

@@ -127,9 +127,12 @@ void PlotWindow::reportInvalidFile(const char* caption) {
 
 void PlotWindow::openFile() {
     const std::optional<std::string> name = m_services.openFileName("Open", FctFilter);
-    if (!name) return;
+    if (name) openNamedFile(*name);
+}
+
+void PlotWindow::openNamedFile(const std::string& name) {
     WaitCursor wait(m_services);
-    std::optional<FunctionFileContents> contents = readFile(*name, "Open");
+    std::optional<FunctionFileContents> contents = readFile(name, "Open");
     if (!contents) return;
     adoptFile(std::move(*contents));
     m_host.closeFunctionsDialog();

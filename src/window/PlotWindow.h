@@ -132,6 +132,8 @@ public:
 
     // --- file commands ---
     void openFile();
+    /// Open with the file dialog answered by that name (a file given on the command line).
+    void openNamedFile(const std::string& name);
     void saveFile();
     void mergeFile();
     void saveAsBitmap();

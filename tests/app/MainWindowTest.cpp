@@ -5,10 +5,13 @@
 #include "app/ZoomDialogView.h"
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"
+#include "files/FunctionFile.h"
 
 #include "ModalDriver.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -431,6 +434,43 @@ TEST_F(MainWindowTest, GreyCommandsDoNothingWhenRunDirectly) {
     core().highlight.curveIndex = 0;
     window.runCommand(CmdDeleteCurve);
     EXPECT_EQ(slope.curves.count(), 1);
+}
+
+TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
+    const QString dir = QDir::tempPath() + QStringLiteral("/drovan-start");
+    QDir().mkpath(dir);
+    const QString good = dir + QStringLiteral("/good.fct");
+    const QString bad = dir + QStringLiteral("/bad.fct");
+    {
+        MainWindow other;
+        other.core().view.centreX = 2.5L;
+        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions);
+        ASSERT_TRUE(bytes);
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes->data(), static_cast<qint64>(bytes->size()));
+        QFile garbage(bad);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a function file");
+    }
+    window.openAtStart({QStringLiteral("drovan")});
+    EXPECT_EQ(core().view.centreX, 0);
+    window.openAtStart({QStringLiteral("drovan"), good});
+    EXPECT_EQ(core().view.centreX, 2.5L);
+
+    for (const QString& unreadable : {bad, dir + QStringLiteral("/missing.fct")}) {
+        MainWindow fresh;
+        QString text;
+        onNextModal([&](QDialog& box) {
+            text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box.accept();
+        });
+        fresh.openAtStart({QStringLiteral("drovan"), unreadable});
+        EXPECT_EQ(text, QStringLiteral("Invalid file.")) << unreadable.toStdString();
+        EXPECT_EQ(fresh.core().view.centreX, 0);
+        EXPECT_EQ(fresh.core().functions.count(), 1);
+    }
+    QDir(dir).removeRecursively();
 }
 
 } // namespace
