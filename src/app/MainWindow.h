@@ -39,6 +39,9 @@ public:
     /// Shows at most one synchronous repaint per this many milliseconds while the core draws
     /// directly; the others become an ordinary update.
     static constexpr int FlushInterval = 15;
+    /// Wheel notches that come quicker than this many milliseconds one after the other become
+    /// one zoom, so that a series re-traces once.
+    static constexpr int WheelPause = 120;
 
     MainWindow();
     ~MainWindow() override;

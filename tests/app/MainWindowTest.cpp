@@ -5,8 +5,11 @@
 #include "app/ZoomDialogView.h"
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"
+#include "dialogs/ZoomNavigation.h"
 #include "files/FunctionFile.h"
+#include "window/ClickDispatcher.h"
 
+#include "Approx.h"
 #include "ModalDriver.h"
 
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -471,6 +475,73 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
         EXPECT_EQ(fresh.core().functions.count(), 1);
     }
     QDir(dir).removeRecursively();
+}
+
+void sendWheel(QWidget* widget, QPoint at, int angle) {
+    QWheelEvent event(at, widget->mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(MainWindowTest, WheelNotchesInAQuickSeriesZoomOnceAboutTheCursor) {
+    MainWindow twin;
+    twin.resize(800, 600);
+    twin.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&twin));
+    const QPoint at(520, 140);
+    sendWheel(client(), at, 120);
+    sendWheel(client(), at, 120);
+    EXPECT_EQ(core().view.amplitudeX, 4); // waits for the pause after the series
+    QTest::qWait(MainWindow::WheelPause * 3);
+    ASSERT_TRUE(zoomAboutPixel(twin.core(), at.x(), at.y(), 2));
+    EXPECT_EQ(core().view.amplitudeX, twin.core().view.amplitudeX);
+    EXPECT_EQ(core().view.centreX, twin.core().view.centreX);
+    EXPECT_EQ(core().view.centreY, twin.core().view.centreY);
+    EXPECT_EQ(shown(), twin.windowImage().image());
+    // Over the panel the wheel does nothing.
+    sendWheel(client(), {50, 300}, -120);
+    QTest::qWait(MainWindow::WheelPause * 3);
+    EXPECT_EQ(core().view.amplitudeX, twin.core().view.amplitudeX);
+}
+
+TEST_F(MainWindowTest, DragsPanTheViewAndAPlainClickStillDraws) {
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    selectFunction(core(), std::string("slope"));
+    const QPoint from(400, 300);
+    for (const auto& [button, modifiers] : {std::pair{Qt::MiddleButton, Qt::KeyboardModifiers{}},
+                                            std::pair{Qt::LeftButton, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+        const long double x = core().view.worldX(from.x());
+        const long double y = core().view.worldY(from.y());
+        const int curves = core().currentFunction->curves.count();
+        QTest::mousePress(client(), button, modifiers, from);
+        QTest::mouseMove(client(), from + QPoint(30, -20));
+        QTest::mouseRelease(client(), button, modifiers, from + QPoint(30, -20));
+        EXPECT_NEAR(static_cast<double>(core().view.worldX(from.x() + 30)), static_cast<double>(x), 1e-15);
+        EXPECT_NEAR(static_cast<double>(core().view.worldY(from.y() - 20)), static_cast<double>(y), 1e-15);
+        EXPECT_EQ(core().currentFunction->curves.count(), curves); // no curve started
+        zoomHome(core());
+    }
+    const int curves = core().currentFunction->curves.count();
+    QTest::mouseClick(client(), Qt::LeftButton, {}, from);
+    EXPECT_EQ(core().currentFunction->curves.count(), curves + 1);
+}
+
+TEST_F(MainWindowTest, NavigationKeysOfThePlotArea) {
+    struct Case {
+        Qt::Key key;
+        long double centreX, centreY, amplitude;
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, 0, 0, 3.2L},  {Qt::Key_Minus, 0, 0, 4},  {Qt::Key_Right, 1, 0, 4},
+        {Qt::Key_Up, 1, 1, 4},       {Qt::Key_Left, 0, 1, 4},   {Qt::Key_Down, 0, 0, 4},
+        {Qt::Key_Minus, 0, 0, 5},    {Qt::Key_Home, 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(client(), c.key);
+        EXPECT_EQ(core().view.centreX, c.centreX) << c.key;
+        EXPECT_EQ(core().view.centreY, c.centreY) << c.key;
+        EXPECT_CLOSE(core().view.amplitudeX, c.amplitude);
+    }
 }
 
 } // namespace
