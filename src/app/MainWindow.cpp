@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AxesDialogView.h"
+#include "app/PainterSurface.h"
 #include "window/ClickDispatcher.h"
 #include "app/FunctionsDialogView.h"
 #include "window/MenuCommands.h"
@@ -56,6 +57,8 @@ constexpr MenuEntry FileEntries[] = {
     {CmdSaveAs, "&Save as..."},
     {CmdMerge, "Open and &merge..."},
     {CmdSaveBitmap, "Save as &Bitmap..."},
+    {CmdSavePng, "Save as &PNG..."},
+    {CmdExportSvg, "Export as S&VG..."},
 };
 constexpr MenuEntry FunctionEntries[] = {
     {CmdDefine, "&Define..."},
@@ -74,6 +77,7 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdAxes, "&Axes parameters..."},
     {CmdDeleteCurve, "&Delete curve under cursor\tCtrl+Suppr"},
     {CmdDeleteFunctionCurves, "Delete curves of &selected function"},
+    {CmdScaleLabels, "Scale labels"},
 };
 
 bool isDeleteAccelerator(const QKeyEvent& event) {
@@ -126,6 +130,8 @@ protected:
         // Outside the picture (before the first resize, or after a resize that found no
         // memory) the window shows its black class background.
         for (const QRect& rest : QRegion(exposed).subtracted(QRegion(shown))) painter.fillRect(rest, Qt::black);
+        PainterSurface overlay(painter, width(), height());
+        m_owner.m_core.paintOverlay(overlay);
         painter.end();
         m_owner.clientPainted();
     }
@@ -275,6 +281,7 @@ void MainWindow::createMenu() {
     addMenu("F&unctions", FunctionEntries);
     addMenu("&Graphic", GraphicEntries);
     m_actions.at(CmdTrace)->setCheckable(true);
+    m_actions.at(CmdScaleLabels)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 }
@@ -370,6 +377,7 @@ void MainWindow::showPanel() {
     showCurrentFunction();
     for (const auto& [command, action] : m_actions) action->setEnabled(m_core.commandEnabled(command));
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
+    m_actions.at(CmdScaleLabels)->setChecked(m_core.scaleLabelsShown);
 }
 
 void MainWindow::showFunctionList() {

@@ -226,7 +226,8 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
         QMenu* menu = titles[m]->menu();
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].entries.size())) << menus[m].title;
+        // Entries beyond these come after them (see AdditionsFollowTheSeedEntries).
+        ASSERT_GE(actions.size(), static_cast<qsizetype>(menus[m].entries.size())) << menus[m].title;
         for (std::size_t i = 0; i < menus[m].entries.size(); ++i) {
             const Entry& entry = menus[m].entries[i];
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), QLatin1String(entry.text));
