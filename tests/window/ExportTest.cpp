@@ -26,7 +26,9 @@ public:
 class Export : public testing::WindowFixture {
 protected:
     NoDialogs dialogs;
-    std::string dir = ::testing::TempDir() + "drovan-export";
+    // Each test its own folder: ctest runs them side by side.
+    std::string dir = ::testing::TempDir() + "drovan-export-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
 
     Export() { std::filesystem::create_directories(dir); }
     ~Export() override { std::filesystem::remove_all(dir); }
