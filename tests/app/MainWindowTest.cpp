@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QWindow>
 #include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -573,6 +575,31 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     EXPECT_EQ(later.core().view.centreX, 4);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
     QDir(dir).removeRecursively();
+}
+
+TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole) {
+    addFunctionWithCurve("graph", Function);
+    window.runCommand(CmdDefine);
+    auto* dialog = window.findChild<FunctionsDialogView*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    // No transient parent: the window manager minimises it on its own.
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    auto* types = dialog->findChild<QListWidget*>(QString::number(TypeList));
+    ASSERT_NE(types, nullptr);
+    const QSize empty = types->size();
+    auto* names = dialog->findChild<QListWidget*>(QString::number(NameList));
+    names->setCurrentRow(names->count() - 1); // load "graph": six types
+    QTest::qWait(10);
+    EXPECT_EQ(types->count(), 6);
+    EXPECT_EQ(types->size(), empty);
+    EXPECT_FALSE(types->verticalScrollBar()->isVisible());
+    for (int row = 0; row < types->count(); ++row)
+        EXPECT_LE(types->fontMetrics().horizontalAdvance(types->item(row)->text()), types->viewport()->width())
+            << types->item(row)->text().toStdString();
 }
 
 } // namespace
