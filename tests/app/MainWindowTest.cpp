@@ -602,5 +602,18 @@ TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole)
             << types->item(row)->text().toStdString();
 }
 
+TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
+    onNextModal([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("102"))->setText(QStringLiteral("0"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click(); // refused: the dialog stays
+    });
+    window.runCommand(CmdZoom);
+    EXPECT_EQ(labelText("statusLine"), QStringLiteral("Amplitude must be positive"));
+    // The status line's own text comes back with its next change.
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    selectFunction(core(), std::string("slope"));
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
+}
+
 } // namespace
 } // namespace drovan
