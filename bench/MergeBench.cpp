@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Open and merge" of a file holding the most functions a file can hold into a start-up
 // window: reading, checking and merging 65534 functions by name.
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
