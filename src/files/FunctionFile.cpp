@@ -388,7 +388,6 @@ void FileWriter::functions(const FunctionList& list) {
 
 FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions, const VariableCells& cells,
                                      std::size_t largest) {
-    // Memory can run out before the file reaches the limit.
     try {
         FileWriter writer(cells, largest);
         transferView(writer, view);
@@ -397,7 +396,7 @@ FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& f
         if (!writer.ok) return {std::nullopt, writer.problem, writer.function};
         return {std::move(writer.bytes), SaveProblem::None, nullptr};
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, SaveProblem::TooLarge, nullptr};
+        return {std::nullopt, SaveProblem::NoMemory, nullptr};
     }
 }
 

@@ -49,6 +49,8 @@ enum class SaveProblem : std::uint8_t {
     UnstorableValue,
     /// The file would be larger than MaxFileSize, which no Open reads.
     TooLarge,
+    /// Memory ran out while the bytes were put together.
+    NoMemory,
 };
 
 /// A saved state: its bytes, or why there are none and the function at fault (null when the

@@ -39,6 +39,8 @@ std::string saveProblemText(const FunctionFileBytes& result) {
     case SaveProblem::TooLarge:
         return "The file would be larger than " + std::to_string(MaxFileSize) +
                " bytes, more than Open can read. " + NothingSaved;
+    case SaveProblem::NoMemory:
+        return "No memory left";
     case SaveProblem::UnstorableValue:
     case SaveProblem::None:
         break;
