@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
     {
         MainWindow other;
         other.core().view.centreX = 2.5L;
-        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions);
+        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions, other.core().cells);
         ASSERT_TRUE(bytes);
         QFile file(good);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -557,7 +557,7 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     for (int i = 0; i < 7; ++i) {
         PlotView view;
         view.centreX = i;
-        const std::optional<std::string> bytes = writeFunctionFile(view, core().functions);
+        const std::optional<std::string> bytes = writeFunctionFile(view, core().functions, core().cells);
         ASSERT_TRUE(bytes);
         const QString path = dir + QStringLiteral("/f%1.fct").arg(i);
         QFile file(path);
