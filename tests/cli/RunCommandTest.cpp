@@ -181,7 +181,7 @@ TEST(RunCommand, ZoomRefusedWithABeepIsThenCancelled) {
     // The texts are the dialog's: read by its own conversion, an amplitude near a large
     // centre is raised to 1E-10 of it.
     EXPECT_EQ(cli.run("zoom 1E+12 0 1 1").out, "");
-    EXPECT_EQ(view.amplitudeX, 1E+12L * 1E-10);
+    EXPECT_EQ(view.amplitudeX, 100);
 }
 
 TEST(RunCommand, AxesRefusedKeepWhatOkStoredBeforeTheBeep) {

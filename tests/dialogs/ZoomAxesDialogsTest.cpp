@@ -26,12 +26,24 @@ TEST_F(Zoom, ScalesFollowTheAmplitudes) {
 }
 
 TEST_F(Zoom, AmplitudeFloorAgainstTheCentre) {
-    ZoomDialogFields fields = setupZoomDialog(window);
-    fields.centreX = "1E+12";
-    fields.amplitudeX = "1";
-    ASSERT_TRUE(acceptZoomDialog(window, fields));
-    EXPECT_CLOSE(window.view.amplitudeX, 100);
-    EXPECT_EQ(window.view.amplitudeX, 1E+12L * 1E-10);
+    // The floor is 1E-10 of the centre in extended precision: a round centre gives the round
+    // amplitude exactly (the double 1E-10 widened gave 100.0000000000000036 for 1E+12), and
+    // that is the value a saved file holds.
+    struct Case {
+        const char* centre;
+        long double amplitude;
+    };
+    for (const Case& c : {Case{"1E+12", 100}, Case{"-1E+13", 1000}, Case{"3E+12", 300}, Case{"1E+20", 1E+10L}}) {
+        SCOPED_TRACE(c.centre);
+        ZoomDialogFields fields = setupZoomDialog(window);
+        fields.centreX = c.centre;
+        fields.amplitudeX = "1";
+        fields.centreY = c.centre;
+        fields.amplitudeY = "1E-30";
+        ASSERT_TRUE(acceptZoomDialog(window, fields));
+        EXPECT_EQ(window.view.amplitudeX, c.amplitude);
+        EXPECT_EQ(window.view.amplitudeY, c.amplitude);
+    }
 }
 
 TEST_F(Zoom, NonPositiveAmplitudeBeepsAndKeepsTheCentre) {
