@@ -94,6 +94,12 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         function.expression = parseExpression(text, list);
         assignTree(*function.derivative1, *derivative(*function.expression, v));
         function.traced = 0;
+        // A formula that is traced again replaces its curves then; one that no longer reads
+        // is not traced, and nothing may stay drawn for it.
+        if (hasError(*function.expression) && !function.curves.empty()) {
+            clearCurves(function.curves);
+            return true;
+        }
         return false;
     }
     function.traced = 1;

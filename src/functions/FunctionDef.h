@@ -67,7 +67,8 @@ FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ);
 /// Index of the first function whose name equals the text exactly, or -1.
 int findByName(const FunctionList& functions, std::string_view name);
 /// Parses the text with the variables of the function's kind and rebuilds the derived trees;
-/// true when curves were removed.
+/// true when curves were removed. An explicit function keeps its curves until it is traced
+/// again, unless the text does not read: an erroneous function keeps no curves.
 bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells);
 void renameFunction(FunctionDef& function, std::string_view name);
 /// Releases the function at index (never 0) and shifts the later entries down.
