@@ -288,7 +288,7 @@ TEST(RunCommand, OptionsAndPenDialogsOfAFunction) {
     EXPECT_EQ(cli.session.host().repaints, repaints);
     CliSession::addCurve(lev, {{0, 0, 0}, {1, 1, 1}});
     ASSERT_EQ(cli.run("pen lev 0 255 0 -7").status, 0);
-    EXPECT_EQ(lev.pen, (Pen{{0, 255, 0}, 0}));
+    EXPECT_EQ(lev.pen, (Pen{{0, 255, 0}, -7})); // kept as typed; drawn one pixel wide
     EXPECT_GT(cli.session.host().repaints, repaints);
 }
 

@@ -136,8 +136,10 @@ TEST(PenWidth, FieldTexts) {
         const char* text;
         int width;
     };
-    for (const Case& c : {Case{"3", 3}, Case{"  +7x", 7}, Case{"abc", 0}, Case{"-4", 0},
-                          Case{"99999999999999999999", MaxPenWidth}})
+    // Kept as typed within the 16-bit field; only drawing makes a width below 1 one pixel wide.
+    for (const Case& c : {Case{"3", 3}, Case{"  +7x", 7}, Case{"abc", 0}, Case{"0", 0}, Case{"-4", -4},
+                          Case{"300", 300}, Case{"32767", 32767}, Case{"70000", 32767}, Case{"-70000", -32768},
+                          Case{"99999999999999999999", 32767}, Case{"-99999999999999999999", -32768}})
         EXPECT_EQ(readPenWidth(c.text), c.width) << c.text;
 }
 
