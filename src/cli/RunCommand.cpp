@@ -62,7 +62,8 @@
 //   answer TEXT, answer cancel
 //                            queues the answer of the next input dialog or question (see
 //                            ScriptAnswers); `answer "cancel"` types the text cancel
-//   rbutton [N]              queues N right-button presses (default 1) for the next tracing
+//   rbutton [N]              queues N right-button presses (default 1) for the next tracing;
+//                            those it does not take end with it
 //   show                     prints the panel:
 //                              the four coordinate lines as they stand ("x = 1.000E+00", ...;
 //                              empty before the first mouse move)
@@ -90,6 +91,9 @@ struct CommandEntry {
     std::size_t minArgs;
     std::size_t maxArgs;
     void (*run)(ScriptSession& session, Args args);
+    /// A click in the plot area: every long action it runs is a tracing, whether or not the
+    /// tracing listens to the right button.
+    bool plotClick = false;
 };
 
 [[noreturn]] void wrongArguments(std::string_view command, const std::string& why) {
@@ -486,8 +490,8 @@ constexpr CommandEntry Commands[] = {
     {"delete", "delete NAME", 1, 1, runDelete},
     {"select", "select NAME", 1, 1, runSelect},
     {"from", "from X|mouse Y|mouse", 2, 2, runFrom},
-    {"click", "click X Y", 2, 2, runClick},
-    {"clickpx", "clickpx PX PY", 2, 2, runClickPx},
+    {"click", "click X Y", 2, 2, runClick, true},
+    {"clickpx", "clickpx PX PY", 2, 2, runClickPx, true},
     {"move", "move X Y", 2, 2, runMove},
     {"movepx", "movepx PX PY", 2, 2, runMovePx},
     {"trace", "trace", 0, 0, runTrace},
@@ -554,7 +558,12 @@ void ScriptSession::run(std::span<const ScriptWord> words) {
         if (command.name != name) continue;
         if (args.size() < command.minArgs || args.size() > command.maxArgs)
             wrongArguments(command.name, "expected " + std::string(command.usage));
+        m_answers.beginCommand();
         command.run(*this, args);
+        // The presses queued for a tracing end with it, as a long action of the desktop
+        // program forgets the presses it did not take: a tracing that did not listen to the
+        // right button leaves none for a later, unrelated one.
+        if (m_answers.polled() || (command.plotClick && m_answers.waited())) m_scripted.dropRightButtons();
         return;
     }
     throw ScriptError("unknown command " + inQuotes(name));
