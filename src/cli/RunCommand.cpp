@@ -14,9 +14,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <ios>
+#include <istream>
+#include <streambuf>
 
 // The commands of a script, each what a menu command, dialog or mouse action of the desktop
 // program does, through the same code:
@@ -94,6 +97,25 @@ struct CommandEntry {
     /// A click in the plot area: every long action it runs is a tracing, whether or not the
     /// tracing listens to the right button.
     bool plotClick = false;
+};
+
+// Standard input read through the C stream, which tells a read error (standard input is
+// a folder, say) from the end of the input; std::cin reports both as the end.
+class StandardInput final : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        const int c = std::getc(stdin);
+        if (c == EOF) {
+            if (std::ferror(stdin)) throw std::ios_base::failure("cannot read standard input");
+            return traits_type::eof();
+        }
+        m_char = static_cast<char>(c);
+        setg(&m_char, &m_char, &m_char + 1);
+        return traits_type::to_int_type(m_char);
+    }
+
+  private:
+    char m_char = 0;
 };
 
 [[noreturn]] void wrongArguments(std::string_view command, const std::string& why) {
@@ -576,6 +598,10 @@ int runScript(ScriptSession& session, std::istream& script, std::string_view nam
         if (status == ScriptReader::Status::End) return ExitSuccess;
         try {
             if (status == ScriptReader::Status::UnclosedQuote) throw ScriptError("unclosed quote");
+            // A script that cannot be read whole has not been run whole.
+            if (status == ScriptReader::Status::LineTooLong)
+                throw ScriptError("line longer than " + std::to_string(ScriptReader::MaxLineLength) + " bytes");
+            if (status == ScriptReader::Status::ReadError) throw ScriptError("cannot read the script");
             session.run(reader.words());
         } catch (const ScriptError& e) {
             session.out().flush();
@@ -598,7 +624,11 @@ int runRunCommand(std::span<const std::string_view> args, std::ostream& out, std
         err << "drovan-cli: " << e.what() << '\n';
         return ExitUsage;
     }
-    if (*scriptName == "-") return runScript(std::cin, "-", out, err);
+    if (*scriptName == "-") {
+        StandardInput input;
+        std::istream script(&input);
+        return runScript(script, "-", out, err);
+    }
     const std::string path(*scriptName);
     std::error_code ignored;
     std::ifstream file;

@@ -384,6 +384,25 @@ TEST(RunCommand, ClicksGoToThePixelOfTheirWorldPoint) {
     EXPECT_EQ(storedPoints(byWorld.window()), storedPoints(byPixel.window()));
 }
 
+TEST(RunCommand, AScriptThatCannotBeReadWholeFails) {
+    // The commands before the line keep their effect; the rest is not run, and the run
+    // does not count as a success.
+    const std::string endless(ScriptReader::MaxLineLength + 1, 'a');
+    CliSession cli;
+    const ScriptResult tooLong = cli.run("select nobody\n" + endless + "\nselect nobody\n");
+    EXPECT_EQ(tooLong.status, ExitUsage);
+    EXPECT_EQ(tooLong.out, "beep\n");
+    EXPECT_EQ(tooLong.err, "s:2: error: line longer than 1048576 bytes\n");
+
+    // A line that is read whole is echoed by a short prefix only.
+    const ScriptResult unknown = cli.run(std::string(100000, 'b') + " 1");
+    EXPECT_EQ(unknown.status, ExitUsage);
+    EXPECT_EQ(unknown.err, "s:1: error: unknown command '" + std::string(QuotedLength, 'b') + "...'\n");
+    // A cut never splits a character of several bytes.
+    EXPECT_EQ(inQuotes(std::string(QuotedLength - 1, 'c') + "\xC3\xA9z"), "'" + std::string(QuotedLength - 1, 'c') + "...'");
+    EXPECT_EQ(inQuotes(std::string(QuotedLength, 'c')), "'" + std::string(QuotedLength, 'c') + "'");
+}
+
 TEST(RunCommand, RightButtonPressesEndWithTheTracingTheyWereQueuedFor) {
     // Points of the last curve of the function on each side of its start.
     const auto branches = [](CliSession& cli, const std::string& name) {
