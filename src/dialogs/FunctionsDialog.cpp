@@ -440,9 +440,9 @@ void FunctionsDialog::onConfirmChange() {
         m_window.host().panelChanged();
     }
 
-    // An erroneous function is drawn no more: the picture is rebuilt only when that took
-    // curves away from it.
-    if (erroneous ? !curvesRemoved : function.nature != Function && !curvesRemoved) return;
+    // A traced function changes the picture; an erroneous one or one of another nature only
+    // when it lost curves.
+    if (!curvesRemoved && (erroneous || function.nature != Function)) return;
     if (m_controls.alwaysRedraw) m_window.redraw();
 }
 
