@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "window/CommandDispatcher.h"
 #include "window/PlotWindow.h"
 #include "window/WindowHost.h"
 #include "platform/image/ImageSurface.h"
@@ -38,6 +39,9 @@ public:
     /// Shows at most one synchronous repaint per this many milliseconds while the core draws
     /// directly; the others become an ordinary update.
     static constexpr int FlushInterval = 15;
+    /// Wheel notches that come quicker than this many milliseconds one after the other become
+    /// one zoom, so that a series re-traces once.
+    static constexpr int WheelPause = 120;
 
     MainWindow();
     ~MainWindow() override;
@@ -52,6 +56,11 @@ public:
     QAction* commandAction(int command) const;
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
     void runCommand(int command);
+
+    /// `drovan FILE`: the first of the program's arguments (after the ones Qt took) is opened
+    /// as Open would open it; an unreadable file answers "Invalid file." and the start-up
+    /// state stays. Nothing is done without an argument.
+    void openAtStart(const QStringList& arguments);
 
     /// Test and documentation hook (main starts it when the environment variable
     /// DROVAN_SCREENSHOT names a file): once the client area has been painted, the whole window
@@ -81,6 +90,18 @@ private:
         MainWindow& m_window;
     };
 
+    /// The Zoom and Axes dialogs as modal views; "Define..." as the modeless Functions dialog.
+    class Dialogs final : public CommandDialogs {
+    public:
+        explicit Dialogs(MainWindow& window) : m_window(window) {}
+        bool zoomDialog(PlotWindow& core) override;
+        bool axesDialog(PlotWindow& core) override;
+        void functionsDialog(PlotWindow& core) override;
+
+    private:
+        MainWindow& m_window;
+    };
+
     void createMenu();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
@@ -98,13 +119,11 @@ private:
     void defineFunctions();
     /// Keeps the function list's selection on the current function.
     void showCurrentFunction();
-    /// Commands 108, 115, 116, 117, 118 and 120, whose core operations come with the tracers
-    /// of point-initiated curves; until then they do nothing.
-    void functionCommand(int command);
 
     QtServices m_services;
     Host m_host{*this};
     PlotWindow m_core{m_services, m_host};
+    Dialogs m_dialogs{*this};
     ImageSurface m_window;
 
     ClientArea* m_client = nullptr;

@@ -21,13 +21,13 @@ constexpr const char* NameUsed = "This name is already used.";
 constexpr const char* NewCaption = "New function";
 constexpr const char* RenameCaption = "Rename a function";
 
-constexpr std::array<const char*, 6> FunctionTypes = {"Rect y(x)", "Rect x(y)", "Rect y,x (t)",
+constexpr std::array<const char*, kindCount(Function)> FunctionTypes = {"Rect y(x)", "Rect x(y)", "Rect y,x (t)",
                                                       "Pol r(a)",  "Pol a(r)",  "Pol r,a (t)"};
-constexpr std::array<const char*, 3> DiffEqTypes = {"Rect y'(x,y)", "Rect x'(y,x)", "Rect x',y' (x,y)"};
+constexpr std::array<const char*, kindCount(DiffEqOrder1)> DiffEqTypes = {"Rect y'(x,y)", "Rect x'(y,x)", "Rect x',y' (x,y)"};
 constexpr const char* PlaneType = "f(x,y,r,a)";
 constexpr const char* NoType = "(not available)";
 
-constexpr std::array<const char*, 6> FunctionIntervals = {"Interval of x", "Interval of y", "Interval of t",
+constexpr std::array<const char*, kindCount(Function)> FunctionIntervals = {"Interval of x", "Interval of y", "Interval of t",
                                                           "Interval of a", "Interval of r", "Interval of t"};
 constexpr const char* PlainInterval = "Interval";
 
@@ -161,11 +161,7 @@ void FunctionsDialog::removeFromCombo(const std::string& name) {
 }
 
 void FunctionsDialog::releaseTraceCurve(const FunctionDef& function) {
-    if (m_window.traceFunction != &function) return;
-    m_window.traceFunction = nullptr;
-    m_window.traceCurveIndex = -1;
-    m_window.eraseMarker();
-    m_window.markerX = m_window.markerY = UndefinedValue;
+    if (m_window.highlight.function == &function) m_window.dropHighlight();
 }
 
 // --- what a user does ---
@@ -329,7 +325,7 @@ void FunctionsDialog::onNatureChanged() {
     }
     if (checked(DiffEqOrder1))
         m_controls.types.selection =
-            function && function->kind >= 0 && function->kind <= 2 ? function->kind : 0;
+            function && function->kind >= 0 && function->kind < kindCount(DiffEqOrder1) ? function->kind : 0;
     updateIntervalBox();
 }
 

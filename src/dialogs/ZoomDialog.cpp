@@ -3,7 +3,6 @@
 
 #include "window/PlotWindow.h"
 #include "functions/DecimalText.h"
-#include "plot/ExplicitTracers.h"
 
 #include <cmath>
 
@@ -56,22 +55,6 @@ bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
         view.amplitudeY = std::fabs(view.centreY) * AmplitudeFloor;
     window.resizeView(window.clientWidth, window.clientHeight);
     return true;
-}
-
-void afterZoom(PlotWindow& window) {
-    TraceContext context = window.traceContext();
-    for (int i = 1; i < window.functions.count(); ++i) {
-        FunctionDef& function = window.functions[i];
-        if (!function.recomputeOnZoom) continue;
-        // The curve trace mode points at is replaced: "Delete curve under cursor" must not
-        // take another one by its old index.
-        if (window.traceFunction == &function && function.nature == Function) {
-            window.traceFunction = nullptr;
-            window.traceCurveIndex = -1;
-        }
-        traceExplicit(context, function);
-    }
-    window.redraw();
 }
 
 } // namespace drovan

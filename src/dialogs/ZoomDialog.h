@@ -24,8 +24,5 @@ ZoomDialogFields setupZoomDialog(const PlotWindow& window);
 /// beeps, puts the old amplitudes back and returns false (the dialog stays open; the new
 /// centre stays applied).
 bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields);
-/// What the main window does after the dialog ended with OK: the explicit functions marked
-/// "Recompute this function in case of zoom" are traced again, then the picture is redrawn.
-void afterZoom(PlotWindow& window);
 
 } // namespace drovan

@@ -3,12 +3,10 @@
 
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"
+#include "plot/PointTracing.h"
 #include "plot/TracerFramework.h"
 
 #include <cmath>
-#include <cstdint>
-#include <memory>
-#include <new>
 
 namespace drovan {
 namespace {
@@ -19,128 +17,6 @@ constexpr long double TurningConstant = 6.28;
 constexpr int BisectionSteps = 10;
 
 inline long double square(long double v) { return v * v; }
-
-enum class BranchEnd { Branch, Tracing };
-
-// What the branches of one tracing share: the new curve, the start point, the branch
-// counter, the family countdown d, and the checks after every step.
-class PointTracing {
-public:
-    PointTracing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                 long double y0)
-        : m_context(context), m_function(function), m_surface(surface), m_x0(x0), m_y0(y0), m_s0(function.step) {}
-
-    std::int16_t branch = 0;
-    long double d = 0;
-
-    TraceContext& context() { return m_context; }
-
-    // The empty curve at the end of the function's curves, holding the start point; false
-    // when there was no memory for it.
-    bool begin() {
-        auto owned = std::make_unique<CurveRecord>();
-        owned->appendPoint(m_x0, m_y0, 0);
-        m_curve = owned.get();
-        if (!m_function.curves.insertAt(std::move(owned), m_function.curves.count())) return false;
-        m_surface.setPen(m_function.pen);
-        branch = hasStartDirection(m_context.state) ? 1 : 0;
-        return true;
-    }
-
-    void startBranch() {
-        m_context.cells.cellX = m_x0;
-        m_context.cells.cellY = m_y0;
-        d = 0;
-        m_surface.moveTo(m_context.view.screenX(m_x0), m_context.view.screenY(m_y0));
-    }
-
-    void beep() { m_context.services.beep(); }
-
-    // The branch number, not the direction of travel, decides the end the point goes to.
-    void store(long double x, long double y, long double arc) {
-        if (branch == 0)
-            m_curve->prependPoint(x, y, -arc);
-        else
-            m_curve->appendPoint(x, y, arc);
-    }
-
-    // Stores and draws the point the step reached (cellX, cellY); false when the branch
-    // ends there.
-    bool afterStep(long double arc) {
-        const long double x = m_context.cells.cellX;
-        const long double y = m_context.cells.cellY;
-        // A step can overflow or stall only for absurd slopes or a view finer than the
-        // precision of its centre; such a point is not stored and the branch cannot go on.
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
-        const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
-        if (x == previous.x && y == previous.y) return false;
-
-        const FunctionDef& f = m_function;
-        const PlotView& view = m_context.view;
-        TracerState& state = m_context.state;
-        if (f.stopNearDrawn == 1 && nearOwnCurve(view, *m_curve, x, y, m_s0 / 2)) {
-            store(x, y, arc);
-            drawTo(x, y);
-            return false;
-        }
-        store(x, y, arc);
-        if (state.checkFamilyCurves == 0) {
-            drawTo(x, y);
-        } else {
-            d = d - m_s0;
-            if (d <= 0) {
-                d = distanceToFamilyCurves(view, state.familyCurves, x, y, 1.5L * m_s0);
-                if (d == 0) return false;
-            }
-        }
-        if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
-            branch = 2;
-            return false;
-        }
-        if (f.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
-            m_context.services.setCursor(CursorShape::Hourglass);
-            return false;
-        }
-        if (m_curve->size() >= state.maxTracedPoints) {
-            branch = 2; // the curve is full: no further branch either
-            return false;
-        }
-        return !outsideScanBounds(state, x, y);
-    }
-
-    // In family mode a curve that ended near a family curve, or before its first countdown,
-    // is dropped; the others were not drawn while tracing and are drawn now.
-    void finish() {
-        const TracerState& state = m_context.state;
-        const PlotView& view = m_context.view;
-        if (state.checkFamilyCurves == 0 || d > 0) view.drawCurve(m_context.backBuffer, *m_curve, m_function.pen);
-        if (state.checkFamilyCurves == 1 && d > 0) {
-            view.drawCurve(m_surface, *m_curve, m_function.pen);
-            show();
-        }
-        if (state.checkFamilyCurves == 1 && d <= 0) {
-            m_curve = nullptr;
-            m_function.curves.removeAt(m_function.curves.count() - 1);
-        }
-    }
-
-private:
-    void drawTo(long double x, long double y) {
-        m_context.view.lineToWorld(m_surface, x, y);
-        show();
-    }
-    void show() {
-        if (m_context.showWindow) m_context.showWindow();
-    }
-
-    TraceContext& m_context;
-    FunctionDef& m_function;
-    DrawingSurface& m_surface;
-    CurveRecord* m_curve = nullptr;
-    const long double m_x0;
-    const long double m_y0;
-    const long double m_s0;
-};
 
 // dy/dx = f(x, y); with Mirror, dx/dy = f(y, x). u is the independent variable, stepped by
 // h · dir, and w the dependent one; Au and Aw are their amplitudes.
@@ -403,24 +279,11 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
     }
 }
 
-// Runs the branches (both, or the one along the start direction) and ends the tracing. A
-// point that finds no memory ends the tracing there, keeping what was stored.
+// Runs the branches (both, or the one along the start direction) and ends the tracing.
 template <typename Equation>
 void traceBranches(PointTracing& tracing, Equation& equation) {
-    try {
-        if (!tracing.begin()) return;
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    try {
-        while (tracing.branch < 2) {
-            if (equation.runBranch(tracing) == BranchEnd::Tracing) break;
-            if (tracing.context().state.checkFamilyCurves == 1 && tracing.d <= 0) break;
-            ++tracing.branch;
-        }
-    } catch (const std::bad_alloc&) {
-    }
-    tracing.finish();
+    if (!tracing.begin()) return;
+    runBranches(tracing, equation);
 }
 
 bool isStartPoint(long double x0, long double y0) { return std::isfinite(x0) && std::isfinite(y0); }

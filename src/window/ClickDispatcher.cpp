@@ -28,11 +28,10 @@ void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& su
     TraceContext context = window.traceContext();
     switch (function.nature) {
     case DiffEqOrder1:
-        switch (function.kind) {
-        case 0: traceDiffEqY(context, function, surface, x, y); break;
-        case 1: traceDiffEqX(context, function, surface, x, y); break;
-        case 2: traceDiffEqSystem(context, function, surface, x, y); break;
-        default: break;
+        switch (function.diffEqKind()) {
+        case DiffEqKind::SlopeY: traceDiffEqY(context, function, surface, x, y); break;
+        case DiffEqKind::SlopeX: traceDiffEqX(context, function, surface, x, y); break;
+        case DiffEqKind::System: traceDiffEqSystem(context, function, surface, x, y); break;
         }
         break;
     case LevelCurve:
@@ -56,9 +55,9 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         long double x = view.worldX(px);
         long double y = view.worldY(py);
         // In trace mode a click starts from the highlighted stored point.
-        if (window.traceMode == 1 && window.markerX != UndefinedValue && window.markerY != UndefinedValue) {
-            x = window.markerX;
-            y = window.markerY;
+        if (window.traceMode == 1 && window.highlight.shown()) {
+            x = window.highlight.x;
+            y = window.highlight.y;
         }
         x = startCoordinate(window.panel.fromX, x, view.centreX, view.amplitudeX);
         y = startCoordinate(window.panel.fromY, y, view.centreY, view.amplitudeY);

@@ -16,7 +16,7 @@ bool drawsFromPoint(std::uint8_t nature) {
 void enableForNature(PlotWindow& window, std::uint8_t nature) {
     const bool fromPoint = drawsFromPoint(nature);
     window.enableCommand(CmdFamily, fromPoint);
-    for (int command = window.firstFunctionCommand; command <= window.lastFunctionCommand; ++command)
+    for (int command = CmdLimitCurves; command <= CmdInflection; ++command)
         window.enableCommand(command, fromPoint);
     window.enableCommand(CmdSearchLevel, nature == LevelCurve);
 }
@@ -54,21 +54,19 @@ void toggleTrace(PlotWindow& window) {
         window.enableCommand(CmdDeleteCurve, true);
     } else {
         window.enableCommand(CmdDeleteCurve, false);
-        window.traceFunction = nullptr;
-        window.traceCurveIndex = -1;
-        if (window.markerX != UndefinedValue) window.eraseMarker();
     }
-    window.markerX = window.markerY = UndefinedValue;
+    window.dropHighlight();
     window.host().panelChanged();
 }
 
 void deleteCurveUnderCursor(PlotWindow& window) {
-    if (window.traceCurveIndex == -1 || !window.traceFunction) return;
-    window.traceFunction->curves.removeAt(window.traceCurveIndex);
-    window.traceFunction->traced = 0;
-    window.markerX = UndefinedValue;
+    TraceHighlight& highlight = window.highlight;
+    if (!highlight.hasCurve()) return;
+    highlight.function->curves.removeAt(highlight.curveIndex);
+    highlight.function->traced = false;
+    // The redraw removes the marker cross with the curve.
+    highlight.forget();
     window.redraw();
-    window.traceCurveIndex = -1;
 }
 
 void deleteCurvesOfCurrent(PlotWindow& window) {

@@ -63,7 +63,8 @@ void showCoordinates(PlotWindow& window, std::int32_t px, std::int32_t py) {
     DrawingSurface& surface = window.host().windowSurface();
     surface.setPen(view.axesPen);
     const bool tracing = window.traceMode == 1 && window.functions.count() > 1;
-    if (tracing && window.markerX != UndefinedValue) view.drawMarker(surface, window.markerX, window.markerY);
+    // The marker is drawn with XOR: drawing it once more erases it.
+    if (tracing && window.highlight.x != UndefinedValue) view.drawMarker(surface, window.highlight.x, window.highlight.y);
 
     long double shownX = worldX;
     long double shownY = worldY;
@@ -72,19 +73,14 @@ void showCoordinates(PlotWindow& window, std::int32_t px, std::int32_t py) {
     if (tracing) {
         NearestPoint nearest{};
         if (findNearestPoint(window, worldX, worldY, nearest)) {
-            window.markerX = nearest.x;
-            window.markerY = nearest.y;
-            window.traceFunction = nearest.function;
-            window.traceCurveIndex = nearest.curveIndex;
+            window.highlight = {nearest.x, nearest.y, nearest.function, nearest.curveIndex};
             view.drawMarker(surface, nearest.x, nearest.y);
             shownX = nearest.x;
             shownY = nearest.y;
             param = nearest.param;
             hasParam = true;
         } else {
-            window.markerX = UndefinedValue;
-            window.traceFunction = nullptr;
-            window.traceCurveIndex = -1;
+            window.highlight.forget();
         }
     }
 

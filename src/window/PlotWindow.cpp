@@ -4,6 +4,8 @@
 #include "files/AtomicFile.h"
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
+#include "platform/image/SvgSurface.h"
+#include "plot/ScaleLabels.h"
 
 #include <algorithm>
 #include <optional>
@@ -67,26 +69,38 @@ void PlotWindow::redraw() {
 }
 
 void PlotWindow::eraseMarker() {
-    if (markerX == UndefinedValue || markerY == UndefinedValue) return;
+    if (!highlight.shown()) return;
     // The marker is drawn with XOR: drawing it once more erases it.
     DrawingSurface& surface = m_host.windowSurface();
     surface.setPen(view.axesPen);
-    view.drawMarker(surface, markerX, markerY);
+    view.drawMarker(surface, highlight.x, highlight.y);
     m_host.flushWindow();
+}
+
+void PlotWindow::dropHighlight() {
+    eraseMarker();
+    highlight.forget();
 }
 
 void PlotWindow::paint(ImageSurface& window) const {
     window.copyPixelsFrom(backBuffer);
-    if (markerX != UndefinedValue && markerY != UndefinedValue) {
+    if (highlight.shown()) {
         window.setPen(view.axesPen);
-        view.drawMarker(window, markerX, markerY);
+        view.drawMarker(window, highlight.x, highlight.y);
     }
+}
+
+void PlotWindow::paintOverlay(DrawingSurface& window) const {
+    if (scaleLabelsShown) drawScaleLabels(window, view, clientWidth, clientHeight);
 }
 
 bool PlotWindow::savePlotAreaPng(const std::string& path) const {
     const int width = std::max(clientWidth - PANEL_WIDTH, 0);
     if (width == 0 || backBuffer.isNull()) return false;
-    const std::optional<std::string> png = backBuffer.encodePng(PANEL_WIDTH, 0, width, clientHeight);
+    ImageSurface picture;
+    picture.copyPixelsFrom(backBuffer);
+    paintOverlay(picture);
+    const std::optional<std::string> png = picture.encodePng(PANEL_WIDTH, 0, width, clientHeight);
     return png && writeFileAtomically(path, *png);
 }
 
@@ -99,11 +113,9 @@ void PlotWindow::appendComboEntries(int from) {
 void PlotWindow::adoptFile(FunctionFileContents&& contents) {
     functions = std::move(contents.functions);
     applyToView(contents, view);
-    markerX = markerY = UndefinedValue;
+    highlight.forget();
     currentFunction = &functions[0];
     clickMode = DrawCurve;
-    traceFunction = nullptr;
-    traceCurveIndex = -1;
     panel.comboEntries.clear();
     appendComboEntries(0);
     for (int command : FunctionCommands) enableCommand(command, false);
@@ -124,13 +136,40 @@ void PlotWindow::reportInvalidFile(const char* caption) {
 
 void PlotWindow::openFile() {
     const std::optional<std::string> name = m_services.openFileName("Open", FctFilter);
-    if (!name) return;
+    if (name) openNamedFile(*name);
+}
+
+void PlotWindow::openNamedFile(const std::string& name) {
     WaitCursor wait(m_services);
-    std::optional<FunctionFileContents> contents = readFile(*name, "Open");
+    std::optional<FunctionFileContents> contents = readFile(name, "Open");
     if (!contents) return;
     adoptFile(std::move(*contents));
     m_host.closeFunctionsDialog();
     redraw();
+}
+
+void PlotWindow::savePngFile() {
+    const std::optional<std::string> name = m_services.saveFileName("Save as PNG", "*.png");
+    if (!name) return;
+    WaitCursor wait(m_services);
+    if (!savePlotAreaPng(*name)) reportInvalidFile("Save as PNG");
+}
+
+std::optional<std::string> PlotWindow::plotAreaSvg() const {
+    const int width = std::max(clientWidth - PANEL_WIDTH, 0);
+    if (width == 0 || clientHeight <= 0) return std::nullopt;
+    SvgSurface svg(PANEL_WIDTH, width, clientHeight);
+    view.drawPicture(svg, functions);
+    paintOverlay(svg);
+    return svg.finish();
+}
+
+void PlotWindow::exportSvgFile() {
+    const std::optional<std::string> name = m_services.saveFileName("Export as SVG", "*.svg");
+    if (!name) return;
+    WaitCursor wait(m_services);
+    const std::optional<std::string> svg = plotAreaSvg();
+    if (!svg || !writeFileAtomically(*name, *svg)) reportInvalidFile("Export as SVG");
 }
 
 void PlotWindow::saveFile() {

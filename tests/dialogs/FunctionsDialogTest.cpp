@@ -295,14 +295,14 @@ TEST_F(FunctionsDialogTest, DeletingTheHighlightedFunctionForgetsTheTraceCurve) 
     toggleTrace(window);
     const QImage before = host.window().image();
     showCoordinates(window, window.view.screenX(1), window.view.screenY(1));
-    ASSERT_EQ(window.traceFunction, &f);
-    ASSERT_EQ(window.traceCurveIndex, 0);
+    ASSERT_EQ(window.highlight.function, &f);
+    ASSERT_EQ(window.highlight.curveIndex, 0);
     ASSERT_NE(host.window().image(), before);
 
     dialog->onDeleteFunction();
-    EXPECT_EQ(window.traceFunction, nullptr);
-    EXPECT_EQ(window.traceCurveIndex, -1);
-    EXPECT_EQ(window.markerX, UndefinedValue);
+    EXPECT_EQ(window.highlight.function, nullptr);
+    EXPECT_EQ(window.highlight.curveIndex, -1);
+    EXPECT_EQ(window.highlight.x, UndefinedValue);
     EXPECT_EQ(host.window().image(), before);
     deleteCurveUnderCursor(window); // nothing left to delete; must not reach the released record
     EXPECT_EQ(window.functions.count(), 1);
@@ -315,12 +315,12 @@ TEST_F(FunctionsDialogTest, DeletingAnotherFunctionKeepsTheTraceCurve) {
     open();
     toggleTrace(window);
     showCoordinates(window, window.view.screenX(1), window.view.screenY(1));
-    ASSERT_EQ(window.traceFunction, &kept);
+    ASSERT_EQ(window.highlight.function, &kept);
     ASSERT_TRUE(dialog->selectName("gone"));
     dialog->onDeleteFunction();
-    EXPECT_EQ(window.traceFunction, &kept);
-    EXPECT_EQ(window.traceCurveIndex, 0);
-    EXPECT_EQ(window.markerX, 1);
+    EXPECT_EQ(window.highlight.function, &kept);
+    EXPECT_EQ(window.highlight.curveIndex, 0);
+    EXPECT_EQ(window.highlight.x, 1);
 }
 
 // --- nature, type list and interval box ---
@@ -538,7 +538,7 @@ TEST_F(FunctionsDialogTest, FormulaThatNoLongerReadsLosesItsCurves) {
             f.curves[0].begin(), f.curves[0].end(),
             [](const CurvePoint& a, const CurvePoint& b) { return std::fabs(a.x) < std::fabs(b.x); });
         showCoordinates(window, window.view.screenX(point.x), window.view.screenY(point.y));
-        ASSERT_EQ(window.traceFunction, &f);
+        ASSERT_EQ(window.highlight.function, &f);
         const int repaints = host.repaints;
 
         dialog->typeText(FormulaEdit, "sin(");
@@ -546,7 +546,7 @@ TEST_F(FunctionsDialogTest, FormulaThatNoLongerReadsLosesItsCurves) {
         EXPECT_TRUE(hasError(*f.expression));
         EXPECT_EQ(controls().formula.text, "sin(");
         EXPECT_TRUE(f.curves.empty());
-        EXPECT_EQ(window.traceFunction, nullptr);
+        EXPECT_EQ(window.highlight.function, nullptr);
         EXPECT_EQ(host.repaints, repaints + 1);
         EXPECT_EQ(drawnPixels(), 0);
         // Confirmed again, with nothing left to take away, it is not redrawn.
@@ -699,13 +699,13 @@ TEST_F(FunctionsDialogTest, RecompiledCurvesAreForgottenByTraceMode) {
     ASSERT_TRUE(dialog->selectName("level"));
     toggleTrace(window);
     showCoordinates(window, window.view.screenX(1), window.view.screenY(1));
-    ASSERT_EQ(window.traceFunction, &f);
+    ASSERT_EQ(window.highlight.function, &f);
     dialog->typeText(FormulaEdit, "x");
     dialog->onConfirmChange();
     EXPECT_TRUE(f.curves.empty());
-    EXPECT_EQ(window.traceFunction, nullptr);
-    EXPECT_EQ(window.traceCurveIndex, -1);
-    EXPECT_EQ(window.markerX, UndefinedValue);
+    EXPECT_EQ(window.highlight.function, nullptr);
+    EXPECT_EQ(window.highlight.curveIndex, -1);
+    EXPECT_EQ(window.highlight.x, UndefinedValue);
 }
 
 TEST_F(FunctionsDialogTest, NatureOrKindChangeRecompiles) {

@@ -2,9 +2,9 @@
 #include "plot/DiffEqTracers.h"
 
 #include "Approx.h"
-#include "window/WindowFixture.h"
 #include "expr/Evaluator.h"
 #include "plot/RecordingSurface.h"
+#include "plot/TracerFixture.h"
 #include "plot/TracerFramework.h"
 
 #include <algorithm>
@@ -22,18 +22,14 @@ using testing::RecordingSurface;
 
 constexpr long double Pi = 3.14159265358979323846L;
 
-// The default view of the window: Ax = Ay = 4 around the origin, the default step 0.01.
-class DiffEqTracerTest : public testing::WindowFixture {
+// The default view: Ax = Ay = 4 around the origin, the default step 0.01.
+class DiffEqTracerTest : public testing::TracerFixture {
 protected:
     FunctionDef& define(CurveKind kind, std::string_view text) {
-        FunctionDef& function = addFunction("f" + std::to_string(window.functions.count()), DiffEqOrder1, kind);
-        compileExpression(function, text, window.cells);
-        EXPECT_FALSE(hasError(*function.expression)) << text;
-        return function;
+        return TracerFixture::define(DiffEqOrder1, kind, text);
     }
 
     void traceOn(DrawingSurface& surface, FunctionDef& function, long double x0, long double y0) {
-        TraceContext context = window.traceContext();
         switch (function.kind) {
         case 0: traceDiffEqY(context, function, surface, x0, y0); break;
         case 1: traceDiffEqX(context, function, surface, x0, y0); break;
@@ -44,13 +40,9 @@ protected:
     // The curve the tracing appended.
     const CurveRecord& trace(FunctionDef& function, long double x0, long double y0) {
         const int before = function.curves.count();
-        traceOn(host.window(), function, x0, y0);
+        traceOn(windowSurface, function, x0, y0);
         EXPECT_EQ(function.curves.count(), before + 1);
         return function.curves[function.curves.count() - 1];
-    }
-
-    long double normalisedDistance(long double x0, long double y0, long double x, long double y) const {
-        return std::sqrt(normalisedSquare(window.view, x - x0, y - y0));
     }
 };
 
@@ -88,7 +80,7 @@ TEST_F(DiffEqTracerTest, CircleFoldsAtBothVerticalTangentsAndClosesNearItsStart)
                                 {1, "-y/x", 1, 3}, {1, "-y/x", 1.5L, 4}};
     for (const CircleCase& c : cases) {
         SCOPED_TRACE(std::string(c.slope) + " radius " + showValue(c.radius) + " view " + showValue(c.amplitude));
-        window.view.amplitudeX = window.view.amplitudeY = c.amplitude;
+        view.amplitudeX = view.amplitudeY = c.amplitude;
         FunctionDef& f = define(c.kind, c.slope);
         // From the top of the circle for y', from its right for x'.
         const long double x0 = c.kind == 0 ? 0 : c.radius;
@@ -171,7 +163,7 @@ TEST_F(DiffEqTracerTest, SharpSignChangeIsBisectedAndRestartedAtAThirdOfAStep) {
     for (const CurveKind kind : {CurveKind(0), CurveKind(1)}) {
         SCOPED_TRACE(kind);
         FunctionDef& f = define(kind, kind == 0 ? "100*(0.5-y)" : "100*(0.5-x)");
-        window.tracer.startDirectionX = window.tracer.startDirectionY = 1;
+        state.startDirectionX = state.startDirectionY = 1;
         const CurveRecord& curve = trace(f, 0, 0);
         expectChainShape(curve, 0, 0);
         const auto u = [&](const CurvePoint& p) { return kind == 0 ? p.x : p.y; };
@@ -205,9 +197,9 @@ TEST_F(DiffEqTracerTest, SharpChangeIsMeasuredAgainstTheSlopeOfTheScreenDiagonal
     const Case cases[] = {{"40*x", 4, false}, {"60*x", 4, true}, {"60*x", 8, false}, {"120*x", 8, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " Ay " + showValue(c.amplitudeY));
-        window.view.amplitudeY = c.amplitudeY;
+        view.amplitudeY = c.amplitudeY;
         FunctionDef& f = define(0, c.text);
-        window.tracer.startDirectionX = 1;
+        state.startDirectionX = 1;
         const CurveRecord& curve = trace(f, -0.3L, 0);
         expectChainShape(curve, -0.3L, 0);
         long double maxX = -1;
@@ -228,7 +220,7 @@ TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
     FunctionDef& f = define(0, "1/y");
     const CurveRecord& curve = trace(f, 0, 0);
     expectChainShape(curve, 0, 0);
-    const long double off = f.step * window.view.amplitudeY;
+    const long double off = f.step * view.amplitudeY;
     std::size_t start = 0;
     while (curve[start].param != 0) ++start;
     ASSERT_GT(start, 0u);
@@ -254,8 +246,8 @@ TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
             EXPECT_GT(p.x, curve[i - 1].x) << i;
         }
     }
-    EXPECT_GE(curve.head().x, window.tracer.scanMaxX);
-    EXPECT_GE(curve.last().x, window.tracer.scanMaxX);
+    EXPECT_GE(curve.head().x, state.scanMaxX);
+    EXPECT_GE(curve.last().x, state.scanMaxX);
     EXPECT_EQ(services.beeps(), 0);
 }
 
@@ -281,9 +273,9 @@ TEST_F(DiffEqTracerTest, UndefinedBandIsCrossedOnceUnderTryToGoOn) {
         SCOPED_TRACE(std::string(c.text) + (c.goOn ? " try to go on" : " stop"));
         FunctionDef& f = define(0, c.text);
         f.continueAtSingularities = c.goOn;
-        window.cells.cellX = 0.5;
+        cells.cellX = 0.5;
         ASSERT_EQ(evaluate(*f.expression), UndefinedValue);
-        window.tracer.startDirectionX = 1;
+        state.startDirectionX = 1;
         const CurveRecord& curve = trace(f, x0, 0);
         expectChainShape(curve, x0, 0);
         ASSERT_GE(curve.size(), 4u);
@@ -319,9 +311,9 @@ TEST_F(DiffEqTracerTest, NowhereDefinedBeepsOnceAndKeepsOnlyTheStartPoint) {
             SCOPED_TRACE(std::string(c.text) + (family ? " in family mode" : ""));
             FunctionDef& f = define(c.kind, c.text);
             const int beeps = services.beeps();
-            window.tracer.checkFamilyCurves = family;
-            traceOn(host.window(), f, 0, 0);
-            window.tracer.checkFamilyCurves = 0;
+            state.checkFamilyCurves = family;
+            traceOn(windowSurface, f, 0, 0);
+            state.checkFamilyCurves = 0;
             EXPECT_EQ(services.beeps(), beeps + 1);
             if (family == 1) {
                 EXPECT_EQ(f.curves.count(), 0);
@@ -352,16 +344,16 @@ TEST_F(DiffEqTracerTest, StartDirectionTracesOneBranchTowardsIt) {
         SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind) + " towards " + showValue(c.dx) + "," +
                      showValue(c.dy));
         FunctionDef& f = define(c.kind, c.text);
-        window.tracer.startDirectionX = c.dx;
-        window.tracer.startDirectionY = c.dy;
+        state.startDirectionX = c.dx;
+        state.startDirectionY = c.dy;
         const CurveRecord& curve = trace(f, 0.5, 0.5);
-        window.tracer.startDirectionX = window.tracer.startDirectionY = 0;
+        state.startDirectionX = state.startDirectionY = 0;
         expectChainShape(curve, 0.5, 0.5);
         ASSERT_GT(curve.size(), 10u);
         EXPECT_EQ(curve.head().param, 0);
         EXPECT_EQ((curve[1].x > 0.5) - (curve[1].x < 0.5), c.signX);
         EXPECT_EQ((curve[1].y > 0.5) - (curve[1].y < 0.5), c.signY);
-        EXPECT_TRUE(outsideScanBounds(window.tracer, curve.last().x, curve.last().y));
+        EXPECT_TRUE(outsideScanBounds(state, curve.last().x, curve.last().y));
     }
 }
 
@@ -382,7 +374,7 @@ TEST_F(DiffEqTracerTest, ACurveThatNeverEndsStopsAtThePointLimit) {
     // Spirals onto the limit cycle r = 1 forwards and into the focus at the origin backwards:
     // neither branch comes back near its start, leaves the view or meets a press.
     FunctionDef& f = define(2, "x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x");
-    window.tracer.maxTracedPoints = 5000;
+    state.maxTracedPoints = 5000;
     const CurveRecord& curve = trace(f, 0.5L, 0);
     expectChainShape(curve, 0.5L, 0);
     EXPECT_EQ(curve.size(), 5000u);
@@ -421,7 +413,7 @@ TEST_F(DiffEqTracerTest, SystemPassesARestRegionWithThePreviousField) {
         SCOPED_TRACE(int(goOn));
         FunctionDef& f = define(2, "abs(x-0.5)-(x-0.5),0");
         f.continueAtSingularities = goOn;
-        window.tracer.startDirectionX = 1;
+        state.startDirectionX = 1;
         const CurveRecord& curve = trace(f, 0, 0.25);
         expectChainShape(curve, 0, 0.25);
         std::size_t inside = 0;
@@ -455,7 +447,7 @@ TEST_F(DiffEqTracerTest, IntervalClipsTheCurveAndTheScreenClipsTheInterval) {
         f.intervalTo = c.to;
         const CurveRecord& curve = trace(f, 0.25, 0.25);
         expectChainShape(curve, 0.25, 0.25);
-        const TracerState& s = window.tracer;
+        const TracerState& s = state;
         const auto along = [&](const CurvePoint& p) { return c.kind == 0 ? p.x : p.y; };
         const auto across = [&](const CurvePoint& p) { return c.kind == 0 ? p.y : p.x; };
         EXPECT_EQ(c.kind == 0 ? s.scanMinX : s.scanMinY, c.low);
@@ -483,7 +475,7 @@ long double valueAt(const CurveRecord& curve, long double x) {
 }
 
 TEST_F(DiffEqTracerTest, ExponentialFollowsItsClosedForm) {
-    window.view.amplitudeY = 64;
+    view.amplitudeY = 64;
     FunctionDef& f = define(0, "y");
     const CurveRecord& curve = trace(f, 0, 1);
     expectChainShape(curve, 0, 1);
@@ -534,7 +526,7 @@ TEST_F(DiffEqTracerTest, SecondOrderStepWithAnUnchangedSlopeIsTheFirstOrderStep)
     FunctionDef& f = define(0, "2.5");
     const CurveRecord& curve = trace(f, 0.125, -3);
     ASSERT_GT(curve.size(), 20u);
-    const PlotView& v = window.view;
+    const PlotView& v = view;
     const long double s = 2.5L;
     const long double h = f.step / std::sqrt((1 / v.amplitudeX) * (1 / v.amplitudeX) +
                                              (s / v.amplitudeY) * (s / v.amplitudeY));
@@ -561,11 +553,11 @@ TEST_F(DiffEqTracerTest, SecondOrderStepWithAnUnchangedSlopeIsTheFirstOrderStep)
 }
 
 TEST_F(DiffEqTracerTest, StepsReplayBitForBitInTheirOrderOfOperations) {
-    const PlotView& v = window.view;
+    const PlotView& v = view;
     const long double ax = v.amplitudeX;
     const long double ay = v.amplitudeY;
     constexpr int Steps = 60;
-    window.tracer.startDirectionX = 1; // one branch, appended
+    state.startDirectionX = 1; // one branch, appended
     {
         SCOPED_TRACE("y' = x");
         FunctionDef& f = define(0, "x");
@@ -593,8 +585,8 @@ TEST_F(DiffEqTracerTest, StepsReplayBitForBitInTheirOrderOfOperations) {
         // k uses the double 6.28 widened; 2π would move the points from the first turn on.
         SCOPED_TRACE("x' = -y, y' = x");
         FunctionDef& f = define(2, "-y,x");
-        window.tracer.startDirectionX = 0;
-        window.tracer.startDirectionY = 1;
+        state.startDirectionX = 0;
+        state.startDirectionY = 1;
         const CurveRecord& curve = trace(f, 1, 0);
         ASSERT_GT(curve.size(), std::size_t{Steps});
         const long double s0 = f.step;
@@ -681,7 +673,7 @@ TEST_F(DiffEqTracerTest, DrawsEachSegmentAsItGoesAndTheCurveIntoTheBackBuffer) {
     traceOn(surface, f, 0, -1);
     ASSERT_EQ(f.curves.count(), 1);
     const CurveRecord& curve = f.curves[0];
-    const PlotView& v = window.view;
+    const PlotView& v = view;
     // Per branch: a move to the start point, then one line to every point in tracing order.
     std::vector<std::pair<int, int>> expected;
     std::size_t start = 0;
@@ -700,7 +692,7 @@ TEST_F(DiffEqTracerTest, DrawsEachSegmentAsItGoesAndTheCurveIntoTheBackBuffer) {
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(surface.calls().front().kind, RecordingSurface::Kind::SetPen);
     const CurvePoint& mid = curve[start + 20];
-    EXPECT_EQ(window.backBuffer.pixel(v.screenX(mid.x), v.screenY(mid.y)), f.pen.colour);
+    EXPECT_EQ(backBuffer.pixel(v.screenX(mid.x), v.screenY(mid.y)), f.pen.colour);
 }
 
 TEST_F(DiffEqTracerTest, FamilyModeDropsACurveThatMeetsAFamilyCurve) {
@@ -714,14 +706,14 @@ TEST_F(DiffEqTracerTest, FamilyModeDropsACurveThatMeetsAFamilyCurve) {
     for (const Case& c : cases) {
         SCOPED_TRACE(showValue(c.familyY));
         FunctionDef& f = define(0, "0");
-        clearCurves(window.tracer.familyCurves);
+        clearCurves(state.familyCurves);
         auto line = std::make_unique<CurveRecord>();
         for (int i = -400; i <= 400; ++i) line->appendPoint(i / 100.0L, c.familyY, 0);
-        window.tracer.familyCurves.append(std::move(line));
-        window.tracer.checkFamilyCurves = 1;
+        state.familyCurves.append(std::move(line));
+        state.checkFamilyCurves = 1;
         RecordingSurface surface(580, 440);
         traceOn(surface, f, 0, -1);
-        window.tracer.checkFamilyCurves = 0;
+        state.checkFamilyCurves = 0;
         const std::size_t lines = surface.count(RecordingSurface::Kind::LineTo);
         if (c.kept) {
             ASSERT_EQ(f.curves.count(), 1);

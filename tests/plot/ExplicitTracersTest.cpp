@@ -6,6 +6,7 @@
 #include "functions/FunctionDef.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/ScriptedServices.h"
+#include "plot/TracerFixture.h"
 #include "plot/TracerFramework.h"
 
 #include <gtest/gtest.h>
@@ -27,48 +28,10 @@ using testing::closeTo;
 constexpr long double Pi = 3.14159265358979323846L;
 constexpr long double TwoPi = 6.28318530717958648L;
 
-// Records the cursor at every poll, so a test sees what the user sees while tracing.
-class WatchedServices final : public UserServices {
-public:
-    ScriptedServices scripted;
-    std::vector<CursorShape> cursorsAtPolls;
-
-    void beep() override { scripted.beep(); }
-    MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
-                             MessageButtons buttons) override {
-        return scripted.messageBox(caption, text, icon, buttons);
-    }
-    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
-                                         const std::string& initial, int maxLength) override {
-        return scripted.inputText(caption, prompt, initial, maxLength);
-    }
-    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
-        return scripted.openFileName(caption, filter);
-    }
-    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
-        return scripted.saveFileName(caption, filter);
-    }
-    CursorShape cursor() const override { return scripted.cursor(); }
-    void setCursor(CursorShape shape) override { scripted.setCursor(shape); }
-    bool pollRightButton() override {
-        cursorsAtPolls.push_back(scripted.cursor());
-        return scripted.pollRightButton();
-    }
-};
-
 // The default view on a client area of 580 x 440: Ax = Ay = 4 around the origin.
-class ExplicitTracerTest : public ::testing::Test {
+class ExplicitTracerTest : public testing::TracerFixture {
 protected:
-    PlotView view;
-    VariableCells cells;
-    TracerState state;
-    WatchedServices services;
-    ImageSurface backBuffer{580, 440};
-    ImageSurface windowSurface{580, 440};
-    TraceContext context{view, cells, state, services, backBuffer, windowSurface, [] {}};
     FunctionDef function = makeTemplate();
-
-    ExplicitTracerTest() { view.fitToClient(580, 440); }
 
     void define(CurveKind kind, std::string_view text, long double from = UndefinedValue,
                 long double to = UndefinedValue) {

@@ -81,7 +81,7 @@ TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
     }
 }
 
-TEST_F(ClickTest, EveryModeFallsBackToDrawingACurve) {
+TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
     FunctionDef& f = current(0, "0");
     for (const std::uint8_t mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
         SCOPED_TRACE(int(mode));
@@ -174,8 +174,8 @@ TEST_F(ClickTest, TraceModeStartsAtTheHighlightedPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.traceMode) + " " + showValue(c.markerX) + " " + c.fromX);
         window.traceMode = c.traceMode;
-        window.markerX = c.markerX;
-        window.markerY = c.markerY;
+        window.highlight.x = c.markerX;
+        window.highlight.y = c.markerY;
         window.panel.fromX = c.fromX;
         FunctionDef& f = current(0, "0");
         onClick(window, 500, 300);

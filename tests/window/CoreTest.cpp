@@ -24,7 +24,7 @@ TEST_F(StartUp, StateOfANewWindow) {
     ASSERT_EQ(window.functions.count(), 1);
     EXPECT_EQ(window.functions[0].name, "Default values");
     EXPECT_EQ(window.currentFunction, &window.functions[0]);
-    EXPECT_EQ(window.markerX, UndefinedValue);
+    EXPECT_EQ(window.highlight.x, UndefinedValue);
     EXPECT_EQ(window.familySpacing, 0.1); // the double 0.1, widened
     for (int command : FunctionCommandsList) EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdDeleteCurve));
@@ -89,9 +89,9 @@ TEST_F(Trace, TogglingLeavesNoCross) {
     EXPECT_TRUE(window.traceChecked());
     EXPECT_TRUE(window.commandEnabled(CmdDeleteCurve));
     showCoordinates(window, window.view.screenX(1.1L), window.view.screenY(0.9L));
-    EXPECT_EQ(window.markerX, 1);
-    EXPECT_EQ(window.traceFunction, &f);
-    EXPECT_EQ(window.traceCurveIndex, 0);
+    EXPECT_EQ(window.highlight.x, 1);
+    EXPECT_EQ(window.highlight.function, &f);
+    EXPECT_EQ(window.highlight.curveIndex, 0);
     EXPECT_TRUE(window.panel.paramShown);
     EXPECT_EQ(window.panel.paramValue, "1.4000000000000E+00");
     EXPECT_NE(host.window().image(), before);
@@ -99,8 +99,8 @@ TEST_F(Trace, TogglingLeavesNoCross) {
     toggleTrace(window);
     EXPECT_FALSE(window.traceChecked());
     EXPECT_FALSE(window.commandEnabled(CmdDeleteCurve));
-    EXPECT_EQ(window.markerX, UndefinedValue);
-    EXPECT_EQ(window.traceFunction, nullptr);
+    EXPECT_EQ(window.highlight.x, UndefinedValue);
+    EXPECT_EQ(window.highlight.function, nullptr);
     EXPECT_EQ(host.window().image(), before);
 }
 
@@ -126,11 +126,11 @@ TEST_F(Trace, NearestPointTiesKeepTheFirst) {
 TEST_F(Trace, NoStoredPointRemovesTheMarker) {
     addFunction("level", LevelCurve);
     toggleTrace(window);
-    window.markerX = 1;
-    window.markerY = 1;
+    window.highlight.x = 1;
+    window.highlight.y = 1;
     showCoordinates(window, 400, 200);
-    EXPECT_EQ(window.markerX, UndefinedValue);
-    EXPECT_EQ(window.traceCurveIndex, -1);
+    EXPECT_EQ(window.highlight.x, UndefinedValue);
+    EXPECT_EQ(window.highlight.curveIndex, -1);
     EXPECT_FALSE(window.panel.paramShown);
 }
 
@@ -143,12 +143,41 @@ TEST_F(Trace, DeleteCurveUnderCursor) {
     EXPECT_EQ(f.curves.count(), 2);
     toggleTrace(window);
     showCoordinates(window, window.view.screenX(3), window.view.screenY(3));
-    ASSERT_EQ(window.traceCurveIndex, 1);
+    ASSERT_EQ(window.highlight.curveIndex, 1);
     deleteCurveUnderCursor(window);
     EXPECT_EQ(f.curves.count(), 1);
     EXPECT_EQ(f.traced, 0);
-    EXPECT_EQ(window.markerX, UndefinedValue);
-    EXPECT_EQ(window.traceCurveIndex, -1);
+    EXPECT_EQ(window.highlight.x, UndefinedValue);
+    EXPECT_EQ(window.highlight.curveIndex, -1);
+}
+
+TEST_F(Trace, EveryResetForgetsTheWholeHighlight) {
+    FunctionDef& f = addFunction("level", LevelCurve);
+    const auto highlightCurve = [&] {
+        clearCurves(f.curves);
+        f.curves.append(std::make_unique<CurveRecord>(curveOf({{0, 0, 0}, {1, 1, 1}})));
+        if (!window.traceChecked()) toggleTrace(window);
+        showCoordinates(window, window.view.screenX(1), window.view.screenY(1));
+        ASSERT_EQ(window.highlight.function, &f);
+    };
+    const auto forgotten = [&](const char* after) {
+        EXPECT_FALSE(window.highlight.shown()) << after;
+        EXPECT_EQ(window.highlight.y, UndefinedValue) << after;
+        EXPECT_EQ(window.highlight.function, nullptr) << after;
+        EXPECT_EQ(window.highlight.curveIndex, -1) << after;
+    };
+    highlightCurve();
+    deleteCurveUnderCursor(window);
+    forgotten("Delete curve under cursor");
+    highlightCurve();
+    showCoordinates(window, 400, 400); // a move far from every stored point
+    EXPECT_EQ(window.highlight.function, &f); // still the nearest point
+    clearCurves(f.curves);
+    showCoordinates(window, 400, 400);
+    forgotten("a move with no stored point");
+    highlightCurve();
+    toggleTrace(window);
+    forgotten("Trace off");
 }
 
 using Coordinates = WindowFixture;

@@ -107,13 +107,13 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
         writeBytes(file, bytes);
         for (bool merging : {false, true}) {
             services.log.clear();
-            window.markerX = 1;
+            window.highlight.x = 1;
             merging ? merge(file) : open(file);
             ASSERT_EQ(services.log.size(), 1u) << i;
             EXPECT_EQ(services.log[0], merging ? "message: Open and merge: Invalid file." : "message: Open: Invalid file.");
             ASSERT_EQ(window.functions.count(), 2);
             EXPECT_EQ(window.functions[1].name, "mine");
-            EXPECT_EQ(window.markerX, 1);
+            EXPECT_EQ(window.highlight.x, 1);
         }
     }
     services.log.clear();

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/DrawingSurface.h"
+#include "curves/CurveRecord.h"
+#include "plot/TraceContext.h"
+
+#include <cstdint>
+#include <new>
+
+namespace drovan {
+
+struct FunctionDef;
+
+/// How a branch of a point tracing ended: the branch alone (the next one, if any, is still
+/// traced) or the whole tracing (nothing at the start, a set-up that failed).
+enum class BranchEnd { Branch, Tracing };
+
+/// Whether a tracer takes part in the family mode of an overview (`checkFamilyCurves`).
+enum class FamilyMode {
+    /// While `checkFamilyCurves` is 1: nothing drawn while tracing, the countdown to the
+    /// family curves, the curve dropped or drawn at the end.
+    Obeyed,
+    /// Always drawn while tracing, no countdown, the curve kept; the flag is not looked at.
+    Ignored,
+};
+
+/// Whether the segment to the point that ends a branch near the curve already drawn
+/// (`stopNearDrawn`) is drawn in family mode too.
+enum class NearDrawnSegment { Always, OutsideFamilyMode };
+
+/// The rules on which point tracers differ; the defaults are those of the
+/// differential-equation tracers.
+struct PointTracingRules {
+    FamilyMode family = FamilyMode::Obeyed;
+    NearDrawnSegment nearDrawnSegment = NearDrawnSegment::Always;
+};
+
+/// What the branches of one point-initiated tracing share: the new curve at the end of the
+/// function's curves, the start point (x0, y0), the branch counter, the family countdown d,
+/// storing and drawing each point, the checks after every step and the end of the tracing.
+///
+/// A tracer calls `begin` (or `createCurve` and later `storeStart`), then for each branch
+/// `startBranch` and, after every step that moved (cellX, cellY), `afterStep`; `runBranches`
+/// drives the branches and calls `finish`.
+class PointTracing {
+  public:
+    PointTracing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
+                 long double y0, PointTracingRules rules = {});
+
+    /// 0 backward branch (prepended, negative param), 1 forward (appended), 2 no further branch.
+    std::int16_t branch = 0;
+    /// The family countdown: the normalised distance the curve can still travel before it
+    /// could reach a family curve; 0 at the start of each branch.
+    long double d = 0;
+
+    TraceContext& context() { return m_context; }
+    FunctionDef& function() { return m_function; }
+    long double x0() const { return m_x0; }
+    long double y0() const { return m_y0; }
+    /// The function's step s₀.
+    long double step() const { return m_s0; }
+    /// The new curve; null before `createCurve` and after `finish` dropped it.
+    const CurveRecord* curve() const { return m_curve; }
+    /// Whether the family mode is in force for this tracing.
+    bool familyMode() const;
+
+    /// Appends an empty curve to the function's curves and selects the function's pen into
+    /// the surface; false when there was no memory for it.
+    bool createCurve();
+    /// Stores the start point with param 0 and chooses the first branch: the forward one
+    /// alone when a start direction is set, else the backward one first. False when there
+    /// was no memory for the point.
+    bool storeStart();
+    /// `createCurve`, then `storeStart`; false when there was no memory (no curve is left
+    /// behind then).
+    bool begin();
+
+    /// Puts the start point in (cellX, cellY), sets d = 0 and moves the pen to the start point.
+    void startBranch();
+
+    /// The default beep.
+    void beep();
+
+    /// Stores (x, y) at the end of the current branch: prepended with param −arc on the
+    /// backward branch, appended with +arc on the forward one. The branch number decides,
+    /// not the direction of travel. Nothing is drawn.
+    void store(long double x, long double y, long double arc);
+
+    /// The checks after a step that reached (cellX, cellY) with the curvilinear abscissa arc:
+    /// stores the point, draws the segment to it (outside family mode) and tells whether the
+    /// branch goes on. It ends at a point not finite or not moved (not stored), near the
+    /// curve already drawn (`stopNearDrawn`), near a family curve, back near the start point
+    /// (`stopNearStart`, which also cancels the next branch), at a right-button press
+    /// (`stopOnRightButton`), when the curve holds `maxTracedPoints` points (no further
+    /// branch either), and outside the scan bounds.
+    bool afterStep(long double arc);
+
+    /// The end of the tracing: the curve into the back buffer; in family mode also on the
+    /// surface, or dropped from the function's curves when the last branch ended near a
+    /// family curve or before its first countdown.
+    void finish();
+
+  private:
+    void drawTo(long double x, long double y);
+    void show();
+
+    TraceContext& m_context;
+    FunctionDef& m_function;
+    DrawingSurface& m_surface;
+    CurveRecord* m_curve = nullptr;
+    const long double m_x0;
+    const long double m_y0;
+    const long double m_s0;
+    const PointTracingRules m_rules;
+};
+
+/// Runs the branches of a started tracing, each by `equation.runBranch(tracing)` returning a
+/// `BranchEnd`, until branch 2 (or, in family mode, a branch that ended with d ≤ 0), then
+/// `finish`. A point that finds no memory ends the tracing there, keeping what was stored.
+template <typename Equation> void runBranches(PointTracing& tracing, Equation& equation) {
+    try {
+        while (tracing.branch < 2) {
+            if (equation.runBranch(tracing) == BranchEnd::Tracing) break;
+            if (tracing.familyMode() && tracing.d <= 0) break;
+            ++tracing.branch;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    tracing.finish();
+}
+
+} // namespace drovan
