@@ -614,7 +614,8 @@ int runScript(ScriptSession& session, std::istream& script, std::string_view nam
             if (status == ScriptReader::Status::UnclosedQuote) throw ScriptError("unclosed quote");
             // A script that cannot be read whole has not been run whole.
             if (status == ScriptReader::Status::LineTooLong)
-                throw ScriptError("line longer than " + std::to_string(ScriptReader::MaxLineLength) + " bytes");
+                throw ScriptError("line longer than " + std::to_string(ScriptReader::MaxLineLength) +
+                                  " bytes");
             if (status == ScriptReader::Status::ReadError) throw ScriptError("cannot read the script");
             session.run(reader.words());
         } catch (const ScriptError& e) {

@@ -399,7 +399,8 @@ TEST(RunCommand, AScriptThatCannotBeReadWholeFails) {
     EXPECT_EQ(unknown.status, ExitUsage);
     EXPECT_EQ(unknown.err, "s:1: error: unknown command '" + std::string(QuotedLength, 'b') + "...'\n");
     // A cut never splits a character of several bytes.
-    EXPECT_EQ(inQuotes(std::string(QuotedLength - 1, 'c') + "\xC3\xA9z"), "'" + std::string(QuotedLength - 1, 'c') + "...'");
+    EXPECT_EQ(inQuotes(std::string(QuotedLength - 1, 'c') + "\xC3\xA9z"),
+              "'" + std::string(QuotedLength - 1, 'c') + "...'");
     EXPECT_EQ(inQuotes(std::string(QuotedLength, 'c')), "'" + std::string(QuotedLength, 'c') + "'");
 }
 
@@ -408,8 +409,10 @@ TEST(RunCommand, RightButtonPressesEndWithTheTracingTheyWereQueuedFor) {
     const auto branches = [](CliSession& cli, const std::string& name) {
         const FunctionDef& f = cli.window().functions[findByName(cli.window().functions, name)];
         const CurveRecord& curve = f.curves[f.curves.count() - 1];
-        const auto backward = std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param < 0; });
-        const auto forward = std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param > 0; });
+        const auto backward =
+            std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param < 0; });
+        const auto forward =
+            std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param > 0; });
         return std::pair{backward, forward};
     };
     const std::string functions = "define deaf diffeq1 0 x\noptions deaf right=0\ndefine de diffeq1 0 x\n";

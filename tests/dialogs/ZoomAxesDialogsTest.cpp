@@ -34,7 +34,8 @@ TEST_F(Zoom, AmplitudeFloorAgainstTheCentre) {
         const char* centre;
         long double amplitude;
     };
-    for (const Case& c : {Case{"1E+12", 100}, Case{"-1E+13", 1000}, Case{"3E+12", 300}, Case{"1E+20", 1E+10L}}) {
+    for (const Case& c :
+         {Case{"1E+12", 100}, Case{"-1E+13", 1000}, Case{"3E+12", 300}, Case{"1E+20", 1E+10L}}) {
         SCOPED_TRACE(c.centre);
         ZoomDialogFields fields = setupZoomDialog(window);
         fields.centreX = c.centre;
@@ -138,9 +139,10 @@ TEST(PenWidth, FieldTexts) {
         int width;
     };
     // Kept as typed within the 16-bit field; only drawing makes a width below 1 one pixel wide.
-    for (const Case& c : {Case{"3", 3}, Case{"  +7x", 7}, Case{"abc", 0}, Case{"0", 0}, Case{"-4", -4},
-                          Case{"300", 300}, Case{"32767", 32767}, Case{"70000", 32767}, Case{"-70000", -32768},
-                          Case{"99999999999999999999", 32767}, Case{"-99999999999999999999", -32768}})
+    for (const Case& c :
+         {Case{"3", 3}, Case{"  +7x", 7}, Case{"abc", 0}, Case{"0", 0}, Case{"-4", -4}, Case{"300", 300},
+          Case{"32767", 32767}, Case{"70000", 32767}, Case{"-70000", -32768},
+          Case{"99999999999999999999", 32767}, Case{"-99999999999999999999", -32768}})
         EXPECT_EQ(readPenWidth(c.text), c.width) << c.text;
 }
 
