@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
@@ -232,6 +234,9 @@ private:
 void MainWindow::Host::repaint() { m_window.refillWindow(); }
 void MainWindow::Host::flushWindow() { m_window.flushWindow(); }
 void MainWindow::Host::panelChanged() { m_window.showPanel(); }
+void MainWindow::Host::fileUsed(const std::string& path) {
+    m_window.rememberFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+}
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
     if (m_window.m_functionsDialog) m_window.m_functionsDialog->close();
@@ -278,12 +283,43 @@ void MainWindow::createMenu() {
         }
     };
     addMenu("&File", FileEntries);
+    m_recentMenu = bar->actions().back()->menu()->addMenu(QStringLiteral("Recent files"));
+    m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
+    showRecentFiles();
     addMenu("F&unctions", FunctionEntries);
     addMenu("&Graphic", GraphicEntries);
     m_actions.at(CmdTrace)->setCheckable(true);
     m_actions.at(CmdScaleLabels)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+namespace {
+constexpr const char* RecentFilesKey = "recentFiles";
+QSettings userSettings() { return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")); }
+} // namespace
+
+void MainWindow::rememberFile(const QString& path) {
+    QSettings settings = userSettings();
+    QStringList files = settings.value(QLatin1String(RecentFilesKey)).toStringList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > RecentFileCount) files.removeLast();
+    settings.setValue(QLatin1String(RecentFilesKey), files);
+    showRecentFiles();
+}
+
+void MainWindow::showRecentFiles() {
+    m_recentMenu->clear();
+    const QStringList files = userSettings().value(QLatin1String(RecentFilesKey)).toStringList();
+    for (qsizetype i = 0; i < files.size() && i < RecentFileCount; ++i) {
+        const QString path = files[i];
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (m_core.commandEnabled(CmdOpen)) m_core.openNamedFile(path.toStdString());
+        });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
 }
 
 void MainWindow::createPanel() {

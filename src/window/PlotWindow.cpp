@@ -146,6 +146,7 @@ void PlotWindow::openNamedFile(const std::string& name) {
     adoptFile(std::move(*contents));
     m_host.closeFunctionsDialog();
     redraw();
+    m_host.fileUsed(name);
 }
 
 void PlotWindow::savePngFile() {
@@ -177,7 +178,10 @@ void PlotWindow::saveFile() {
     if (!name) return;
     WaitCursor wait(m_services);
     const std::optional<std::string> bytes = writeFunctionFile(view, functions);
-    if (!bytes || !writeFileAtomically(*name, *bytes)) reportInvalidFile("Save");
+    if (!bytes || !writeFileAtomically(*name, *bytes))
+        reportInvalidFile("Save");
+    else
+        m_host.fileUsed(*name);
 }
 
 void PlotWindow::mergeFile() {
@@ -214,6 +218,7 @@ void PlotWindow::mergeFile() {
     appendComboEntries(firstMerged);
     m_host.closeFunctionsDialog();
     redraw();
+    m_host.fileUsed(*name);
 }
 
 void PlotWindow::saveAsBitmap() {

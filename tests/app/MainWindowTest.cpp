@@ -18,11 +18,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QWindow>
 #include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -543,6 +546,60 @@ TEST_F(MainWindowTest, NavigationKeysOfThePlotArea) {
         EXPECT_EQ(core().view.centreY, c.centreY) << c.key;
         EXPECT_CLOSE(core().view.amplitudeX, c.amplitude);
     }
+}
+
+TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
+    // The tests keep their settings apart from the user's.
+    EXPECT_NE(QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).fileName().indexOf(QStringLiteral("qttest")), -1);
+    QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
+    const QString dir = QDir::tempPath() + QStringLiteral("/drovan-recent");
+    QDir().mkpath(dir);
+    for (int i = 0; i < 7; ++i) {
+        PlotView view;
+        view.centreX = i;
+        const std::optional<std::string> bytes = writeFunctionFile(view, core().functions);
+        ASSERT_TRUE(bytes);
+        const QString path = dir + QStringLiteral("/f%1.fct").arg(i);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes->data(), static_cast<qint64>(bytes->size()));
+        file.close();
+        core().openNamedFile(path.toStdString());
+    }
+    MainWindow later; // a new start reads them from the settings
+    const QList<QAction*> entries = later.recentFilesMenu()->actions();
+    ASSERT_EQ(entries.size(), MainWindow::RecentFileCount);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1 ") + dir + QStringLiteral("/f6.fct"));
+    EXPECT_EQ(entries[4]->text(), QStringLiteral("&5 ") + dir + QStringLiteral("/f2.fct"));
+    entries[2]->trigger();
+    EXPECT_EQ(later.core().view.centreX, 4);
+    QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole) {
+    addFunctionWithCurve("graph", Function);
+    window.runCommand(CmdDefine);
+    auto* dialog = window.findChild<FunctionsDialogView*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    // No transient parent: the window manager minimises it on its own.
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    auto* types = dialog->findChild<QListWidget*>(QString::number(TypeList));
+    ASSERT_NE(types, nullptr);
+    const QSize empty = types->size();
+    auto* names = dialog->findChild<QListWidget*>(QString::number(NameList));
+    names->setCurrentRow(names->count() - 1); // load "graph": six types
+    QTest::qWait(10);
+    EXPECT_EQ(types->count(), 6);
+    EXPECT_EQ(types->size(), empty);
+    EXPECT_FALSE(types->verticalScrollBar()->isVisible());
+    for (int row = 0; row < types->count(); ++row)
+        EXPECT_LE(types->fontMetrics().horizontalAdvance(types->item(row)->text()), types->viewport()->width())
+            << types->item(row)->text().toStdString();
 }
 
 } // namespace
