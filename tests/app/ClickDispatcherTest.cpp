@@ -217,7 +217,7 @@ TEST_F(ClickTest, CurveIsOnTheWindowAndInTheBackBuffer) {
 }
 
 TEST_F(ClickTest, LevelFunctionsFollowTheLevelOfTheClickedPointInTheFormTheirFormulaNeeds) {
-    // x²/4 + y² uses the plain form, r − x the polar one; the closed form of each holds along
+    // x²/4 + y² uses the plain form, r − x and r the polar one; the closed form of each holds along
     // the curve only when the right cells were set.
     struct Case {
         const char* text;
@@ -228,7 +228,7 @@ TEST_F(ClickTest, LevelFunctionsFollowTheLevelOfTheClickedPointInTheFormTheirFor
     const Case cases[] = {
         {"x*x/4+y*y", [](long double x, long double y) { return x * x / 4 + y * y; }, 1, 0.5L, true},
         {"r-x", [](long double x, long double y) { return std::hypot(x, y) - x; }, 0, 1, false},
-        {"r*r", [](long double x, long double y) { return x * x + y * y; }, 0.5L, -1, true},
+        {"r", [](long double x, long double y) { return std::hypot(x, y); }, 0.5L, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -251,6 +251,31 @@ TEST_F(GradientTest, ComponentThatJumpsIsNotExtrapolated) {
     }
 }
 
+TEST_F(GradientTest, ExtrapolatedDirectionThatVanishesFallsBackOnTheGradient) {
+    // f = 2x + |x| on a view of ±1, down the slope to the left: ∂f/∂x falls from 3 to 1 at
+    // the crease, a change below the jump threshold, and 1.5 · 1 − 0.5 · 3 = 0. Under "Try to
+    // go on" the plain gradient takes over, under "Stop" the branch ends there.
+    view.amplitudeX = view.amplitudeY = 1;
+    for (const std::uint8_t goOn : {1, 0}) {
+        SCOPED_TRACE(goOn ? "try to go on" : "stop");
+        FunctionDef& f = define("2*x+abs(x)");
+        f.continueAtSingularities = goOn;
+        const CurveRecord& curve = trace(f, 0.0555L, 0.5L, towards(-1, 0));
+        expectChainShape(curve, 0.0555L, 0.5L);
+        for (const CurvePoint& p : curve)
+            EXPECT_EQ(p.y, 0.5L);
+        for (std::size_t i = 1; i < curve.size(); ++i) {
+            EXPECT_TRUE(closeTo(curve[i - 1].x - curve[i].x, f.step, 1e-12L)) << i;
+        }
+        if (goOn == 1) {
+            EXPECT_LE(curve.last().x, -1);
+        } else {
+            EXPECT_LT(curve.last().x, 0);
+            EXPECT_GT(curve.last().x, -f.step);
+        }
+    }
+}
+
 TEST_F(GradientTest, UndefinedBandIsCrossedOnceByRepeatingTheLastMove) {
     // f = x + 0.001 (√(|x − 0.5| − w))²: ∂f/∂x is undefined on a band around x = 0.5. Going
     // right by 0.04 from 0.5 − 3 · 0.04, the third point lands in the band.
