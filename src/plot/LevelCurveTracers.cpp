@@ -69,8 +69,9 @@ BranchEnd LevelCurveWalk::runBranch(PointTracing& tracing) {
     tracing.startBranch();
     if (m_polar) setPolarCells(m_cells, true);
     long double arc = 0;
-    // The unit normalised gradient of the previous point, and its length N: (0, 0) and 0 at
-    // the start, N = 0 after a step across an undefined point, (0, 0) after a rest point.
+    // The unit normalised gradient of the last regular point, (0, 0) at the start, and the
+    // length N of the gradient of the previous point, 0 at the start and after a step across
+    // an undefined point or a rest point.
     long double nu = 0;
     long double nv = 0;
     long double n = 0;

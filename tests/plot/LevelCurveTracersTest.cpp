@@ -112,6 +112,10 @@ TEST_F(LevelCurveTest, CircleClosesAfterOneTurnOfTheBackwardBranch) {
     // From the head to the start the chain runs counter-clockwise, once round.
     EXPECT_TRUE(closeTo(turned, 2 * Pi, 0.01L)) << showValue(turned);
     EXPECT_EQ(services.beeps(), 0);
+    // Drawn on the window as it grew, and into the back buffer at the end.
+    const CurvePoint& p = curve[curve.size() / 3];
+    EXPECT_EQ(windowSurface.pixel(view.screenX(p.x), view.screenY(p.y)), f.pen.colour);
+    EXPECT_EQ(backBuffer.pixel(view.screenX(p.x), view.screenY(p.y)), f.pen.colour);
 }
 
 TEST_F(LevelCurveTest, StartDirectionTracesTheBranchWhoseFirstMoveFollowsIt) {
@@ -521,6 +525,8 @@ TEST_F(LevelCurveTest, RightButtonEndsTheBranchAndTheOtherOneIsTraced) {
     // One backward point, then the forward branch all the way round to near the start.
     EXPECT_EQ(indexOfStart(curve), 1u);
     EXPECT_EQ(curve.head().y, -4 * f.step);
+    EXPECT_EQ(curve[2].x, 1);
+    EXPECT_EQ(curve[2].y, 4 * f.step);
     EXPECT_TRUE(closeTo(curve.last().param, 2 * Pi, 0.01L));
     EXPECT_EQ(services.cursor(), CursorShape::Arrow);
 }
