@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/LevelSearch.h"
 
-#include "curves/CurveRecord.h"
 #include "expr/Evaluator.h"
 #include "expr/TotalDerivative.h"
 #include "functions/FunctionDef.h"
 #include "plot/LevelCurveTracers.h"
 #include "plot/PolarCells.h"
 #include "plot/TracerFramework.h"
+#include "plot/TrailIndex.h"
 
 #include <cmath>
 #include <new>
@@ -66,8 +66,8 @@ class LevelWalk {
 
     bool run(long double x, long double y) {
         // The trail is never drawn: it only tells a walk that comes back on itself.
-        CurveRecord trail;
-        trail.appendPoint(x, y, 0);
+        TrailIndex trail(m_context.view, m_s0 * TrailFraction);
+        trail.add(x, y);
         return attempt(trail, 0, x, y) || attempt(trail, 1, x, y);
     }
 
@@ -103,7 +103,7 @@ class LevelWalk {
         return false;
     }
 
-    bool attempt(CurveRecord& trail, int index, long double x, long double y);
+    bool attempt(TrailIndex& trail, int index, long double x, long double y);
 
     TraceContext& m_context;
     LevelSearch& m_search;
@@ -121,7 +121,7 @@ class LevelWalk {
     long double m_m = 0, m_wx = 0, m_wy = 0;
 };
 
-bool LevelWalk::attempt(CurveRecord& trail, int index, long double x, long double y) {
+bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double y) {
     m_cells.cellX = x;
     m_cells.cellY = y;
     evaluateHere(true);
@@ -190,11 +190,8 @@ bool LevelWalk::attempt(CurveRecord& trail, int index, long double x, long doubl
         const long double yw = m_cells.cellY;
         // A walk that overflowed would never leave the scan bounds.
         if (!std::isfinite(xw) || !std::isfinite(yw)) return false;
-        const bool backOnTrail = nearOwnCurve(m_context.view, trail, xw, yw, m_s0 * TrailFraction);
-        if (index == 0)
-            trail.appendPoint(xw, yw, 0);
-        else
-            trail.prependPoint(xw, yw, 0);
+        const bool backOnTrail = trail.near(xw, yw);
+        trail.add(xw, yw);
         if (backOnTrail) return false;
         if (function.stopOnRightButton && m_context.services.pollRightButton()) {
             m_context.services.setCursor(CursorShape::Hourglass);
