@@ -5,8 +5,8 @@
 // evaluation rate of the trees one step evaluates (f and its two derivatives for a level
 // curve, the two derivatives for a gradient line) over the same points. Accuracy figures as
 // counters: how far the unit circle strays from radius 1 and how far it ends from its start.
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
 #include "plot/GradientTracers.h"

@@ -2,11 +2,10 @@
 #include "app/MainWindow.h"
 
 #include "app/AxesDialogView.h"
-#include "app/ClickDispatcher.h"
+#include "window/ClickDispatcher.h"
 #include "app/FunctionsDialogView.h"
-#include "app/MenuCommands.h"
-#include "app/MouseTracking.h"
-#include "app/ZoomDialog.h"
+#include "window/MenuCommands.h"
+#include "window/MouseTracking.h"
 #include "app/ZoomDialogView.h"
 
 #include <QAction>
@@ -341,6 +340,11 @@ void MainWindow::clientPainted() {
     });
 }
 
+void MainWindow::openAtStart(const QStringList& arguments) {
+    if (arguments.size() < 2 || arguments[1].isEmpty()) return;
+    m_core.openNamedFile(arguments[1].toStdString());
+}
+
 void MainWindow::screenshotAfterFirstPaint(const QString& path) { m_screenshotPath = path; }
 
 void MainWindow::plotClicked(int px, int py) { onClick(m_core, px, py); }
@@ -364,32 +368,20 @@ void MainWindow::showCurrentFunction() {
     m_combo->setCurrentIndex(index);
 }
 
-void MainWindow::functionCommand([[maybe_unused]] int command) {}
+bool MainWindow::Dialogs::zoomDialog(PlotWindow& core) {
+    ZoomDialogView dialog(core, &m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::Dialogs::axesDialog(PlotWindow& core) {
+    AxesDialogView dialog(core, &m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MainWindow::Dialogs::functionsDialog(PlotWindow&) { m_window.defineFunctions(); }
 
 void MainWindow::runCommand(int command) {
-    if (!m_core.commandEnabled(command)) return;
-    switch (command) {
-    case CmdTrace: toggleTrace(m_core); break;
-    case CmdRedraw: m_core.redraw(); break;
-    case CmdZoom: {
-        ZoomDialogView dialog(m_core, this);
-        if (dialog.exec() == QDialog::Accepted) afterZoom(m_core);
-        break;
-    }
-    case CmdAxes: {
-        AxesDialogView dialog(m_core, this);
-        if (dialog.exec() == QDialog::Accepted) m_core.redraw();
-        break;
-    }
-    case CmdDeleteCurve: deleteCurveUnderCursor(m_core); break;
-    case CmdDeleteFunctionCurves: deleteCurvesOfCurrent(m_core); break;
-    case CmdOpen: m_core.openFile(); break;
-    case CmdSaveAs: m_core.saveFile(); break;
-    case CmdMerge: m_core.mergeFile(); break;
-    case CmdSaveBitmap: m_core.saveAsBitmap(); break;
-    case CmdDefine: defineFunctions(); break;
-    default: functionCommand(command); break;
-    }
+    drovan::runCommand(m_core, m_dialogs, command);
     // The check mark follows the core, also when the command did not toggle it.
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/PlotWindow.h"
-#include "app/WindowHost.h"
-#include "platform/ImageSurface.h"
-#include "platform/QtServices.h"
+#include "window/CommandDispatcher.h"
+#include "window/PlotWindow.h"
+#include "window/WindowHost.h"
+#include "platform/image/ImageSurface.h"
+#include "platform/qt/QtServices.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -53,6 +54,11 @@ public:
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
     void runCommand(int command);
 
+    /// `drovan FILE`: the first of the program's arguments (after the ones Qt took) is opened
+    /// as Open would open it; an unreadable file answers "Invalid file." and the start-up
+    /// state stays. Nothing is done without an argument.
+    void openAtStart(const QStringList& arguments);
+
     /// Test and documentation hook (main starts it when the environment variable
     /// DROVAN_SCREENSHOT names a file): once the client area has been painted, the whole window
     /// is grabbed into that PNG file and the application's event loop ends, with exit code 0,
@@ -81,6 +87,18 @@ private:
         MainWindow& m_window;
     };
 
+    /// The Zoom and Axes dialogs as modal views; "Define..." as the modeless Functions dialog.
+    class Dialogs final : public CommandDialogs {
+    public:
+        explicit Dialogs(MainWindow& window) : m_window(window) {}
+        bool zoomDialog(PlotWindow& core) override;
+        bool axesDialog(PlotWindow& core) override;
+        void functionsDialog(PlotWindow& core) override;
+
+    private:
+        MainWindow& m_window;
+    };
+
     void createMenu();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
@@ -98,13 +116,11 @@ private:
     void defineFunctions();
     /// Keeps the function list's selection on the current function.
     void showCurrentFunction();
-    /// Commands 108, 115, 116, 117, 118 and 120, whose core operations come with the tracers
-    /// of point-initiated curves; until then they do nothing.
-    void functionCommand(int command);
 
     QtServices m_services;
     Host m_host{*this};
     PlotWindow m_core{m_services, m_host};
+    Dialogs m_dialogs{*this};
     ImageSurface m_window;
 
     ClientArea* m_client = nullptr;

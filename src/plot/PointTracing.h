@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/DrawingSurface.h"
-#include "plot/CurveRecord.h"
+#include "curves/CurveRecord.h"
 #include "plot/TraceContext.h"
 
 #include <cstdint>

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
-#include "app/MenuCommands.h"
+#include "window/MenuCommands.h"
 #include "app/ZoomDialogView.h"
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"
+#include "files/FunctionFile.h"
 
 #include "ModalDriver.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,7 +243,7 @@ TEST_F(MainWindowTest, TraceChecksItselfEnablesDeletionAndLeavesNoCross) {
     EXPECT_TRUE(window.commandAction(CmdTrace)->isChecked());
     EXPECT_TRUE(window.commandAction(CmdDeleteCurve)->isEnabled());
     QTest::mouseMove(client(), screenPoint(0.4L, 1.3L));
-    ASSERT_EQ(core().markerX, 0.5L);
+    ASSERT_EQ(core().highlight.x, 0.5L);
     EXPECT_NE(shown(), before);
     EXPECT_TRUE(child<QLabel>("paramValue")->isVisibleTo(client()));
     EXPECT_EQ(labelText("paramValue"), QString::fromStdString(core().panel.paramValue));
@@ -248,7 +251,7 @@ TEST_F(MainWindowTest, TraceChecksItselfEnablesDeletionAndLeavesNoCross) {
     window.runCommand(CmdTrace);
     EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
     EXPECT_FALSE(window.commandAction(CmdDeleteCurve)->isEnabled());
-    EXPECT_EQ(core().markerX, UndefinedValue);
+    EXPECT_EQ(core().highlight.x, UndefinedValue);
     EXPECT_EQ(shown(), before);
 }
 
@@ -267,12 +270,12 @@ TEST_F(MainWindowTest, CtrlDeleteSendsDeletionOnlyWhileItIsEnabled) {
 
     window.runCommand(CmdTrace);
     QTest::mouseMove(client(), screenPoint(0.1L, 1.2L));
-    ASSERT_EQ(core().traceCurveIndex, 0);
+    ASSERT_EQ(core().highlight.curveIndex, 0);
     fromX->setFocus();
     QTest::keyClick(fromX, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(slope.curves.count(), 0);
-    EXPECT_EQ(core().traceCurveIndex, -1);
-    EXPECT_EQ(core().markerX, UndefinedValue);
+    EXPECT_EQ(core().highlight.curveIndex, -1);
+    EXPECT_EQ(core().highlight.x, UndefinedValue);
     EXPECT_EQ(fromX->text(), QStringLiteral("mouse"));
 }
 
@@ -427,10 +430,47 @@ TEST_F(MainWindowTest, ResizeRebuildsThePictureAtTheClientSize) {
 
 TEST_F(MainWindowTest, GreyCommandsDoNothingWhenRunDirectly) {
     FunctionDef& slope = addFunctionWithCurve("slope", DiffEqOrder1);
-    core().traceFunction = &slope;
-    core().traceCurveIndex = 0;
+    core().highlight.function = &slope;
+    core().highlight.curveIndex = 0;
     window.runCommand(CmdDeleteCurve);
     EXPECT_EQ(slope.curves.count(), 1);
+}
+
+TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
+    const QString dir = QDir::tempPath() + QStringLiteral("/drovan-start");
+    QDir().mkpath(dir);
+    const QString good = dir + QStringLiteral("/good.fct");
+    const QString bad = dir + QStringLiteral("/bad.fct");
+    {
+        MainWindow other;
+        other.core().view.centreX = 2.5L;
+        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions);
+        ASSERT_TRUE(bytes);
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes->data(), static_cast<qint64>(bytes->size()));
+        QFile garbage(bad);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a function file");
+    }
+    window.openAtStart({QStringLiteral("drovan")});
+    EXPECT_EQ(core().view.centreX, 0);
+    window.openAtStart({QStringLiteral("drovan"), good});
+    EXPECT_EQ(core().view.centreX, 2.5L);
+
+    for (const QString& unreadable : {bad, dir + QStringLiteral("/missing.fct")}) {
+        MainWindow fresh;
+        QString text;
+        onNextModal([&](QDialog& box) {
+            text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box.accept();
+        });
+        fresh.openAtStart({QStringLiteral("drovan"), unreadable});
+        EXPECT_EQ(text, QStringLiteral("Invalid file.")) << unreadable.toStdString();
+        EXPECT_EQ(fresh.core().view.centreX, 0);
+        EXPECT_EQ(fresh.core().functions.count(), 1);
+    }
+    QDir(dir).removeRecursively();
 }
 
 } // namespace
