@@ -114,6 +114,43 @@ TEST_F(GradientTest, LineFollowsTheWorldGradientWithMovesOfOneNormalisedStep) {
     EXPECT_GE(curve.last().y, 1);
 }
 
+TEST_F(GradientTest, StepsReplayBitForBitFromTheTreesValues) {
+    // The Adams–Bashforth direction g + (g − g') / 2 in the normalised plane and the factor
+    // m = s₀ / |w|, on a stretched view.
+    view.amplitudeX = 4;
+    view.amplitudeY = 2;
+    FunctionDef& f = define("sin(x)*cos(y)");
+    const long double x0 = 0.3L, y0 = 0.2L;
+    const CurveRecord& curve = trace(f, x0, y0, towards(1, 0));
+    ASSERT_GT(curve.size(), 5u);
+    const long double ax = 4, ay = 2, s0 = f.step;
+    const auto gradientAt = [&](long double x, long double y, long double& gx, long double& gy) {
+        cells.cellX = x;
+        cells.cellY = y;
+        gx = evaluate(*f.derivative1);
+        gy = evaluate(*f.derivative2);
+    };
+    long double gxp = 0, gyp = 0;
+    gradientAt(x0, y0, gxp, gyp);
+    ASSERT_GT(gxp, 0); // up the slope is towards increasing x: dir = +1
+    long double x = x0, y = y0, arc = 0;
+    for (std::size_t k = 1; k <= 5; ++k) {
+        long double gx = 0, gy = 0;
+        gradientAt(x, y, gx, gy);
+        const long double wx = (gx + (gx - gxp) / 2) / ax;
+        const long double wy = (gy + (gy - gyp) / 2) / ay;
+        const long double m = s0 / std::sqrt(wx * wx + wy * wy);
+        x = x + ax * wx * m;
+        y = y + ay * wy * m;
+        arc = arc + std::fabs(m) * std::sqrt(ax * wx * (ax * wx) + ay * wy * (ay * wy));
+        gxp = gx;
+        gyp = gy;
+        EXPECT_EQ(curve[k].x, x) << k;
+        EXPECT_EQ(curve[k].y, y) << k;
+        EXPECT_EQ(curve[k].param, arc) << k;
+    }
+}
+
 TEST_F(GradientTest, RaysOfThePitPassThroughItUnderTryToGoOn) {
     // f = x² + y² from (1, 1): up the slope outwards along y = x; down the slope to the pit,
     // where the gradient reverses.

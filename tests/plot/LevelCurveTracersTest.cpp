@@ -118,6 +118,38 @@ TEST_F(LevelCurveTest, CircleClosesAfterOneTurnOfTheBackwardBranch) {
     EXPECT_EQ(backBuffer.pixel(view.screenX(p.x), view.screenY(p.y)), f.pen.colour);
 }
 
+TEST_F(LevelCurveTest, StepsReplayBitForBitFromTheTreesValues) {
+    // The tangent move plus the Newton correction, (fv − c) · nu / N taken left to right, on
+    // a stretched view and from off a given level, so that the corrections are long.
+    view.amplitudeX = 4;
+    view.amplitudeY = 2;
+    FunctionDef& f = define("x*x/4+y*y*y+0.3*x*y");
+    const long double x0 = 1, y0 = 0.5L;
+    LevelCurveOptions options = towards(0, 1);
+    options.level = valueAt(f, x0, y0) + 0.01L;
+    const CurveRecord& curve = trace(f, x0, y0, options);
+    ASSERT_GT(curve.size(), 50u);
+    const long double ax = 4, ay = 2, s0 = f.step, c = options.level;
+    long double x = x0, y = y0, arc = 0;
+    for (std::size_t k = 1; k <= 50; ++k) {
+        cells.cellX = x;
+        cells.cellY = y;
+        const long double fx = evaluate(*f.derivative1);
+        const long double fy = evaluate(*f.derivative2);
+        const long double fv = evaluate(*f.expression);
+        const long double n = std::sqrt(ax * fx * (ax * fx) + ay * fy * (ay * fy));
+        const long double nu = ax * fx / n;
+        const long double nv = ay * fy / n;
+        // The start direction (0, 1) keeps dir = +1 where fx > 0.
+        x = x + ax * (-1 * s0 * nv - (fv - c) * nu / n);
+        y = y + ay * (1 * s0 * nu - (fv - c) * nv / n);
+        arc = arc + s0 * std::sqrt(ax * nv * (ax * nv) + ay * nu * (ay * nu));
+        ASSERT_EQ(curve[k].x, x) << k;
+        ASSERT_EQ(curve[k].y, y) << k;
+        ASSERT_EQ(curve[k].param, arc) << k;
+    }
+}
+
 TEST_F(LevelCurveTest, StartDirectionTracesTheBranchWhoseFirstMoveFollowsIt) {
     // From (1, 0) on the circle the two first moves are (0, ±0.04); a direction at a right
     // angle to both keeps dir = +1, the branch that goes up.
