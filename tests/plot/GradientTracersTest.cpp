@@ -398,6 +398,38 @@ TEST_F(GradientTest, FamilyModeIsObeyedByThePolarFormOnly) {
     clearCurves(state.familyCurves);
 }
 
+TEST_F(GradientTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTracerState) {
+    // f = x from (0, 0.5) along the start direction (−1, 0), with a family curve on its way:
+    // the plain form ignores it, the polar form ends near it and drops the curve.
+    for (const bool polar : {false, true}) {
+        SCOPED_TRACE(polar ? "polar" : "plain");
+        FunctionDef& f = define("x");
+        auto line = std::make_unique<CurveRecord>();
+        for (int i = -40; i <= 40; ++i)
+            line->appendPoint(-2, i * 0.1L, 0);
+        state.familyCurves.append(std::move(line));
+        state.checkFamilyCurves = 1;
+        state.startDirectionX = -1;
+        if (polar)
+            traceGradientLinePolar(context, f, windowSurface, 0, 0.5L);
+        else
+            traceGradientLine(context, f, windowSurface, 0, 0.5L);
+        state.checkFamilyCurves = 0;
+        state.startDirectionX = 0;
+        clearCurves(state.familyCurves);
+        if (polar) {
+            EXPECT_EQ(f.curves.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.curves.count(), 1);
+        const CurveRecord& curve = f.curves[0];
+        expectChainShape(curve, 0, 0.5L);
+        EXPECT_EQ(curve.head().param, 0);
+        EXPECT_LT(curve[1].x, 0);
+        EXPECT_LE(curve.last().x, -4);
+    }
+}
+
 TEST_F(GradientTest, ALineThatNeverEndsStopsAtThePointLimit) {
     // Scan bounds a caller set far beyond the view: the backward branch of f = x would run
     // for 25 million points; it fills the curve, and no forward branch follows.

@@ -538,6 +538,39 @@ TEST_F(LevelCurveTest, NearDrawnSegmentIsDrawnInFamilyModeOnlyByThePlainForm) {
     }
 }
 
+TEST_F(LevelCurveTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTracerState) {
+    // The unit circle from (1, 0) along the start direction (0, −1), with a family curve on
+    // its way: the plain form ignores it, the polar form ends near it and drops the curve.
+    for (const bool polar : {false, true}) {
+        SCOPED_TRACE(polar ? "polar" : "plain");
+        FunctionDef& f = define("x*x+y*y");
+        auto line = std::make_unique<CurveRecord>();
+        for (int i = -40; i <= 40; ++i)
+            line->appendPoint(0.5L, i * 0.1L, 0);
+        state.familyCurves.append(std::move(line));
+        state.checkFamilyCurves = 1;
+        state.startDirectionX = 0;
+        state.startDirectionY = -1;
+        if (polar)
+            traceLevelCurvePolar(context, f, windowSurface, 1, 0, UndefinedValue);
+        else
+            traceLevelCurve(context, f, windowSurface, 1, 0, UndefinedValue);
+        state.checkFamilyCurves = 0;
+        state.startDirectionY = 0;
+        clearCurves(state.familyCurves);
+        if (polar) {
+            EXPECT_EQ(f.curves.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.curves.count(), 1);
+        const CurveRecord& curve = f.curves[0];
+        expectChainShape(curve, 1, 0);
+        EXPECT_EQ(curve.head().param, 0);
+        EXPECT_EQ(curve[1].y, -4 * f.step);
+        EXPECT_LE(normalisedDistance(1, 0, curve.last().x, curve.last().y), f.step / 2);
+    }
+}
+
 TEST_F(LevelCurveTest, ACurveThatNeverEndsStopsAtThePointLimit) {
     FunctionDef& f = define("x*x+y*y");
     f.stopNearStart = 0;
