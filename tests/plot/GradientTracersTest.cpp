@@ -431,18 +431,18 @@ TEST_F(GradientTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTrace
 }
 
 TEST_F(GradientTest, ALineThatNeverEndsStopsAtThePointLimit) {
-    // Scan bounds a caller set far beyond the view: the backward branch of f = x would run
-    // for 25 million points; it fills the curve, and no forward branch follows.
+    // Scan bounds a caller set far beyond the view: the line of f = x towards decreasing x
+    // would run for 25 million points.
     FunctionDef& f = define("x");
     state.boundsPreset = 1;
     state.scanMinX = state.scanMinY = -1E6L;
     state.scanMaxX = state.scanMaxY = 1E6L;
     state.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 0, 0.5L);
+    const CurveRecord& curve = trace(f, 0, 0.5L, towards(-1, 0));
     expectChainShape(curve, 0, 0.5L);
     EXPECT_EQ(curve.size(), 5000u);
-    EXPECT_EQ(curve.last().param, 0);
-    EXPECT_TRUE(closeTo(curve.head().x, -4999 * 4 * f.step, 1e-12L));
+    EXPECT_TRUE(closeTo(curve.last().x, -4999 * 4 * f.step, 1e-12L));
+    EXPECT_TRUE(closeTo(curve.last().param, 4999 * 4 * f.step, 1e-12L));
 }
 
 } // namespace

@@ -572,12 +572,14 @@ TEST_F(LevelCurveTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTra
 }
 
 TEST_F(LevelCurveTest, ACurveThatNeverEndsStopsAtThePointLimit) {
+    // Round and round the circle without the near-start test, one branch.
     FunctionDef& f = define("x*x+y*y");
     f.stopNearStart = 0;
     state.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 1, 0);
+    const CurveRecord& curve = trace(f, 1, 0, towards(0, 1));
     expectChainShape(curve, 1, 0);
     EXPECT_EQ(curve.size(), 5000u);
+    EXPECT_TRUE(closeTo(curve.last().param, 4999 * 4 * f.step, 1e-12L));
     for (const CurvePoint& p : curve)
         EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - 1), 0.002L);
 }
