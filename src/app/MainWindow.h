@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace drovan {
 
@@ -39,6 +40,9 @@ public:
     /// Shows at most one synchronous repaint per this many milliseconds while the core draws
     /// directly; the others become an ordinary update.
     static constexpr int FlushInterval = 15;
+    /// Wheel notches that come quicker than this many milliseconds one after the other become
+    /// one zoom, so that a series re-traces once.
+    static constexpr int WheelPause = 120;
 
     MainWindow();
     ~MainWindow() override;
@@ -51,6 +55,11 @@ public:
     QWidget* clientArea() const;
     /// The menu entry of a command number, or null.
     QAction* commandAction(int command) const;
+    /// The "Recent files" submenu at the end of the File menu: the last files opened, saved or
+    /// merged, most recent first, kept in the user's settings.
+    QMenu* recentFilesMenu() const { return m_recentMenu; }
+    /// At most this many recent files are listed.
+    static constexpr int RecentFileCount = 5;
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
     void runCommand(int command);
 
@@ -82,6 +91,7 @@ private:
         void flushWindow() override;
         void panelChanged() override;
         void closeFunctionsDialog() override;
+        void fileUsed(const std::string& path) override;
 
     private:
         MainWindow& m_window;
@@ -100,6 +110,8 @@ private:
     };
 
     void createMenu();
+    void rememberFile(const QString& path);
+    void showRecentFiles();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
     /// into the widgets.
@@ -133,6 +145,7 @@ private:
     QLabel* m_paramCaption = nullptr;
     QLabel* m_paramValue = nullptr;
     std::map<int, QAction*> m_actions;
+    QMenu* m_recentMenu = nullptr;
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.
     PanelState m_shown;

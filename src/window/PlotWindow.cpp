@@ -4,6 +4,8 @@
 #include "files/AtomicFile.h"
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
+#include "platform/image/SvgSurface.h"
+#include "plot/ScaleLabels.h"
 
 #include <algorithm>
 #include <optional>
@@ -88,10 +90,17 @@ void PlotWindow::paint(ImageSurface& window) const {
     }
 }
 
+void PlotWindow::paintOverlay(DrawingSurface& window) const {
+    if (scaleLabelsShown) drawScaleLabels(window, view, clientWidth, clientHeight);
+}
+
 bool PlotWindow::savePlotAreaPng(const std::string& path) const {
     const int width = std::max(clientWidth - PANEL_WIDTH, 0);
     if (width == 0 || backBuffer.isNull()) return false;
-    const std::optional<std::string> png = backBuffer.encodePng(PANEL_WIDTH, 0, width, clientHeight);
+    ImageSurface picture;
+    picture.copyPixelsFrom(backBuffer);
+    paintOverlay(picture);
+    const std::optional<std::string> png = picture.encodePng(PANEL_WIDTH, 0, width, clientHeight);
     return png && writeFileAtomically(path, *png);
 }
 
@@ -137,6 +146,31 @@ void PlotWindow::openNamedFile(const std::string& name) {
     adoptFile(std::move(*contents));
     m_host.closeFunctionsDialog();
     redraw();
+    m_host.fileUsed(name);
+}
+
+void PlotWindow::savePngFile() {
+    const std::optional<std::string> name = m_services.saveFileName("Save as PNG", "*.png");
+    if (!name) return;
+    WaitCursor wait(m_services);
+    if (!savePlotAreaPng(*name)) reportInvalidFile("Save as PNG");
+}
+
+std::optional<std::string> PlotWindow::plotAreaSvg() const {
+    const int width = std::max(clientWidth - PANEL_WIDTH, 0);
+    if (width == 0 || clientHeight <= 0) return std::nullopt;
+    SvgSurface svg(PANEL_WIDTH, width, clientHeight);
+    view.drawPicture(svg, functions);
+    paintOverlay(svg);
+    return svg.finish();
+}
+
+void PlotWindow::exportSvgFile() {
+    const std::optional<std::string> name = m_services.saveFileName("Export as SVG", "*.svg");
+    if (!name) return;
+    WaitCursor wait(m_services);
+    const std::optional<std::string> svg = plotAreaSvg();
+    if (!svg || !writeFileAtomically(*name, *svg)) reportInvalidFile("Export as SVG");
 }
 
 void PlotWindow::saveFile() {
@@ -144,7 +178,10 @@ void PlotWindow::saveFile() {
     if (!name) return;
     WaitCursor wait(m_services);
     const std::optional<std::string> bytes = writeFunctionFile(view, functions);
-    if (!bytes || !writeFileAtomically(*name, *bytes)) reportInvalidFile("Save");
+    if (!bytes || !writeFileAtomically(*name, *bytes))
+        reportInvalidFile("Save");
+    else
+        m_host.fileUsed(*name);
 }
 
 void PlotWindow::mergeFile() {
@@ -181,6 +218,7 @@ void PlotWindow::mergeFile() {
     appendComboEntries(firstMerged);
     m_host.closeFunctionsDialog();
     redraw();
+    m_host.fileUsed(*name);
 }
 
 void PlotWindow::saveAsBitmap() {
