@@ -12,8 +12,8 @@
 namespace drovan {
 namespace {
 
-// A gradient component that changes by more than this many units of its axis between two
-// points (a crease of f) is taken as it is instead of being extrapolated.
+// A gradient component whose change between two points, times the amplitude of its axis,
+// exceeds this (a crease of f) is taken as it is instead of being extrapolated.
 constexpr long double JumpThreshold = 4;
 
 inline long double square(long double v) {

@@ -10,12 +10,12 @@ namespace drovan {
 
 struct FunctionDef;
 
-/// How a level curve is followed. A click takes the defaults with `polar` chosen by the
-/// formula; families, searches and crossings set what they need.
+/// How a level curve is followed. A click takes the defaults with `polarCells` chosen by
+/// the formula; families, searches and crossings set what they need.
 struct LevelCurveOptions {
     /// The level followed; UndefinedValue takes the value of f at the start point. A given
-    /// level needs a start point close to its curve (within half a step of Newton
-    /// correction), or each branch ends at once.
+    /// level needs a start point close to its curve (a Newton correction shorter than half a
+    /// step), or each branch ends at its first step.
     long double level = UndefinedValue;
     /// Set cellR and cellA before each evaluation (f uses r or a).
     bool polarCells = false;

@@ -114,6 +114,43 @@ TEST_F(GradientTest, LineFollowsTheWorldGradientWithMovesOfOneNormalisedStep) {
     EXPECT_GE(curve.last().y, 1);
 }
 
+TEST_F(GradientTest, StepsReplayBitForBitFromTheTreesValues) {
+    // The Adams–Bashforth direction g + (g − g') / 2 in the normalised plane and the factor
+    // m = s₀ / |w|, on a stretched view.
+    view.amplitudeX = 4;
+    view.amplitudeY = 2;
+    FunctionDef& f = define("sin(x)*cos(y)");
+    const long double x0 = 0.3L, y0 = 0.2L;
+    const CurveRecord& curve = trace(f, x0, y0, towards(1, 0));
+    ASSERT_GT(curve.size(), 5u);
+    const long double ax = 4, ay = 2, s0 = f.step;
+    const auto gradientAt = [&](long double x, long double y, long double& gx, long double& gy) {
+        cells.cellX = x;
+        cells.cellY = y;
+        gx = evaluate(*f.derivative1);
+        gy = evaluate(*f.derivative2);
+    };
+    long double gxp = 0, gyp = 0;
+    gradientAt(x0, y0, gxp, gyp);
+    ASSERT_GT(gxp, 0); // up the slope is towards increasing x: dir = +1
+    long double x = x0, y = y0, arc = 0;
+    for (std::size_t k = 1; k <= 5; ++k) {
+        long double gx = 0, gy = 0;
+        gradientAt(x, y, gx, gy);
+        const long double wx = (gx + (gx - gxp) / 2) / ax;
+        const long double wy = (gy + (gy - gyp) / 2) / ay;
+        const long double m = s0 / std::sqrt(wx * wx + wy * wy);
+        x = x + ax * wx * m;
+        y = y + ay * wy * m;
+        arc = arc + std::fabs(m) * std::sqrt(ax * wx * (ax * wx) + ay * wy * (ay * wy));
+        gxp = gx;
+        gyp = gy;
+        EXPECT_EQ(curve[k].x, x) << k;
+        EXPECT_EQ(curve[k].y, y) << k;
+        EXPECT_EQ(curve[k].param, arc) << k;
+    }
+}
+
 TEST_F(GradientTest, RaysOfThePitPassThroughItUnderTryToGoOn) {
     // f = x² + y² from (1, 1): up the slope outwards along y = x; down the slope to the pit,
     // where the gradient reverses.
@@ -361,19 +398,51 @@ TEST_F(GradientTest, FamilyModeIsObeyedByThePolarFormOnly) {
     clearCurves(state.familyCurves);
 }
 
+TEST_F(GradientTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTracerState) {
+    // f = x from (0, 0.5) along the start direction (−1, 0), with a family curve on its way:
+    // the plain form ignores it, the polar form ends near it and drops the curve.
+    for (const bool polar : {false, true}) {
+        SCOPED_TRACE(polar ? "polar" : "plain");
+        FunctionDef& f = define("x");
+        auto line = std::make_unique<CurveRecord>();
+        for (int i = -40; i <= 40; ++i)
+            line->appendPoint(-2, i * 0.1L, 0);
+        state.familyCurves.append(std::move(line));
+        state.checkFamilyCurves = 1;
+        state.startDirectionX = -1;
+        if (polar)
+            traceGradientLinePolar(context, f, windowSurface, 0, 0.5L);
+        else
+            traceGradientLine(context, f, windowSurface, 0, 0.5L);
+        state.checkFamilyCurves = 0;
+        state.startDirectionX = 0;
+        clearCurves(state.familyCurves);
+        if (polar) {
+            EXPECT_EQ(f.curves.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.curves.count(), 1);
+        const CurveRecord& curve = f.curves[0];
+        expectChainShape(curve, 0, 0.5L);
+        EXPECT_EQ(curve.head().param, 0);
+        EXPECT_LT(curve[1].x, 0);
+        EXPECT_LE(curve.last().x, -4);
+    }
+}
+
 TEST_F(GradientTest, ALineThatNeverEndsStopsAtThePointLimit) {
-    // Scan bounds a caller set far beyond the view: the backward branch of f = x would run
-    // for 25 million points; it fills the curve, and no forward branch follows.
+    // Scan bounds a caller set far beyond the view: the line of f = x towards decreasing x
+    // would run for 25 million points.
     FunctionDef& f = define("x");
     state.boundsPreset = 1;
     state.scanMinX = state.scanMinY = -1E6L;
     state.scanMaxX = state.scanMaxY = 1E6L;
     state.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 0, 0.5L);
+    const CurveRecord& curve = trace(f, 0, 0.5L, towards(-1, 0));
     expectChainShape(curve, 0, 0.5L);
     EXPECT_EQ(curve.size(), 5000u);
-    EXPECT_EQ(curve.last().param, 0);
-    EXPECT_TRUE(closeTo(curve.head().x, -4999 * 4 * f.step, 1e-12L));
+    EXPECT_TRUE(closeTo(curve.last().x, -4999 * 4 * f.step, 1e-12L));
+    EXPECT_TRUE(closeTo(curve.last().param, 4999 * 4 * f.step, 1e-12L));
 }
 
 } // namespace

@@ -118,6 +118,38 @@ TEST_F(LevelCurveTest, CircleClosesAfterOneTurnOfTheBackwardBranch) {
     EXPECT_EQ(backBuffer.pixel(view.screenX(p.x), view.screenY(p.y)), f.pen.colour);
 }
 
+TEST_F(LevelCurveTest, StepsReplayBitForBitFromTheTreesValues) {
+    // The tangent move plus the Newton correction, (fv − c) · nu / N taken left to right, on
+    // a stretched view and from off a given level, so that the corrections are long.
+    view.amplitudeX = 4;
+    view.amplitudeY = 2;
+    FunctionDef& f = define("x*x/4+y*y*y+0.3*x*y");
+    const long double x0 = 1, y0 = 0.5L;
+    LevelCurveOptions options = towards(0, 1);
+    options.level = valueAt(f, x0, y0) + 0.01L;
+    const CurveRecord& curve = trace(f, x0, y0, options);
+    ASSERT_GT(curve.size(), 50u);
+    const long double ax = 4, ay = 2, s0 = f.step, c = options.level;
+    long double x = x0, y = y0, arc = 0;
+    for (std::size_t k = 1; k <= 50; ++k) {
+        cells.cellX = x;
+        cells.cellY = y;
+        const long double fx = evaluate(*f.derivative1);
+        const long double fy = evaluate(*f.derivative2);
+        const long double fv = evaluate(*f.expression);
+        const long double n = std::sqrt(ax * fx * (ax * fx) + ay * fy * (ay * fy));
+        const long double nu = ax * fx / n;
+        const long double nv = ay * fy / n;
+        // The start direction (0, 1) keeps dir = +1 where fx > 0.
+        x = x + ax * (-1 * s0 * nv - (fv - c) * nu / n);
+        y = y + ay * (1 * s0 * nu - (fv - c) * nv / n);
+        arc = arc + s0 * std::sqrt(ax * nv * (ax * nv) + ay * nu * (ay * nu));
+        ASSERT_EQ(curve[k].x, x) << k;
+        ASSERT_EQ(curve[k].y, y) << k;
+        ASSERT_EQ(curve[k].param, arc) << k;
+    }
+}
+
 TEST_F(LevelCurveTest, StartDirectionTracesTheBranchWhoseFirstMoveFollowsIt) {
     // From (1, 0) on the circle the two first moves are (0, ±0.04); a direction at a right
     // angle to both keeps dir = +1, the branch that goes up.
@@ -506,13 +538,48 @@ TEST_F(LevelCurveTest, NearDrawnSegmentIsDrawnInFamilyModeOnlyByThePlainForm) {
     }
 }
 
+TEST_F(LevelCurveTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTracerState) {
+    // The unit circle from (1, 0) along the start direction (0, −1), with a family curve on
+    // its way: the plain form ignores it, the polar form ends near it and drops the curve.
+    for (const bool polar : {false, true}) {
+        SCOPED_TRACE(polar ? "polar" : "plain");
+        FunctionDef& f = define("x*x+y*y");
+        auto line = std::make_unique<CurveRecord>();
+        for (int i = -40; i <= 40; ++i)
+            line->appendPoint(0.5L, i * 0.1L, 0);
+        state.familyCurves.append(std::move(line));
+        state.checkFamilyCurves = 1;
+        state.startDirectionX = 0;
+        state.startDirectionY = -1;
+        if (polar)
+            traceLevelCurvePolar(context, f, windowSurface, 1, 0, UndefinedValue);
+        else
+            traceLevelCurve(context, f, windowSurface, 1, 0, UndefinedValue);
+        state.checkFamilyCurves = 0;
+        state.startDirectionY = 0;
+        clearCurves(state.familyCurves);
+        if (polar) {
+            EXPECT_EQ(f.curves.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.curves.count(), 1);
+        const CurveRecord& curve = f.curves[0];
+        expectChainShape(curve, 1, 0);
+        EXPECT_EQ(curve.head().param, 0);
+        EXPECT_EQ(curve[1].y, -4 * f.step);
+        EXPECT_LE(normalisedDistance(1, 0, curve.last().x, curve.last().y), f.step / 2);
+    }
+}
+
 TEST_F(LevelCurveTest, ACurveThatNeverEndsStopsAtThePointLimit) {
+    // Round and round the circle without the near-start test, one branch.
     FunctionDef& f = define("x*x+y*y");
     f.stopNearStart = 0;
     state.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 1, 0);
+    const CurveRecord& curve = trace(f, 1, 0, towards(0, 1));
     expectChainShape(curve, 1, 0);
     EXPECT_EQ(curve.size(), 5000u);
+    EXPECT_TRUE(closeTo(curve.last().param, 4999 * 4 * f.step, 1e-12L));
     for (const CurvePoint& p : curve)
         EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - 1), 0.002L);
 }

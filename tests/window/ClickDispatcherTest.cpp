@@ -2,8 +2,8 @@
 #include "window/ClickDispatcher.h"
 
 #include "Approx.h"
-#include "window/WindowFixture.h"
 #include "plot/TracerFramework.h"
+#include "window/WindowFixture.h"
 
 #include <algorithm>
 #include <cmath>
