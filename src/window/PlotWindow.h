@@ -7,6 +7,7 @@
 #include "functions/FunctionDef.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/UserServices.h"
+#include "plot/LevelSearch.h"
 #include "plot/PlotView.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerState.h"
@@ -70,6 +71,9 @@ inline constexpr const char* AxesCentreRefused = "Axes position must be a number
 inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
 /// Followed by the name.
 inline constexpr std::string_view NoSuchFunction = "No function is named ";
+inline constexpr const char* SearchLevelHint = "Click on screen to draw the nearest level curve of desired level";
+inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";
+inline constexpr const char* SearchInflectionHint = "Click on screen to draw the nearest points of inflection";
 } // namespace text
 
 /// The texts and lists of the control panel, as the window core sets them.
@@ -99,6 +103,10 @@ public:
     /// The highlighted stored point of trace mode (the marker cross) and its curve.
     TraceHighlight highlight;
     long double familySpacing = 0.1;
+    /// The level that "Search for a level curve" asked for.
+    long double searchLevel = 0;
+    /// The program's one pseudo-random sequence (the jumps of the level searches).
+    RandomSequence random;
     TracerState tracer;
     std::uint8_t traceMode = 0;
     std::uint8_t clickMode = DrawCurve;
