@@ -70,6 +70,7 @@ constexpr MenuEntry FunctionEntries[] = {
     {CmdSearchLevel, "&Search for a level curve..."},
     {CmdCrossing, "Search for a crossing"},
     {CmdInflection, "Points of inflection"},
+    {CmdNullclines, "Draw nullclines"},
 };
 // The text after the tab is shown as the shortcut text, so Qt adds none of its own.
 constexpr MenuEntry GraphicEntries[] = {
@@ -80,6 +81,7 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdDeleteCurve, "&Delete curve under cursor\tCtrl+Suppr"},
     {CmdDeleteFunctionCurves, "Delete curves of &selected function"},
     {CmdScaleLabels, "Scale labels"},
+    {CmdDirectionField, "Direction field"},
 };
 
 bool isDeleteAccelerator(const QKeyEvent& event) {
@@ -294,6 +296,7 @@ void MainWindow::createMenu() {
     addMenu("&Graphic", GraphicEntries);
     m_actions.at(CmdTrace)->setCheckable(true);
     m_actions.at(CmdScaleLabels)->setCheckable(true);
+    m_actions.at(CmdDirectionField)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 }
@@ -419,6 +422,7 @@ void MainWindow::showPanel() {
     for (const auto& [command, action] : m_actions) action->setEnabled(m_core.commandEnabled(command));
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
     m_actions.at(CmdScaleLabels)->setChecked(m_core.scaleLabelsShown);
+    m_actions.at(CmdDirectionField)->setChecked(m_core.directionFieldShown);
 }
 
 void MainWindow::showReason(const QString& reason) {

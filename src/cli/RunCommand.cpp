@@ -481,6 +481,12 @@ void runCrossing(ScriptSession& s, Args) {
 void runInflection(ScriptSession& s, Args) {
     s.runCommand(CmdInflection);
 }
+void runField(ScriptSession& s, Args) {
+    s.runCommand(CmdDirectionField);
+}
+void runNullclines(ScriptSession& s, Args) {
+    s.runCommand(CmdNullclines);
+}
 
 void runAnswer(ScriptSession& s, Args args) {
     const ScriptWord& word = args[0];
@@ -541,6 +547,8 @@ constexpr CommandEntry Commands[] = {
     {"level", "level VALUE", 1, 1, runLevel},
     {"crossing", "crossing", 0, 0, runCrossing},
     {"inflection", "inflection", 0, 0, runInflection},
+    {"field", "field", 0, 0, runField},
+    {"nullclines", "nullclines", 0, 0, runNullclines},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},

@@ -155,6 +155,11 @@ void PlotView::fitToClient(int width, int height) {
 }
 
 void PlotView::drawPicture(DrawingSurface& backBuffer, const FunctionList& functions) const {
+    drawBackground(backBuffer);
+    drawStoredCurves(backBuffer, functions);
+}
+
+void PlotView::drawBackground(DrawingSurface& backBuffer) const {
     backBuffer.setBrush(backgroundBrush);
     backBuffer.setPen(Pen{{0, 0, 0}, 1});
     backBuffer.rectangle(0, 0, backBuffer.width(), backBuffer.height());
@@ -186,7 +191,9 @@ void PlotView::drawPicture(DrawingSurface& backBuffer, const FunctionList& funct
         drawTickRun(centreY, amplitudeY, scaleY, pixelsY, true, tick);
         drawTickRun(centreY, amplitudeY, scaleY, pixelsY, false, tick);
     }
+}
 
+void PlotView::drawStoredCurves(DrawingSurface& backBuffer, const FunctionList& functions) const {
     // Index 0 is the template, which is never drawn.
     for (int i = 1; i < functions.count(); ++i)
         drawFunctionCurves(backBuffer, functions[i]);

@@ -64,6 +64,10 @@ struct PlotView {
     /// Background, axes, ticks and the stored curves of every function but the template,
     /// into the back buffer (redrawPicture without the cursor).
     void drawPicture(DrawingSurface& backBuffer, const FunctionList& functions) const;
+    /// The first part of drawPicture: background, axes and ticks.
+    void drawBackground(DrawingSurface& backBuffer) const;
+    /// The last part of drawPicture: the stored curves of every function but the template.
+    void drawStoredCurves(DrawingSurface& backBuffer, const FunctionList& functions) const;
 
     long double radiusMin() const;
     long double radiusMax() const;

@@ -3,6 +3,7 @@
 
 #include "plot/ExplicitTracers.h"
 #include "window/MenuCommands.h"
+#include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
 
 namespace drovan {
@@ -35,6 +36,8 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     case CmdSearchLevel: askLevel(window); break;
     case CmdCrossing: setClickMode(window, SearchCrossing); break;
     case CmdInflection: setClickMode(window, SearchInflection); break;
+    case CmdDirectionField: toggleDirectionField(window); break;
+    case CmdNullclines: drawNullclinesOfCurrent(window); break;
     default: break;
     }
 }

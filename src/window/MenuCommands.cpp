@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MenuCommands.h"
 
+#include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
 
 #include "functions/DecimalText.h"
@@ -31,6 +32,7 @@ void enableForNature(PlotWindow& window, std::uint8_t nature) {
     for (int command = CmdLimitCurves; command <= CmdInflection; ++command)
         window.enableCommand(command, fromPoint);
     window.enableCommand(CmdSearchLevel, nature == LevelCurve);
+    window.enableCommand(CmdNullclines, fromPoint);
 }
 } // namespace
 
@@ -38,6 +40,7 @@ void updateFunctionCommands(PlotWindow& window) {
     // With the template current nothing can be drawn, whatever its own nature.
     enableForNature(window, window.isTemplate(window.currentFunction) ? std::uint8_t{Function}
                                                                         : window.currentFunction->nature);
+    fieldFollowsSelection(window);
 }
 
 void dropCurrentFunction(PlotWindow& window) {
@@ -53,8 +56,10 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
     if (index < 0) {
         window.services().refuse(std::string(text::NoSuchFunction) + name);
     } else {
+        FunctionDef* previous = window.currentFunction;
         window.currentFunction = &window.functions[index];
         enableForNature(window, window.currentFunction->nature);
+        if (window.currentFunction != previous) fieldFollowsSelection(window);
     }
     window.clickMode = DrawCurve;
     window.host().panelChanged();

@@ -5,6 +5,7 @@
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
 #include "platform/image/SvgSurface.h"
+#include "plot/FieldPicture.h"
 #include "plot/ScaleLabels.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ std::string saveProblemText(const FunctionFileBytes& result) {
 
 /// Commands that need a selected function of a point-initiated nature.
 constexpr int FunctionCommands[] = {CmdFamily, CmdLimitCurves, CmdOverview, CmdCrossing, CmdDeleteFunctionCurves,
-                                    CmdInflection, CmdSearchLevel};
+                                    CmdInflection, CmdSearchLevel, CmdNullclines};
 } // namespace
 
 PlotWindow::PlotWindow(UserServices& services, WindowHost& host) : m_services(services), m_host(host) {
@@ -93,7 +94,18 @@ void PlotWindow::resizeView(int width, int height) {
 void PlotWindow::redrawPicture() {
     if (backBuffer.isNull()) return;
     WaitCursor wait(m_services);
-    view.drawPicture(backBuffer, functions);
+    drawPictureOn(backBuffer);
+}
+
+void PlotWindow::drawPictureOn(DrawingSurface& surface) {
+    if (!directionFieldShown || currentFunction == nullptr || isTemplate(currentFunction)) {
+        view.drawPicture(surface, functions);
+        return;
+    }
+    view.drawBackground(surface);
+    drawDirectionField(surface, view, *currentFunction, cells, {PANEL_WIDTH, STATUS_HEIGHT, clientWidth, clientHeight},
+                       dimColour(currentFunction->pen.colour, view.backgroundBrush.colour));
+    view.drawStoredCurves(surface, functions);
 }
 
 void PlotWindow::redraw() {
@@ -189,11 +201,11 @@ void PlotWindow::savePngFile() {
     if (!savePlotAreaPng(*name)) reportInvalidFile("Save as PNG");
 }
 
-std::optional<std::string> PlotWindow::plotAreaSvg() const {
+std::optional<std::string> PlotWindow::plotAreaSvg() {
     const int width = std::max(clientWidth - PANEL_WIDTH, 0);
     if (width == 0 || clientHeight <= 0) return std::nullopt;
     SvgSurface svg(PANEL_WIDTH, width, clientHeight);
-    view.drawPicture(svg, functions);
+    drawPictureOn(svg);
     paintOverlay(svg);
     return svg.finish();
 }

@@ -55,6 +55,8 @@ enum Command : int {
     CmdScaleLabels = 121,
     CmdSavePng = 122,
     CmdExportSvg = 123,
+    CmdDirectionField = 124,
+    CmdNullclines = 125,
 };
 
 namespace text {
@@ -117,6 +119,9 @@ public:
     /// The numbers along the axes, shown over the picture ("Scale labels"), never kept in the
     /// back buffer or the window image.
     bool scaleLabelsShown = true;
+    /// "Direction field": the field of the selected function is drawn into the picture
+    /// under the stored curves.
+    bool directionFieldShown = false;
     ImageSurface backBuffer;
     int clientWidth = 0;
     int clientHeight = 0;
@@ -144,6 +149,9 @@ public:
     void redrawPicture();
     /// redrawPicture and a repaint of the whole window.
     void redraw();
+    /// What redrawPicture puts into the back buffer, on any surface of the client's size:
+    /// background, axes and ticks, the direction field when it is shown, the stored curves.
+    void drawPictureOn(DrawingSurface& surface);
     /// What a paint shows: the back buffer, then the marker cross when it is defined. The
     /// toolkit window adds the scale labels over it (paintOverlay).
     void paint(ImageSurface& window) const;
@@ -167,7 +175,7 @@ public:
     /// the plot area as vectors.
     void exportSvgFile();
     /// The SVG document of exportSvgFile; nullopt when it could not be made.
-    std::optional<std::string> plotAreaSvg() const;
+    std::optional<std::string> plotAreaSvg();
     /// Open with the file dialog answered by that name (a file given on the command line).
     void openNamedFile(const std::string& name);
     void saveFile();

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/PhaseCommands.h"
+
+#include "plot/FieldPicture.h"
+#include "plot/RecordingSurface.h"
+#include "window/ClickDispatcher.h"
+#include "window/CommandDispatcher.h"
+#include "window/MenuCommands.h"
+#include "window/WindowFixture.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace drovan {
+namespace {
+
+class NoDialogs final : public CommandDialogs {
+  public:
+    bool zoomDialog(PlotWindow&) override { return false; }
+    bool axesDialog(PlotWindow&) override { return false; }
+    void functionsDialog(PlotWindow&) override {}
+};
+
+class PhaseCommands : public testing::WindowFixture {
+  protected:
+    NoDialogs dialogs;
+
+    FunctionDef& use(const std::string& name, std::uint8_t nature, CurveKind kind, std::string_view text) {
+        FunctionDef& function = addFunction(name, nature, kind);
+        compileExpression(function, text, window.cells);
+        selectFunction(window, name);
+        return function;
+    }
+    std::string picture() const {
+        return *window.backBuffer.encodePng(0, 0, window.clientWidth, window.clientHeight);
+    }
+    // The picture as the view alone draws it: background, axes, ticks and stored curves.
+    std::string plainPicture() const {
+        ImageSurface image(window.clientWidth, window.clientHeight);
+        window.view.drawPicture(image, window.functions);
+        return *image.encodePng(0, 0, window.clientWidth, window.clientHeight);
+    }
+    int pixelsOf(Rgb colour) const {
+        int n = 0;
+        for (int y = 0; y < window.clientHeight; ++y)
+            for (int x = 0; x < window.clientWidth; ++x)
+                n += window.backBuffer.pixel(x, y) == colour ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(PhaseCommands, TheDirectionFieldIsDrawnUnderTheCurvesOfTheSelectedFunctionWhileItIsOn) {
+    FunctionDef& f = use("f", DiffEqOrder1, 0, "x-y");
+    f.pen = Pen{{255, 0, 0}, 1};
+    f.curves.append(std::make_unique<CurveRecord>(curveOf({{-3, -3, 0}, {3, 3, 1}})));
+    window.redraw();
+    EXPECT_FALSE(window.directionFieldShown);
+    EXPECT_TRUE(window.commandEnabled(CmdDirectionField));
+    const std::string before = picture();
+    EXPECT_EQ(before, plainPicture());
+
+    const int repaints = host.repaints;
+    runCommand(window, dialogs, CmdDirectionField);
+    EXPECT_TRUE(window.directionFieldShown);
+    EXPECT_GT(host.repaints, repaints);
+    const Rgb dim = dimColour({255, 0, 0}, {0, 0, 0});
+    EXPECT_GT(pixelsOf(dim), 15 * 17 * 10);
+    // The stored curve lies over the field: drawn after it, with its own pen.
+    testing::RecordingSurface recording(window.clientWidth, window.clientHeight);
+    window.drawPictureOn(recording);
+    const std::vector<testing::RecordingSurface::Segment>& segments = recording.segments();
+    ASSERT_FALSE(segments.empty());
+    EXPECT_EQ(segments.back().pen, f.pen);
+    EXPECT_EQ(segments[segments.size() - 2].pen, (Pen{dim, 1}));
+
+    // Off again: the picture of the view alone, pixel for pixel.
+    runCommand(window, dialogs, CmdDirectionField);
+    EXPECT_EQ(picture(), before);
+}
+
+TEST_F(PhaseCommands, TheFieldFollowsTheSelectionTheSizeAndTheRedraw) {
+    use("slope", DiffEqOrder1, 0, "x");
+    FunctionDef& spin = use("spin", DiffEqOrder1, 2, "-y, x");
+    spin.pen = Pen{{0, 255, 0}, 1};
+    runCommand(window, dialogs, CmdDirectionField);
+    const std::string spinField = picture();
+    selectFunction(window, std::string("slope"));
+    const std::string slopeField = picture();
+    EXPECT_NE(slopeField, spinField);
+    EXPECT_EQ(pixelsOf(dimColour({0, 255, 0}, {0, 0, 0})), 0);
+    selectFunction(window, std::string("spin"));
+    EXPECT_EQ(picture(), spinField);
+
+    // A new formula for the selected function, as Confirm change gives it.
+    compileExpression(spin, "y, -x", window.cells);
+    updateFunctionCommands(window);
+    EXPECT_NE(picture(), spinField);
+
+    // The template selected: no field.
+    dropCurrentFunction(window);
+    EXPECT_EQ(picture(), plainPicture());
+
+    // A larger window gets segments in its new part too.
+    selectFunction(window, std::string("spin"));
+    window.resizeView(900, 700);
+    int beyond = 0;
+    for (int y = 440; y < 700; ++y)
+        for (int x = 580; x < 900; ++x)
+            beyond += window.backBuffer.pixel(x, y) == dimColour({0, 255, 0}, {}) ? 1 : 0;
+    EXPECT_GT(beyond, 100);
+
+    // The cells the panel shows are left alone by a redraw.
+    window.cells.cellX = 0.25L;
+    window.cells.cellA = -1;
+    runCommand(window, dialogs, CmdRedraw);
+    EXPECT_EQ(window.cells.cellX, 0.25L);
+    EXPECT_EQ(window.cells.cellA, -1);
+}
+
+TEST_F(PhaseCommands, ExportsTakeTheFieldWhileItIsOn) {
+    use("spin", DiffEqOrder1, 2, "-y, x");
+    const std::optional<std::string> plainSvg = window.plotAreaSvg();
+    runCommand(window, dialogs, CmdDirectionField);
+    const std::optional<std::string> fieldSvg = window.plotAreaSvg();
+    ASSERT_TRUE(plainSvg && fieldSvg);
+    EXPECT_GT(fieldSvg->size(), plainSvg->size() + 1000);
+    // PNG and bitmap are made from the back buffer, which holds the field.
+    EXPECT_NE(picture(), plainPicture());
+    runCommand(window, dialogs, CmdDirectionField);
+    EXPECT_EQ(window.plotAreaSvg(), plainSvg);
+}
+
+} // namespace
+} // namespace drovan
