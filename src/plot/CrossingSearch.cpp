@@ -141,7 +141,7 @@ void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSur
 }
 
 bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                    long double y0, std::uint8_t kind, RandomSequence& random) {
+                    long double y0, std::uint8_t kind, RandomSequence& random, CrossingPoint* found) {
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return fail(context);
     const PlotView& view = context.view;
@@ -170,6 +170,7 @@ bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface
     const long double qy = evaluate(*jacobian.qy);
     for (long double v : {p, q, px, py, qx, qy})
         if (!std::isfinite(v)) return fail(context);
+    if (found) *found = {xc, yc, px, py, qx, qy};
 
     long double theta1 = 0;
     long double theta2 = 0;
