@@ -8,11 +8,14 @@
 #include "plot/GradientTracers.h"
 #include "plot/CrossingSearch.h"
 #include "plot/DirectionField.h"
+#include "plot/EquilibriumReport.h"
 #include "plot/InflectionSearch.h"
 #include "plot/LevelCurveTracers.h"
 #include "plot/LevelSearch.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace drovan {
@@ -79,6 +82,8 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     FunctionDef* function = window.currentFunction;
     if (function == nullptr || window.isTemplate(function) || px < PANEL_WIDTH || py < STATUS_HEIGHT) return;
+    // What a crossing search found, reported in the status line instead of the hint.
+    std::optional<CrossingPoint> crossing;
     {
         DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
@@ -101,7 +106,10 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         case SearchCrossing: {
             const std::uint8_t kind = functionClassCode(*function);
             TraceContext context = window.traceContext();
-            if (kind != NoField) searchCrossing(context, *function, surface, x, y, kind, window.random);
+            CrossingPoint found;
+            found.x = UndefinedValue;
+            if (kind != NoField) searchCrossing(context, *function, surface, x, y, kind, window.random, &found);
+            if (found.x != UndefinedValue) crossing = refineCrossing(*function, kind, window.cells, view, found);
             break;
         }
         case SearchInflection: {
@@ -115,7 +123,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         }
         window.clickMode = DrawCurve;
     }
-    window.setStatus(text::ClickHint);
+    window.setStatus(crossing ? equilibriumReport(*crossing, window.view) : std::string(text::ClickHint));
 }
 
 } // namespace drovan

@@ -499,8 +499,8 @@ TEST(RunCommand, SearchesForALevelACrossingAndPointsOfInflection) {
     EXPECT_EQ(circle.curves.count(), 1);
 
     ASSERT_EQ(cli.run("define pendulum diffeq1 2 \"y, -sin(x)\"\nselect pendulum\nfrom 3 0").status, 0);
-    EXPECT_EQ(cli.run("crossing\nclick 2 2").out,
-              "status: Click on screen to draw the nearest crossing\n" + stopHint + clickHint);
+    EXPECT_EQ(cli.run("crossing\nclick 2 2").out, "status: Click on screen to draw the nearest crossing\n" +
+                                                     stopHint + "status: Saddle at (3.14159, 0): eigenvalues 1, -1\n");
     EXPECT_EQ(cli.window().functions[2].curves.count(), 4);
 
     ASSERT_EQ(cli.run("define slope diffeq1 0 x\nselect slope").status, 0);

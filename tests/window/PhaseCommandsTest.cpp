@@ -131,5 +131,40 @@ TEST_F(PhaseCommands, ExportsTakeTheFieldWhileItIsOn) {
     EXPECT_EQ(window.plotAreaSvg(), plainSvg);
 }
 
+TEST_F(PhaseCommands, ACrossingFoundIsReportedInTheStatusLine) {
+    struct Case {
+        const char* formula;
+        long double x, y;
+        const char* status;
+        bool message;
+        int curves;
+    };
+    const Case cases[] = {
+        {"y, -sin(x)", 3, 0.2L, "Saddle at (3.14159, 0): eigenvalues 1, -1", false, 4},
+        {"y, -sin(x)", 0.3L, -0.2L, "Centre at (0, 0): eigenvalues 0 \u00b1 1i", true, 0},
+        {"y, -sin(x)-0.5*y", 0.3L, 0.2L, "Stable focus at (0, 0): eigenvalues -0.25 \u00b1 0.968246i", true,
+         0},
+        // Nothing found: the hint as before.
+        {"1, y", 0.3L, 0.2L, text::ClickHint, true, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        FunctionDef& f = use("f" + std::to_string(n++), DiffEqOrder1, 2, c.formula);
+        services.log.clear();
+        runCommand(window, dialogs, CmdCrossing);
+        window.panel.fromX = std::to_string(static_cast<double>(c.x));
+        window.panel.fromY = std::to_string(static_cast<double>(c.y));
+        onClick(window, 400, 250);
+        EXPECT_EQ(window.panel.statusLine, c.status);
+        // The message box of a crossing without two real directions stays.
+        EXPECT_EQ(services.log,
+                  c.message
+                      ? std::vector<std::string>{"message: Crossing: No crossing found around this point"}
+                      : std::vector<std::string>{});
+        EXPECT_EQ(f.curves.count(), c.curves);
+    }
+}
+
 } // namespace
 } // namespace drovan

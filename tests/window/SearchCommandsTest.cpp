@@ -172,7 +172,10 @@ TEST_F(SearchCommands, EverySearchLeavesTheWindowAsItWas) {
         clickFrom(c.x, c.y);
 
         EXPECT_EQ(window.clickMode, DrawCurve);
-        EXPECT_EQ(window.panel.statusLine, text::ClickHint);
+        // A crossing found is reported in place of the hint.
+        EXPECT_EQ(window.panel.statusLine, std::string_view(c.name) == "saddle"
+                                               ? std::string("Saddle at (0, 0): eigenvalues 1, -1")
+                                               : std::string(text::ClickHint));
         EXPECT_EQ(window.currentFunction, &f);
         EXPECT_EQ(window.searchLevel, level);
         EXPECT_EQ(window.view.centreX, before.centreX);
