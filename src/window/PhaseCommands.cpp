@@ -3,7 +3,15 @@
 
 #include "window/PlotWindow.h"
 
+#include "plot/DirectionField.h"
+#include "plot/Nullclines.h"
+
 namespace drovan {
+
+namespace {
+constexpr const char* NullclinesCaption = "Draw nullclines";
+constexpr const char* NoNullcline = "No nullcline found in this view";
+} // namespace
 
 void toggleDirectionField(PlotWindow& window) {
     window.directionFieldShown = !window.directionFieldShown;
@@ -15,6 +23,23 @@ void fieldFollowsSelection(PlotWindow& window) {
     if (window.directionFieldShown) window.redraw();
 }
 
-void drawNullclinesOfCurrent(PlotWindow&) {}
+void drawNullclinesOfCurrent(PlotWindow& window) {
+    FunctionDef* function = window.currentFunction;
+    if (function == nullptr || window.isTemplate(function)) return;
+    const std::uint8_t kind = functionClassCode(*function);
+    if (kind == NoField) return;
+    NullclineResult result;
+    {
+        DrawingSurface& surface = window.host().windowSurface();
+        const WaitCursor hourglass(window.services());
+        window.setStatus(text::StopHint);
+        TraceContext context = window.traceContext();
+        result = drawNullclines(context, *function, surface, kind);
+    }
+    if (result.pieces == 0 && !result.interrupted)
+        window.services().messageBox(NullclinesCaption, NoNullcline, MessageIcon::Information, MessageButtons::Ok);
+    window.clickMode = DrawCurve;
+    window.setStatus(text::ClickHint);
+}
 
 } // namespace drovan

@@ -515,6 +515,24 @@ TEST(RunCommand, SearchesForALevelACrossingAndPointsOfInflection) {
     EXPECT_EQ(cli.run("crossing extra").status, 2);
 }
 
+TEST(RunCommand, DirectionFieldNullclinesAndTheEquilibriumReport) {
+    CliSession cli;
+    const std::string stopHint = "status: Click several times on the right mouse button to stop drawing\n";
+    ASSERT_EQ(cli.run("define pendulum diffeq1 2 \"y, -sin(x)\"\nselect pendulum").status, 0);
+    EXPECT_EQ(cli.run("field").out, "");
+    EXPECT_TRUE(cli.window().directionFieldShown);
+    EXPECT_EQ(cli.run("nullclines").out, stopHint + "status: " + ClickHint + "\n");
+    EXPECT_EQ(cli.window().functions[1].curves.count(), 4);
+    EXPECT_EQ(cli.run("from 0.2 0.1\ncrossing\nclick 2 2").out,
+              "status: Click on screen to draw the nearest crossing\n" + stopHint +
+                  "message: Crossing: No crossing found around this point\n"
+                  "status: Centre at (0, 0): eigenvalues 0 \u00b1 1i\n");
+    ASSERT_EQ(cli.run("field").status, 0);
+    EXPECT_FALSE(cli.window().directionFieldShown);
+    EXPECT_EQ(cli.run("field extra").status, 2);
+    EXPECT_EQ(cli.run("nullclines extra").status, 2);
+}
+
 TEST(RunCommand, PanelFieldsAndQueues) {
     CliSession cli;
     ASSERT_EQ(cli.run("from 1.5 MOUSE").status, 0);

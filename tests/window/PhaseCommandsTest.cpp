@@ -166,5 +166,45 @@ TEST_F(PhaseCommands, ACrossingFoundIsReportedInTheStatusLine) {
     }
 }
 
+TEST_F(PhaseCommands, DrawNullclinesIsEnabledLikeTheCrossingSearch) {
+    EXPECT_FALSE(window.commandEnabled(CmdNullclines));
+    const std::pair<std::uint8_t, CurveKind> natures[] = {{LevelCurve, 0},   {LevelGradient, 0},
+                                                          {DiffEqOrder1, 0}, {DiffEqOrder1, 2},
+                                                          {DiffEqOrder2, 0}, {Function, 0}};
+    int n = 0;
+    for (const auto& [nature, kind] : natures) {
+        use("f" + std::to_string(n++), nature, kind, "x");
+        EXPECT_EQ(window.commandEnabled(CmdNullclines), window.commandEnabled(CmdCrossing)) << n;
+    }
+    dropCurrentFunction(window);
+    EXPECT_FALSE(window.commandEnabled(CmdNullclines));
+}
+
+TEST_F(PhaseCommands, DrawNullclinesAppendsThePiecesToTheSelectedFunction) {
+    FunctionDef& pendulum = use("pendulum", DiffEqOrder1, 2, "y, -sin(x)");
+    const int functions = window.functions.count();
+    window.clickMode = SearchCrossing;
+    services.log.clear();
+    runCommand(window, dialogs, CmdNullclines);
+    EXPECT_EQ(pendulum.curves.count(), 4);
+    EXPECT_EQ(window.functions.count(), functions);
+    EXPECT_EQ(window.panel.comboEntries, std::vector<std::string>{"pendulum"});
+    EXPECT_EQ(window.clickMode, DrawCurve);
+    EXPECT_EQ(window.panel.statusLine, text::ClickHint);
+    EXPECT_TRUE(services.log.empty());
+    EXPECT_EQ(services.cursor(), CursorShape::Arrow);
+    // Stored like any curve: a redraw shows them again.
+    const std::string drawn = picture();
+    runCommand(window, dialogs, CmdRedraw);
+    EXPECT_EQ(picture(), drawn);
+
+    // None in the view: said so.
+    FunctionDef& none = use("none", DiffEqOrder1, 0, "x*x+y*y+1");
+    runCommand(window, dialogs, CmdNullclines);
+    EXPECT_EQ(none.curves.count(), 0);
+    EXPECT_EQ(services.log,
+              std::vector<std::string>{"message: Draw nullclines: No nullcline found in this view"});
+}
+
 } // namespace
 } // namespace drovan

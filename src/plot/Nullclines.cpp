@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/Nullclines.h"
+
+#include "expr/Evaluator.h"
+#include "functions/FunctionDef.h"
+#include "plot/DirectionField.h"
+#include "plot/LevelCurveTracers.h"
+#include "plot/LevelSearch.h"
+#include "plot/PolarCells.h"
+#include "plot/TracerFramework.h"
+#include "plot/TrailIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace drovan {
+namespace {
+
+// Bisections of an edge stop when it is shorter than this part of a step, far closer to the
+// zero than the level-curve tracer needs its start point.
+constexpr long double BisectionPart = 1e-3L;
+constexpr int MaxBisections = 64;
+
+// Forwards every service to the window's and remembers whether a right-button press was
+// taken, so that a press that ends one piece ends the whole drawing.
+class PressWatch final : public UserServices {
+  public:
+    explicit PressWatch(UserServices& services) : m_services(services) {}
+    bool pressed = false;
+
+    void beep() override { m_services.beep(); }
+    void showReason(const std::string& reason) override { m_services.showReason(reason); }
+    MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
+                             MessageButtons buttons) override {
+        return m_services.messageBox(caption, text, icon, buttons);
+    }
+    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
+                                         const std::string& initial, int maxLength) override {
+        return m_services.inputText(caption, prompt, initial, maxLength);
+    }
+    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
+        return m_services.openFileName(caption, filter);
+    }
+    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
+        return m_services.saveFileName(caption, filter);
+    }
+    CursorShape cursor() const override { return m_services.cursor(); }
+    void setCursor(CursorShape shape) override { m_services.setCursor(shape); }
+    bool pollRightButton() override {
+        const bool press = m_services.pollRightButton();
+        pressed = pressed || press;
+        return press;
+    }
+
+  private:
+    UserServices& m_services;
+};
+
+bool isConstant(const ExprNode& tree, const VariableCells& cells) {
+    return !containsVariable(tree, cells.variableX) && !containsVariable(tree, cells.variableY) &&
+           !containsVariable(tree, cells.variableR) && !containsVariable(tree, cells.variableA);
+}
+
+int gridNodes(long double pixels) {
+    const long double nodes = std::ceil(2 * pixels / NullclineGridPixels);
+    return static_cast<int>(std::clamp<long double>(nodes, 2, MaxNullclineGridNodes));
+}
+
+struct Node {
+    long double x, y, v;
+};
+
+// The nullclines of one component: the grid, the bisections and the pieces traced.
+class ComponentScan {
+  public:
+    ComponentScan(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                  const ExprNode& component, PressWatch& watch, NullclineResult& result)
+        : m_context(context), m_function(function), m_surface(surface), m_watch(watch), m_result(result),
+          m_record(makeSearchRecord(function, copyTree(component), context.cells)), m_f(*m_record.expression),
+          m_s0(function.step), m_trail(context.view, function.step) {
+        m_options.level = 0;
+        m_options.polarCells = true;
+        m_options.family = FamilyMode::Ignored;
+    }
+
+    // False when a right-button press ended it.
+    bool run() {
+        const PlotView& view = m_context.view;
+        const int nx = gridNodes(view.pixelsX);
+        const int ny = gridNodes(view.pixelsY);
+        const long double hx = 2 * view.amplitudeX / nx;
+        const long double hy = 2 * view.amplitudeY / ny;
+        const long double left = view.centreX - view.amplitudeX;
+        const long double bottom = view.centreY - view.amplitudeY;
+        // The nodes lie half a cell inside the rectangle, off its edges, where a start point
+        // would leave the tracer's bounds at once.
+        std::vector<Node> nodes(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+        for (int j = 0; j < ny; ++j) {
+            const long double y = bottom + (j + 0.5L) * hy;
+            for (int i = 0; i < nx; ++i) {
+                const long double x = left + (i + 0.5L) * hx;
+                nodes[index(i, j, nx)] = {x, y, valueAt(x, y)};
+            }
+        }
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                const Node& node = nodes[index(i, j, nx)];
+                if (i + 1 < nx && !edge(node, nodes[index(i + 1, j, nx)])) return false;
+                if (j + 1 < ny && !edge(node, nodes[index(i, j + 1, nx)])) return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    static std::size_t index(int i, int j, int nx) {
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
+    }
+
+    long double valueAt(long double x, long double y) {
+        VariableCells& cells = m_context.cells;
+        cells.cellX = x;
+        cells.cellY = y;
+        setPolarCells(cells, true);
+        return evaluate(m_f);
+    }
+
+    // One edge of the grid; false when a right-button press ended the drawing.
+    bool edge(const Node& a, const Node& b) {
+        if (!std::isfinite(a.v) || !std::isfinite(b.v) || (a.v > 0) == (b.v > 0)) return true;
+        Node above = a.v > 0 ? a : b;
+        Node below = a.v > 0 ? b : a;
+        const long double shortest = m_s0 * BisectionPart;
+        for (int k = 0; k < MaxBisections; ++k) {
+            if (normalisedSquare(m_context.view, above.x - below.x, above.y - below.y) <= shortest * shortest)
+                break;
+            const long double x = (above.x + below.x) / 2;
+            const long double y = (above.y + below.y) / 2;
+            const long double v = valueAt(x, y);
+            if (!std::isfinite(v)) return true;
+            (v > 0 ? above : below) = {x, y, v};
+        }
+        const Node& start = std::fabs(above.v) < std::fabs(below.v) ? above : below;
+        // Across a pole the component grows on the way instead of falling to zero.
+        if (!(std::fabs(start.v) <= std::fmax(std::fabs(a.v), std::fabs(b.v)))) return true;
+        if (m_trail.near(start.x, start.y)) return true;
+        trace(start.x, start.y);
+        return !m_watch.pressed;
+    }
+
+    void trace(long double x, long double y) {
+        traceLevelCurveWith(m_context, m_record, m_surface, x, y, m_options);
+        CurveVector& traced = m_record.curves;
+        if (traced.empty()) {
+            m_trail.add(x, y);
+            return;
+        }
+        std::unique_ptr<CurveRecord> curve = traced.detachAt(traced.count() - 1);
+        if (!curve || curve->size() < 2) {
+            // A start that leads nowhere is not tried again nearby.
+            m_trail.add(x, y);
+            return;
+        }
+        for (const CurvePoint& p : *curve)
+            m_trail.add(p.x, p.y);
+        try {
+            if (m_function.curves.append(std::move(curve))) ++m_result.pieces;
+        } catch (const std::bad_alloc&) {
+            // The piece stays on the screen only.
+        }
+    }
+
+    TraceContext& m_context;
+    FunctionDef& m_function;
+    DrawingSurface& m_surface;
+    PressWatch& m_watch;
+    NullclineResult& m_result;
+    // The temporary record: never in the function list, released with the scan.
+    FunctionDef m_record;
+    const ExprNode& m_f;
+    const long double m_s0;
+    TrailIndex m_trail;
+    LevelCurveOptions m_options;
+};
+
+} // namespace
+
+NullclineResult drawNullclines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                               std::uint8_t kind) {
+    NullclineResult result;
+    const DirectionField field = buildDirectionField(function, kind);
+    if (!field) return result;
+    PressWatch watch(context.services);
+    TraceContext watched{context.view,       context.cells,  context.state,     watch,
+                         context.backBuffer, context.window, context.showWindow};
+    try {
+        for (const ExprNode* component : {field.p(), field.q()}) {
+            if (isConstant(*component, context.cells)) continue;
+            ComponentScan scan(watched, function, surface, *component, watch, result);
+            if (!scan.run()) {
+                result.interrupted = true;
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // What was traced until then is kept.
+    }
+    return result;
+}
+
+} // namespace drovan
