@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "functions/FunctionDef.h"
 #include "platform/DrawingSurface.h"
 #include "plot/CurveRecord.h"
 #include "plot/TraceContext.h"
+#include "plot/TracerFramework.h"
 
+#include <cmath>
 #include <cstdint>
 #include <new>
 
 namespace drovan {
-
-struct FunctionDef;
 
 /// How a branch of a point tracing ended: the branch alone (the next one, if any, is still
 /// traced) or the whole tracing (nothing at the start, a set-up that failed).
@@ -114,6 +115,71 @@ class PointTracing {
     const long double m_s0;
     const PointTracingRules m_rules;
 };
+
+// Stored and checked at every step: inline, so that the step loops of the tracers keep them
+// at hand.
+inline bool PointTracing::familyMode() const {
+    return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves == 1;
+}
+
+inline void PointTracing::store(long double x, long double y, long double arc) {
+    if (branch == 0)
+        m_curve->prependPoint(x, y, -arc);
+    else
+        m_curve->appendPoint(x, y, arc);
+}
+
+inline bool PointTracing::afterStep(long double arc) {
+    const long double x = m_context.cells.cellX;
+    const long double y = m_context.cells.cellY;
+    // A step can overflow or stall only for absurd slopes or a view finer than the
+    // precision of its centre; such a point is not stored and the branch cannot go on.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
+    const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
+    if (x == previous.x && y == previous.y) return false;
+
+    const FunctionDef& f = m_function;
+    const PlotView& view = m_context.view;
+    TracerState& state = m_context.state;
+    const bool family = familyMode();
+    if (f.stopNearDrawn == 1 && nearOwnCurve(view, *m_curve, x, y, m_s0 / 2)) {
+        store(x, y, arc);
+        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
+        return false;
+    }
+    store(x, y, arc);
+    if (!family) {
+        drawTo(x, y);
+    } else {
+        d = d - m_s0;
+        if (d <= 0) {
+            d = distanceToFamilyCurves(view, state.familyCurves, x, y, 1.5L * m_s0);
+            if (d == 0) return false;
+        }
+    }
+    if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
+        branch = 2;
+        return false;
+    }
+    if (f.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
+        m_context.services.setCursor(CursorShape::Hourglass);
+        return false;
+    }
+    if (m_curve->size() >= state.maxTracedPoints) {
+        branch = 2; // the curve is full: no further branch either
+        return false;
+    }
+    return !outsideScanBounds(state, x, y);
+}
+
+inline void PointTracing::drawTo(long double x, long double y) {
+    m_context.view.lineToWorld(m_surface, x, y);
+    show();
+}
+
+inline void PointTracing::show() {
+    if (m_context.showWindow) m_context.showWindow();
+}
 
 /// Runs the branches of a started tracing, each by `equation.runBranch(tracing)` returning a
 /// `BranchEnd`, until branch 2 (or, in family mode, a branch that ended with d ≤ 0), then
