@@ -43,7 +43,8 @@ inline void storePoint(CurveRecord& record, long double d, long double x, long d
 }
 
 // What the coarse scan and the passes share: the parameter p, its value before the last
-// increment (the stall test p != stalled) and the curvilinear abscissa s.
+// increment (the stall test p != stalled, which ends a pass whose increment no longer
+// moves the parameter) and the curvilinear abscissa s.
 struct Parameter {
     long double p = 0;
     long double stalled = 0;
@@ -449,12 +450,17 @@ bool scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, long d
             curves.append(std::move(owned));
             curve.savePiece();
             curve.startPiece();
+            // Each pass has its own stall reference: a backward pass that stores only the
+            // start of the piece leaves its parameter as the reference, which would end the
+            // forward pass at once and lose the visible piece.
+            const long double stalledAtStart = curve.stalled;
             while (curve.passes(lowerLimit < curve.p)) {
                 curve.store(record, -1);
                 if (context.services.pollRightButton()) return true;
                 curve.advance(-1);
             }
             curve.restorePiece();
+            curve.stalled = stalledAtStart;
             while (curve.passes(curve.p < p1)) {
                 curve.store(record, 1);
                 if (context.services.pollRightButton()) return true;

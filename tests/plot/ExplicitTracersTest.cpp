@@ -269,6 +269,41 @@ TEST_F(ExplicitTracerTest, IntervalIsClippedToTheView) {
     }
 }
 
+TEST_F(ExplicitTracerTest, APieceWhoseBackwardPassStoresOnlyItsStartGoesOnForward) {
+    // The first visible coarse point is so close to the edge that the backward pass stores
+    // only the start of the piece; the forward pass still follows the graph from there. For
+    // x² that is x = -2 rounded up by the sums of the coarse increments, and the graph is one
+    // curve; 250 x - 3.98 is visible only between two coarse points, so the piece at x = 0 is
+    // all there is of it.
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        std::size_t points;
+        long double firstX, lastY; // of the graph of x (kind 1: with the axes swapped)
+    };
+    const Case cases[] = {
+        {0, "x^2", 234, -2, 4},
+        {1, "y^2", 234, -2, 4},
+        {0, "250*x-3.98", 201, 0, 4},
+        {0, "x-0.03", 283, -3.96L, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CurveVector& curves = traced(c.kind, c.text);
+        ASSERT_EQ(curves.count(), 1);
+        const CurveRecord& curve = curves[0];
+        EXPECT_EQ(curve.size(), c.points);
+        EXPECT_TRUE(paramsIncrease(curve));
+        const auto along = [&](const CurvePoint& p) { return c.kind == 0 ? p.x : p.y; };
+        const auto value = [&](const CurvePoint& p) { return c.kind == 0 ? p.y : p.x; };
+        EXPECT_LT(std::fabs(along(curve.head()) - c.firstX), 1e-15L);
+        // The start of the piece twice, then the forward pass up to the top edge.
+        EXPECT_EQ(curve[1].param, 0);
+        EXPECT_LT(value(curve.last()), c.lastY);
+        EXPECT_GT(value(curve.last()), c.lastY - 0.05L);
+    }
+}
+
 TEST_F(ExplicitTracerTest, RetracingReplacesTheCurves) {
     traced(0, "1/x");
     ASSERT_EQ(function.curves.count(), 2);
