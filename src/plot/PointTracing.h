@@ -93,8 +93,8 @@ class PointTracing {
     /// branch goes on. It ends at a point not finite or not moved (not stored), near the
     /// curve already drawn (`stopNearDrawn`), near a family curve, back near the start point
     /// (`stopNearStart`, which also cancels the next branch), at a right-button press
-    /// (`stopOnRightButton`), when the curve holds `maxTracedPoints` points (no further
-    /// branch either), and outside the scan bounds.
+    /// (`stopOnRightButton`), when the branch holds `maxTracedPoints` points with the start
+    /// point (the other branch is still traced), and outside the scan bounds.
     bool afterStep(long double arc);
 
     /// The end of the tracing: the curve into the back buffer; in family mode also on the
@@ -114,6 +114,8 @@ class PointTracing {
     const long double m_y0;
     const long double m_s0;
     const PointTracingRules m_rules;
+    // The size of the curve when the current branch started.
+    std::size_t m_branchStartSize = 0;
 };
 
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
@@ -165,10 +167,8 @@ inline bool PointTracing::afterStep(long double arc) {
         m_context.services.setCursor(CursorShape::Hourglass);
         return false;
     }
-    if (m_curve->size() >= state.maxTracedPoints) {
-        branch = 2; // the curve is full: no further branch either
-        return false;
-    }
+    // The branch is full; the other branch has its own allowance.
+    if (m_curve->size() - m_branchStartSize + 1 >= state.maxTracedPoints) return false;
     return !outsideScanBounds(state, x, y);
 }
 

@@ -519,14 +519,35 @@ TEST_F(DiffEqTracerTest, ClosedOrbitOfTheSystemEndsNearItsStartWithoutAForwardBr
     EXPECT_TRUE(closeTo(-curve.head().param, 2 * Pi, 0.01L));
 }
 
-TEST_F(DiffEqTracerTest, ACurveThatNeverEndsStopsAtThePointLimit) {
-    // Spirals onto the limit cycle r = 1 forwards and into the focus at the origin backwards:
-    // neither branch comes back near its start, leaves the view or meets a press.
-    FunctionDef& f = define(2, "x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x");
+TEST_F(DiffEqTracerTest, ABranchThatNeverEndsStopsAtThePointLimitAndTheOtherIsStillTraced) {
+    // The first spirals onto the limit cycle r = 1 forwards and into the focus at the origin
+    // backwards: neither branch comes back near its start, leaves the view or meets a press,
+    // and each stops when it holds the limit with the start point. The second spirals into
+    // its focus backwards, for ever, but outwards forwards, out of the view within a few
+    // hundred steps.
+    struct Case {
+        const char* text;
+        long double x0, y0;
+        bool forwardLeaves;
+    };
+    const Case cases[] = {{"x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x", 0.5L, 0, false}, {"y , y/5-x", 1, 0, true}};
     state.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 0.5L, 0);
-    expectChainShape(curve, 0.5L, 0);
-    EXPECT_EQ(curve.size(), 5000u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FunctionDef& f = define(2, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        expectChainShape(curve, c.x0, c.y0);
+        const auto negatives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param < 0; });
+        const auto positives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param > 0; });
+        EXPECT_EQ(negatives, 4999);
+        if (c.forwardLeaves) {
+            EXPECT_GT(positives, 100);
+            EXPECT_LT(positives, 4999);
+            EXPECT_TRUE(outsideScanBounds(state, curve.last().x, curve.last().y));
+        } else {
+            EXPECT_EQ(positives, 4999);
+        }
+    }
 }
 
 TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {
