@@ -15,6 +15,7 @@ PointTracing::PointTracing(TraceContext& context, FunctionDef& function, Drawing
       m_rules(rules) {}
 
 bool PointTracing::createCurve() {
+    m_room = pointsLeft(m_context, m_function);
     try {
         auto owned = std::make_unique<CurveRecord>();
         CurveRecord* curve = owned.get();
@@ -58,7 +59,23 @@ void PointTracing::beep() {
     m_context.services.beep();
 }
 
+void PointTracing::outOfMemory() {
+    m_outOfRoom = true;
+    branch = 2;
+}
+
 void PointTracing::finish() {
+    finishCurve();
+    if (!m_outOfRoom) return;
+    // After the curve is drawn, so that the user sees what was kept.
+    try {
+        m_context.services.messageBox(PointBudgetCaption, PointBudgetText, MessageIcon::Warning,
+                                      MessageButtons::Ok);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void PointTracing::finishCurve() {
     if (m_curve == nullptr) return;
     const PlotView& view = m_context.view;
     const bool family = familyMode();

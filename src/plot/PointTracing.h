@@ -67,7 +67,8 @@ class PointTracing {
     bool familyMode() const;
 
     /// Appends an empty curve to the function's curves and selects the function's pen into
-    /// the surface; false when there was no memory for it.
+    /// the surface; false when there was no memory for it. The curve may then hold the points
+    /// the picture has room for under its point budget.
     bool createCurve();
     /// Stores the start point with param 0 and chooses the first branch: the forward one
     /// alone when a start direction is set, else the backward one first. False when there
@@ -94,15 +95,23 @@ class PointTracing {
     /// curve already drawn (`stopNearDrawn`), near a family curve, back near the start point
     /// (`stopNearStart`, which also cancels the next branch), at a right-button press
     /// (`stopOnRightButton`), when the branch holds `maxTracedPoints` points with the start
-    /// point (the other branch is still traced), and outside the scan bounds.
+    /// point (the other branch is still traced), when the picture holds its point budget
+    /// (no further branch either), and outside the scan bounds.
     bool afterStep(long double arc);
+
+    /// Ends the tracing for want of memory: no further branch, and the message at the end.
+    void outOfMemory();
+    /// Whether the tracing ended at the point budget or for want of memory.
+    bool outOfRoom() const { return m_outOfRoom; }
 
     /// The end of the tracing: the curve into the back buffer; in family mode also on the
     /// surface, or dropped from the function's curves when the last branch ended near a
-    /// family curve or before its first countdown.
+    /// family curve or before its first countdown. Then, when the tracing ran out of room,
+    /// the message that says so.
     void finish();
 
   private:
+    void finishCurve();
     void drawTo(long double x, long double y);
     void show();
 
@@ -116,6 +125,9 @@ class PointTracing {
     const PointTracingRules m_rules;
     // The size of the curve when the current branch started.
     std::size_t m_branchStartSize = 0;
+    // The points the curve may hold under the point budget of the picture.
+    std::size_t m_room = 0;
+    bool m_outOfRoom = false;
 };
 
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
@@ -139,6 +151,10 @@ inline bool PointTracing::afterStep(long double arc) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
     const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
     if (x == previous.x && y == previous.y) return false;
+    if (m_curve->size() >= m_room) {
+        outOfMemory();
+        return false;
+    }
 
     const FunctionDef& f = m_function;
     const PlotView& view = m_context.view;
@@ -192,6 +208,7 @@ template <typename Equation> void runBranches(PointTracing& tracing, Equation& e
             ++tracing.branch;
         }
     } catch (const std::bad_alloc&) {
+        tracing.outOfMemory();
     }
     tracing.finish();
 }

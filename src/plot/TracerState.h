@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plot/CurveVector.h"
+#include "plot/PointBudget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,9 @@ struct TracerState {
     std::uint8_t checkFamilyCurves = 0;
     /// MaxTracedPoints; tests lower it.
     std::size_t maxTracedPoints = MaxTracedPoints;
+    /// The most points the whole picture may hold; a tracing that would store more ends
+    /// there with a message. Tests lower it.
+    std::size_t pointBudget = machinePointBudget();
 };
 
 } // namespace drovan

@@ -3,6 +3,7 @@
 
 #include "Approx.h"
 #include "expr/Evaluator.h"
+#include "plot/PointBudget.h"
 #include "plot/RecordingSurface.h"
 #include "plot/TracerFixture.h"
 #include "plot/TracerFramework.h"
@@ -548,6 +549,40 @@ TEST_F(DiffEqTracerTest, ABranchThatNeverEndsStopsAtThePointLimitAndTheOtherIsSt
             EXPECT_EQ(positives, 4999);
         }
     }
+}
+
+TEST_F(DiffEqTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatWasStored) {
+    // The picture may hold 150 points and another function holds 100: the circle stops at 50
+    // points on its backward branch, no forward branch follows, the curve is kept and drawn
+    // into the back buffer, and a message says why. With the picture full, only the start
+    // point is stored.
+    FunctionDef& other = TracerFixture::define(Function, 0, "x");
+    auto line = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 100; ++i) line->appendPoint(i / 100.0L, -3, i);
+    other.curves.append(std::move(line));
+    context.picture = &functions;
+    const std::string message = std::string("message: ") + PointBudgetCaption + ": " + PointBudgetText;
+    struct Case {
+        std::size_t budget;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{150, 50}, Case{100, 1}, Case{40, 1}}) {
+        SCOPED_TRACE(c.budget);
+        state.pointBudget = c.budget;
+        services.scripted.log.clear();
+        FunctionDef& f = define(0, "-x/y");
+        f.pen = Pen{{10, 200, 30}, 1};
+        const CurveRecord& curve = trace(f, 0, 1);
+        expectChainShape(curve, 0, 1);
+        EXPECT_EQ(curve.size(), c.size);
+        EXPECT_EQ(curve.last().param, 0);
+        EXPECT_EQ(services.scripted.log, std::vector<std::string>{message});
+        if (c.size > 2) {
+            const CurvePoint& p = curve[1];
+            EXPECT_EQ(backBuffer.pixel(view.screenX(p.x), view.screenY(p.y)), f.pen.colour);
+        }
+    }
+    EXPECT_EQ(other.curves[0].size(), 100u);
 }
 
 TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {
