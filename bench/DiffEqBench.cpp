@@ -6,8 +6,8 @@
 // points. Accuracy figures as counters: the
 // relative error of y' = y from (0, 1) at x = 3.9, and how far the orbit of x' = -y, y' = x
 // ends from its start.
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
 #include "plot/DiffEqTracers.h"

@@ -2,9 +2,9 @@
 // A picture of 1,000,000 stored points: redrawing it into a 1920 x 1080 back buffer, writing
 // and reading the function file that holds it, finding the nearest point under the mouse,
 // and the resident memory each stored point costs.
-#include "app/MouseTracking.h"
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
+#include "window/MouseTracking.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
 

@@ -7,7 +7,7 @@
 
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"
-#include "platform/ImageSurface.h"
+#include "platform/image/ImageSurface.h"
 
 #include <benchmark/benchmark.h>
 

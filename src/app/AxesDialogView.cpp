@@ -2,7 +2,7 @@
 #include "app/AxesDialogView.h"
 
 #include "app/ColorControlWidget.h"
-#include "app/PlotWindow.h"
+#include "window/PlotWindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
+#include "window/CommandDispatcher.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 #include "cli/CliArguments.h"
 #include "cli/ScriptReader.h"
 #include "platform/ScriptedServices.h"
 #include "platform/UserServices.h"
 
 #include <deque>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -75,6 +77,21 @@ class ScriptAnswers final : public UserServices {
     std::deque<std::optional<std::string>> m_answers;
 };
 
+/// The dialogs of the menu commands in a script run: the command that opens one sets what
+/// fills it, then runs; a dialog that the command did not fill is cancelled.
+class ScriptDialogs final : public CommandDialogs {
+  public:
+    std::function<bool(PlotWindow&)> zoom;
+    std::function<bool(PlotWindow&)> axes;
+    std::function<void(PlotWindow&)> functions;
+
+    bool zoomDialog(PlotWindow& window) override { return zoom && zoom(window); }
+    bool axesDialog(PlotWindow& window) override { return axes && axes(window); }
+    void functionsDialog(PlotWindow& window) override {
+        if (functions) functions(window);
+    }
+};
+
 /// The main window of a script run, started as the desktop program starts it (client area
 /// 580 x 440), printing on `out`, one line each as it happens, every beep ("beep"), message
 /// box ("message: CAPTION: TEXT") and change of the status line ("status: TEXT").
@@ -92,6 +109,10 @@ class ScriptSession {
     ScriptedServices& scripted() { return m_scripted; }
     ScriptAnswers& answers() { return m_answers; }
     ScriptedHost& host() { return m_host; }
+    ScriptDialogs& dialogs() { return m_dialogs; }
+    /// The menu command with that number, through the window's command dispatcher; the
+    /// dialogs the command filled are forgotten afterwards.
+    void runCommand(int command);
     std::ostream& out() { return m_out; }
 
   private:
@@ -102,6 +123,7 @@ class ScriptSession {
     ScriptAnswers m_answers{m_scripted};
     ScriptedHost m_host;
     PlotWindow m_window{m_answers, m_host};
+    ScriptDialogs m_dialogs;
     std::string m_lastStatus;
 };
 

@@ -34,19 +34,12 @@ bool finiteValue(long double v) { return std::isfinite(v); }
 // The transforms divide by amplitudes and scales and assume both are positive.
 bool positiveFinite(long double v) { return std::isfinite(v) && v > 0; }
 bool validStep(long double v) { return v > MinimumStep; }
-bool validFlag(unsigned v) { return v <= 1; }
 bool validNature(unsigned v) { return v <= DiffEqOrder2; }
 bool validColour(unsigned v) { return v <= 255; }
 
-// The tracers index their tables by kind, so a kind outside its nature's "Type" list must
-// never get in.
-unsigned kindCount(unsigned nature) {
-    switch (nature) {
-    case Function: return 6;
-    case DiffEqOrder1: return 3;
-    default: return 1;
-    }
-}
+// The tracers switch on the kind, so a kind outside its nature's "Type" list must never get
+// in.
+bool validKind(unsigned kind, std::uint8_t nature) { return kind < static_cast<unsigned>(kindCount(nature)); }
 
 // The x87 never produces these encodings by arithmetic: an explicit integer bit that
 // disagrees with the exponent (unnormals, pseudo-infinities, pseudo-NaNs, pseudo-denormals).
@@ -86,8 +79,9 @@ public:
         if (!valid(value)) ok = false;
         bytes.push_back(static_cast<char>(value));
     }
+    void flag(bool value) { bytes.push_back(value ? '\1' : '\0'); }
     void kind(CurveKind value, std::uint8_t nature) {
-        if (value < 0 || static_cast<unsigned>(value) >= kindCount(nature)) ok = false;
+        if (value < 0 || !validKind(static_cast<unsigned>(value), nature)) ok = false;
         putU16(static_cast<std::uint16_t>(value));
     }
     void text(const std::string& value) {
@@ -158,9 +152,15 @@ public:
         if (!valid(*raw)) ok = false;
         if (ok) field = *raw;
     }
+    void flag(bool& field) {
+        const unsigned char* raw = take(1);
+        if (!raw) return;
+        if (*raw > 1) ok = false;
+        if (ok) field = *raw == 1;
+    }
     void kind(CurveKind& field, std::uint8_t nature) {
         const std::uint16_t v = getU16();
-        if (v >= kindCount(nature)) ok = false;
+        if (!validKind(v, nature)) ok = false;
         if (ok) field = static_cast<CurveKind>(v);
     }
     void text(std::string& field) {
@@ -297,14 +297,14 @@ void transferRecord(Archive& archive, Def& function) {
     // An interval end may be UndefinedValue ("SCREEN") or an overflowed -inf typed by the user.
     archive.real(function.intervalFrom, notNaN);
     archive.real(function.intervalTo, notNaN);
-    archive.byte(function.traced, validFlag);
-    archive.byte(function.visible, validFlag);
+    archive.flag(function.traced);
+    archive.flag(function.visible);
     archive.byte(function.nature, validNature);
-    archive.byte(function.recomputeOnZoom, validFlag);
-    archive.byte(function.continueAtSingularities, validFlag);
-    archive.byte(function.stopOnRightButton, validFlag);
-    archive.byte(function.stopNearStart, validFlag);
-    archive.byte(function.stopNearDrawn, validFlag);
+    archive.flag(function.recomputeOnZoom);
+    archive.flag(function.continueAtSingularities);
+    archive.flag(function.stopOnRightButton);
+    archive.flag(function.stopNearStart);
+    archive.flag(function.stopNearDrawn);
     archive.kind(function.kind, function.nature);
     archive.pen(function.pen);
 }

@@ -68,20 +68,16 @@ int findByName(const FunctionList& functions, std::string_view name) {
     return -1;
 }
 
-const Variable& explicitVariable(CurveKind kind, const VariableCells& cells) {
+const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells) {
     switch (kind) {
-    case 1:
-        return cells.variableY;
-    case 3:
-        return cells.variableA;
-    case 4:
-        return cells.variableR;
-    case 2:
-    case 5:
-        return cells.variableT;
-    default:
-        return cells.variableX;
+    case ExplicitKind::RectXofY: return cells.variableY;
+    case ExplicitKind::PolarRofA: return cells.variableA;
+    case ExplicitKind::PolarAofR: return cells.variableR;
+    case ExplicitKind::RectParametric:
+    case ExplicitKind::PolarParametric: return cells.variableT;
+    case ExplicitKind::RectYofX: break;
     }
+    return cells.variableX;
 }
 
 bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells) {
@@ -89,7 +85,7 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     bool curvesRemoved = false;
     function.expression.reset();
     if (function.nature == Function) {
-        const Variable& v = explicitVariable(function.kind, cells);
+        const Variable& v = explicitVariable(function.explicitKind(), cells);
         const Variable* list[] = {&v};
         function.expression = parseExpression(text, list);
         assignTree(*function.derivative1, *derivative(*function.expression, v));

@@ -26,6 +26,8 @@ public:
     /// nullopt queues a Cancel of the next input dialog.
     void queueInput(std::optional<std::string> text) { m_inputs.push_back(std::move(text)); }
     void queueFileName(std::optional<std::string> name) { m_fileNames.push_back(std::move(name)); }
+    /// Forgets the file names no dialog took.
+    void withdrawFileNames() { m_fileNames.clear(); }
     void queueRightButton(int count = 1) { m_rightPresses += count; }
     int pendingRightButtons() const { return m_rightPresses; }
     int beeps() const { return m_beeps; }

@@ -530,14 +530,13 @@ long double orDefault(long double end, long double fallback) { return end == Und
 void traceExplicit(TraceContext& context, FunctionDef& function) {
     if (!function.expression || function.nature != Function) return;
     const WaitCursor hourglass(context.services);
-    switch (function.kind) {
-    case 0: traceGraphOfX(context, function); break;
-    case 1: traceGraphOfY(context, function); break;
-    case 2: traceParametric(context, function); break;
-    case 3: tracePolarOfA(context, function); break;
-    case 4: tracePolarOfR(context, function); break;
-    case 5: tracePolarParametric(context, function); break;
-    default: break;
+    switch (function.explicitKind()) {
+    case ExplicitKind::RectYofX: traceGraphOfX(context, function); break;
+    case ExplicitKind::RectXofY: traceGraphOfY(context, function); break;
+    case ExplicitKind::RectParametric: traceParametric(context, function); break;
+    case ExplicitKind::PolarRofA: tracePolarOfA(context, function); break;
+    case ExplicitKind::PolarAofR: tracePolarOfR(context, function); break;
+    case ExplicitKind::PolarParametric: tracePolarParametric(context, function); break;
     }
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curves/CurveRecord.h"
 #include "functions/FunctionDef.h"
 #include "platform/DrawingSurface.h"
-#include "plot/CurveRecord.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerFramework.h"
 

@@ -6,7 +6,7 @@
 #include "app/ZoomDialogView.h"
 
 #include "Approx.h"
-#include "app/WindowFixture.h"
+#include "window/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -255,8 +255,8 @@ TEST(RunCommand, TraceHighlightsAndDeletesTheCurveUnderTheCursor) {
     lev.traced = 1;
     const ScriptResult traced = cli.run("trace\nmove 0.1 1.2\nshow");
     EXPECT_NE(traced.out.find("param: 1.5000000000000E+00\n"), std::string::npos) << traced.out;
-    EXPECT_EQ(cli.window().markerX, 0);
-    EXPECT_EQ(cli.window().markerY, 1);
+    EXPECT_EQ(cli.window().highlight.x, 0);
+    EXPECT_EQ(cli.window().highlight.y, 1);
     EXPECT_EQ(cli.run("delete-curve").out, "");
     ASSERT_EQ(lev.curves.count(), 1);
     EXPECT_EQ(lev.curves[0].head().x, -3);

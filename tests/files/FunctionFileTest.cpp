@@ -441,7 +441,6 @@ TEST(FunctionFileWrite, ValuesTheReaderWouldRefuseAreNeverWritten) {
         {"kind beyond its nature", [](PlotView&, FunctionDef& f) { f.nature = LevelCurve; f.kind = 1; }},
         {"negative kind", [](PlotView&, FunctionDef& f) { f.kind = -1; }},
         {"nature 5", [](PlotView&, FunctionDef& f) { f.nature = 5; }},
-        {"flag 2", [](PlotView&, FunctionDef& f) { f.visible = 2; }},
         {"step 0", [](PlotView&, FunctionDef& f) { f.step = 0; }},
         {"NaN point",
          [](PlotView&, FunctionDef& f) {

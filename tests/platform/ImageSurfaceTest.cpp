@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ImageSurface.h"
+#include "platform/image/ImageSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Approx.h"
 #include "expr/ExprNode.h"
 #include "functions/FunctionDef.h"
-#include "platform/ImageSurface.h"
+#include "platform/image/ImageSurface.h"
 #include "platform/ScriptedServices.h"
 #include "plot/PointBudget.h"
 #include "plot/TracerFixture.h"

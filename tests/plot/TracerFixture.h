@@ -3,7 +3,7 @@
 
 #include "expr/ExprNode.h"
 #include "functions/FunctionDef.h"
-#include "platform/ImageSurface.h"
+#include "platform/image/ImageSurface.h"
 #include "platform/ScriptedServices.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerFramework.h"
