@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
     {
         MainWindow other;
         other.core().view.centreX = 2.5L;
-        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions);
+        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions, other.core().cells);
         ASSERT_TRUE(bytes);
         QFile file(good);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -557,7 +557,7 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     for (int i = 0; i < 7; ++i) {
         PlotView view;
         view.centreX = i;
-        const std::optional<std::string> bytes = writeFunctionFile(view, core().functions);
+        const std::optional<std::string> bytes = writeFunctionFile(view, core().functions, core().cells);
         ASSERT_TRUE(bytes);
         const QString path = dir + QStringLiteral("/f%1.fct").arg(i);
         QFile file(path);
@@ -600,6 +600,19 @@ TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole)
     for (int row = 0; row < types->count(); ++row)
         EXPECT_LE(types->fontMetrics().horizontalAdvance(types->item(row)->text()), types->viewport()->width())
             << types->item(row)->text().toStdString();
+}
+
+TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
+    onNextModal([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("102"))->setText(QStringLiteral("0"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click(); // refused: the dialog stays
+    });
+    window.runCommand(CmdZoom);
+    EXPECT_EQ(labelText("statusLine"), QStringLiteral("Amplitude must be positive"));
+    // The status line's own text comes back with its next change.
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    selectFunction(core(), std::string("slope"));
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
 }
 
 } // namespace
