@@ -198,6 +198,9 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             return false;
         }
         if (outsideScanBounds(state, xw, yw)) return false;
+        // At a step far below the view's size the trail could outgrow the memory: it holds
+        // no more points than the picture may.
+        if (trail.size() >= state.pointBudget) return false;
     }
 }
 

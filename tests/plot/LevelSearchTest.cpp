@@ -242,6 +242,15 @@ TEST_F(LevelSearchTest, ACurveOfRAndAIsDrawnWithThePolarCells) {
         EXPECT_NEAR(static_cast<double>(std::hypot(p.x, p.y)), 2.0, 1e-3);
 }
 
+TEST_F(LevelSearchTest, TheTrailHoldsNoMorePointsThanThePicture) {
+    // x = 3 is 75 steps away; a trail of 40 points ends each attempt before.
+    FunctionDef& f = define("x");
+    state.pointBudget = 40;
+    EXPECT_EQ(find(f, 3, 0, 0).x, UndefinedValue);
+    state.pointBudget = 80;
+    EXPECT_NEAR(static_cast<double>(find(f, 3, 0, 0).x), 3.0, 4e-4);
+}
+
 TEST_F(LevelSearchTest, BadInputIsNotFound) {
     FunctionDef& f = define("x");
     for (const long double bad : {UndefinedValue, -UndefinedValue, std::nanl("")}) {
