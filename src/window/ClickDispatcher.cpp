@@ -108,8 +108,10 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             TraceContext context = window.traceContext();
             CrossingPoint found;
             found.x = UndefinedValue;
-            if (kind != NoField) searchCrossing(context, *function, surface, x, y, kind, window.random, &found);
-            if (found.x != UndefinedValue) crossing = refineCrossing(*function, kind, window.cells, view, found);
+            if (kind != NoField)
+                searchCrossing(context, *function, surface, x, y, kind, window.random, &found);
+            if (found.x != UndefinedValue)
+                crossing = refineCrossing(*function, kind, window.cells, view, found);
             break;
         }
         case SearchInflection: {

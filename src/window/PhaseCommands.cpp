@@ -37,7 +37,8 @@ void drawNullclinesOfCurrent(PlotWindow& window) {
         result = drawNullclines(context, *function, surface, kind);
     }
     if (result.pieces == 0 && !result.interrupted)
-        window.services().messageBox(NullclinesCaption, NoNullcline, MessageIcon::Information, MessageButtons::Ok);
+        window.services().messageBox(NullclinesCaption, NoNullcline, MessageIcon::Information,
+                                     MessageButtons::Ok);
     window.clickMode = DrawCurve;
     window.setStatus(text::ClickHint);
 }

@@ -103,7 +103,8 @@ void PlotWindow::drawPictureOn(DrawingSurface& surface) {
         return;
     }
     view.drawBackground(surface);
-    drawDirectionField(surface, view, *currentFunction, cells, {PANEL_WIDTH, STATUS_HEIGHT, clientWidth, clientHeight},
+    const PixelArea plotArea{PANEL_WIDTH, STATUS_HEIGHT, clientWidth, clientHeight};
+    drawDirectionField(surface, view, *currentFunction, cells, plotArea,
                        dimColour(currentFunction->pen.colour, view.backgroundBrush.colour));
     view.drawStoredCurves(surface, functions);
 }

@@ -615,5 +615,33 @@ TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
     EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
 }
 
+TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
+    const QList<QAction*> titles = window.menuBar()->actions();
+    ASSERT_EQ(titles.size(), 3);
+    QAction* nullclines = window.commandAction(CmdNullclines);
+    QAction* field = window.commandAction(CmdDirectionField);
+    ASSERT_TRUE(nullclines && field);
+    EXPECT_EQ(titles[1]->menu()->actions().back(), nullclines);
+    EXPECT_EQ(nullclines->text(), QStringLiteral("Draw nullclines"));
+    EXPECT_EQ(titles[2]->menu()->actions().back(), field);
+    EXPECT_EQ(field->text(), QStringLiteral("Direction field"));
+    EXPECT_FALSE(nullclines->isEnabled());
+    EXPECT_TRUE(field->isCheckable());
+    EXPECT_FALSE(field->isChecked());
+
+    compileExpression(addFunctionWithCurve("slope", DiffEqOrder1), "x", core().cells);
+    selectFunction(core(), std::string("slope"));
+    EXPECT_TRUE(nullclines->isEnabled());
+    core().redraw();
+    const QImage before = shown();
+    field->trigger();
+    EXPECT_TRUE(core().directionFieldShown);
+    EXPECT_TRUE(field->isChecked());
+    EXPECT_NE(shown(), before);
+    field->trigger();
+    EXPECT_FALSE(field->isChecked());
+    EXPECT_EQ(shown(), before);
+}
+
 } // namespace
 } // namespace drovan
