@@ -90,33 +90,37 @@ class ComponentScan {
         const PlotView& view = m_context.view;
         const int nx = gridNodes(view.pixelsX);
         const int ny = gridNodes(view.pixelsY);
-        const long double hx = 2 * view.amplitudeX / nx;
-        const long double hy = 2 * view.amplitudeY / ny;
-        const long double left = view.centreX - view.amplitudeX;
-        const long double bottom = view.centreY - view.amplitudeY;
-        // The nodes lie half a cell inside the rectangle, off its edges, where a start point
-        // would leave the tracer's bounds at once.
-        std::vector<Node> nodes(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+        m_hx = 2 * view.amplitudeX / nx;
+        m_hy = 2 * view.amplitudeY / ny;
+        m_left = view.centreX - view.amplitudeX;
+        m_bottom = view.centreY - view.amplitudeY;
+        // Two rows of nodes at a time: the edges along a row and those to the next one.
+        std::vector<Node> row(static_cast<std::size_t>(nx));
+        std::vector<Node> next(static_cast<std::size_t>(nx));
+        fillRow(row, 0);
         for (int j = 0; j < ny; ++j) {
-            const long double y = bottom + (j + 0.5L) * hy;
+            // A scan of a formula slow to evaluate can be stopped before any piece is found.
+            if (m_watch.pollRightButton()) return false;
+            if (j + 1 < ny) fillRow(next, j + 1);
             for (int i = 0; i < nx; ++i) {
-                const long double x = left + (i + 0.5L) * hx;
-                nodes[index(i, j, nx)] = {x, y, valueAt(x, y)};
+                const Node& node = row[static_cast<std::size_t>(i)];
+                if (i + 1 < nx && !edge(node, row[static_cast<std::size_t>(i) + 1])) return false;
+                if (j + 1 < ny && !edge(node, next[static_cast<std::size_t>(i)])) return false;
             }
-        }
-        for (int j = 0; j < ny; ++j) {
-            for (int i = 0; i < nx; ++i) {
-                const Node& node = nodes[index(i, j, nx)];
-                if (i + 1 < nx && !edge(node, nodes[index(i + 1, j, nx)])) return false;
-                if (j + 1 < ny && !edge(node, nodes[index(i, j + 1, nx)])) return false;
-            }
+            row.swap(next);
         }
         return true;
     }
 
   private:
-    static std::size_t index(int i, int j, int nx) {
-        return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
+    // The nodes lie half a cell inside the rectangle, off its edges, where a start point would
+    // leave the tracer's bounds at once.
+    void fillRow(std::vector<Node>& nodes, int j) {
+        const long double y = m_bottom + (j + 0.5L) * m_hy;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const long double x = m_left + (static_cast<long double>(i) + 0.5L) * m_hx;
+            nodes[i] = {x, y, valueAt(x, y)};
+        }
     }
 
     long double valueAt(long double x, long double y) {
@@ -183,6 +187,10 @@ class ComponentScan {
     const long double m_s0;
     TrailIndex m_trail;
     LevelCurveOptions m_options;
+    long double m_left = 0;
+    long double m_bottom = 0;
+    long double m_hx = 0;
+    long double m_hy = 0;
 };
 
 } // namespace

@@ -13,7 +13,7 @@ struct FunctionDef;
 /// Pixels between two nodes of the grid on which the nullclines are looked for.
 inline constexpr int NullclineGridPixels = 4;
 /// The most nodes of that grid along one side, whatever the pixel extents of the view.
-inline constexpr int MaxNullclineGridNodes = 2048;
+inline constexpr int MaxNullclineGridNodes = 4096;
 
 /// How a drawing of nullclines ended.
 struct NullclineResult {
@@ -33,7 +33,8 @@ struct NullclineResult {
 /// step and pen of the function). A zero that a bisection runs into where the component
 /// grows instead (a pole) starts nothing. The pieces are drawn as they are traced and
 /// appended to the function's curves; the temporary record is released on every way out.
-/// A right-button press ends the piece being traced and the whole drawing.
+/// A right-button press ends the branch being traced, as in every tracing, and no further
+/// piece is started; the scan polls for one once per row of its grid too.
 NullclineResult drawNullclines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                                std::uint8_t kind);
 

@@ -124,17 +124,64 @@ TEST_F(Nullclines, ConstantComponentsAndPolesHaveNone) {
     }
 }
 
+// The fixture's services, with one right-button press at a chosen poll.
+class PressAtPoll final : public UserServices {
+  public:
+    PressAtPoll(UserServices& services, int pressAt) : m_services(services), m_pressAt(pressAt) {}
+    int polls = 0;
+
+    void beep() override { m_services.beep(); }
+    void showReason(const std::string& reason) override { m_services.showReason(reason); }
+    MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
+                             MessageButtons buttons) override {
+        return m_services.messageBox(caption, text, icon, buttons);
+    }
+    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
+                                         const std::string& initial, int maxLength) override {
+        return m_services.inputText(caption, prompt, initial, maxLength);
+    }
+    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
+        return m_services.openFileName(caption, filter);
+    }
+    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
+        return m_services.saveFileName(caption, filter);
+    }
+    CursorShape cursor() const override { return m_services.cursor(); }
+    void setCursor(CursorShape shape) override { m_services.setCursor(shape); }
+    bool pollRightButton() override { return ++polls == m_pressAt; }
+
+  private:
+    UserServices& m_services;
+    const int m_pressAt;
+};
+
 TEST_F(Nullclines, ARightButtonPressEndsTheWholeDrawing) {
-    FunctionDef& pendulum = define(DiffEqOrder1, 2, "y, -sin(x)");
-    services.queueRightButton(1);
-    const NullclineResult result = draw(pendulum);
-    EXPECT_TRUE(result.interrupted);
-    // The piece being traced is cut short and kept; no other is started.
-    EXPECT_EQ(result.pieces, 1);
-    ASSERT_EQ(pendulum.curves.count(), 1);
-    EXPECT_LT(pendulum.curves[0].size(), 10u);
-    EXPECT_EQ(services.pendingRightButtons(), 0);
-    EXPECT_EQ(services.scripted.cursor(), CursorShape::Arrow);
+    // The scan polls once per row of its grid (105 rows in the default view) and the tracer
+    // once per step; P = y changes sign at row 52, so the first piece starts after 53 polls.
+    struct Case {
+        int pressAt;
+        int pieces;
+    };
+    for (const Case c : {Case{1, 0}, Case{53, 0}, Case{80, 1}}) {
+        SCOPED_TRACE(c.pressAt);
+        FunctionDef& pendulum = define(DiffEqOrder1, 2, "y, -sin(x)");
+        PressAtPoll presses(services, c.pressAt);
+        TraceContext pressed{view, cells, state, presses, backBuffer, windowSurface, [] {}};
+        const NullclineResult result =
+            drawNullclines(pressed, pendulum, windowSurface, functionClassCode(pendulum));
+        EXPECT_TRUE(result.interrupted);
+        // The branch being traced is cut short and kept; no other piece is started.
+        EXPECT_EQ(result.pieces, c.pieces);
+        ASSERT_EQ(pendulum.curves.count(), c.pieces);
+        if (c.pieces == 1) {
+            // The other branch of the piece still runs, and ends at the edge of the view.
+            EXPECT_LT(pendulum.curves[0].size(), 40u);
+            EXPECT_LE(presses.polls, c.pressAt + 2);
+        } else {
+            EXPECT_EQ(presses.polls, c.pressAt);
+        }
+        EXPECT_EQ(services.scripted.cursor(), CursorShape::Arrow);
+    }
 }
 
 TEST_F(Nullclines, ThePiecesTakeTheViewAndThePenOfTheFunction) {
