@@ -9,6 +9,9 @@
 #include "window/WindowFixture.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,15 +123,32 @@ TEST_F(PhaseCommands, TheFieldFollowsTheSelectionTheSizeAndTheRedraw) {
 
 TEST_F(PhaseCommands, ExportsTakeTheFieldWhileItIsOn) {
     use("spin", DiffEqOrder1, 2, "-y, x");
-    const std::optional<std::string> plainSvg = window.plotAreaSvg();
+    const std::string dir = ::testing::TempDir() + "drovan-phase-exports";
+    std::filesystem::create_directories(dir);
+    int n = 0;
+    // The bytes of the three exports of the menu.
+    const auto exports = [&] {
+        std::vector<std::string> files;
+        for (const int command : {CmdSaveBitmap, CmdSavePng, CmdExportSvg}) {
+            const std::string name = dir + "/export" + std::to_string(n++);
+            services.queueFileName(name);
+            runCommand(window, dialogs, command);
+            std::ifstream in(name, std::ios::binary);
+            files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            EXPECT_FALSE(files.back().empty()) << command;
+        }
+        return files;
+    };
+    const std::vector<std::string> plain = exports();
     runCommand(window, dialogs, CmdDirectionField);
-    const std::optional<std::string> fieldSvg = window.plotAreaSvg();
-    ASSERT_TRUE(plainSvg && fieldSvg);
-    EXPECT_GT(fieldSvg->size(), plainSvg->size() + 1000);
-    // PNG and bitmap are made from the back buffer, which holds the field.
-    EXPECT_NE(picture(), plainPicture());
+    const std::vector<std::string> withField = exports();
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        EXPECT_NE(withField[i], plain[i]) << i;
+    // The SVG holds a polyline for every segment and for each stroke of its head.
+    EXPECT_GT(withField[2].size(), plain[2].size() + 3 * 200 * 20);
     runCommand(window, dialogs, CmdDirectionField);
-    EXPECT_EQ(window.plotAreaSvg(), plainSvg);
+    EXPECT_EQ(exports(), plain);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PhaseCommands, ACrossingFoundIsReportedInTheStatusLine) {
