@@ -96,7 +96,7 @@ public:
         if (value.size() > MaxFunctionNameLength || value.find('\0') != std::string::npos) ok = false;
         text(value);
     }
-    void expression(const ExprTree& tree) { text(printExpression(*tree)); }
+    void expression(const CompiledTree& tree) { text(printExpression(*tree)); }
     void colour(const Rgb& value) {
         putU16(value.red);
         putU16(value.green);
@@ -172,7 +172,7 @@ public:
         text(field);
         if (field.size() > MaxFunctionNameLength || field.find('\0') != std::string::npos) ok = false;
     }
-    void expression(ExprTree& tree) {
+    void expression(CompiledTree& tree) {
         std::string printed;
         text(printed);
         if (!ok) return;

@@ -14,9 +14,9 @@ FunctionDef::FunctionDef(const FunctionDef& other) { *this = other; }
 FunctionDef& FunctionDef::operator=(const FunctionDef& other) {
     if (this == &other) return *this;
     name = other.name;
-    expression = copyTree(*other.expression);
-    derivative1 = copyTree(*other.derivative1);
-    derivative2 = copyTree(*other.derivative2);
+    expression = other.expression;
+    derivative1 = other.derivative1;
+    derivative2 = other.derivative2;
     curves = other.curves;
     step = other.step;
     intervalFrom = other.intervalFrom;
@@ -88,7 +88,7 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         const Variable& v = explicitVariable(function.explicitKind(), cells);
         const Variable* list[] = {&v};
         function.expression = parseExpression(text, list);
-        assignTree(*function.derivative1, *derivative(*function.expression, v));
+        function.derivative1 = derivative(*function.expression, v);
         function.traced = 0;
         return false;
     }
@@ -100,8 +100,8 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     if (function.nature == DiffEqOrder1) {
         const Variable* list[] = {&cells.variableX, &cells.variableY};
         function.expression = parseExpression(text, list);
-        assignTree(*function.derivative1, *derivative(*function.expression, cells.variableX));
-        assignTree(*function.derivative2, *derivative(*function.expression, cells.variableY));
+        function.derivative1 = derivative(*function.expression, cells.variableX);
+        function.derivative2 = derivative(*function.expression, cells.variableY);
     } else {
         const Variable* list[] = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA};
         function.expression = parseExpression(text, list);
