@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <locale.h>
 #include <vector>
 
@@ -281,14 +284,30 @@ namespace {
 using Step = CompiledExpression::Step;
 using Run = long double (*)(const Step&);
 
+// The admission of a value in memory. A binary exponent within ±7971 puts it between the
+// bounds (1e±2400 are about 2^±7972.7), which the exponent bits of the 80-bit format tell
+// without loading the bounds; zeros, tiny and huge values, infinities and NaN take admit.
+[[gnu::always_inline]] inline bool admitStored(const long double* stored, long double& v) {
+    v = *stored;
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384 && std::endian::native == std::endian::little) {
+        constexpr unsigned Bias = 16383;
+        constexpr unsigned Lowest = Bias - 7972;
+        constexpr unsigned Highest = Bias + 7971;
+        std::uint16_t signAndExponent;
+        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(stored) + 8, sizeof signAndExponent);
+        if ((signAndExponent & 0x7FFFu) - Lowest <= Highest - Lowest) return true;
+    }
+    return admit(v);
+}
+
 template <Kind K>
 [[gnu::always_inline]] inline bool fetch(Step::Operand operand, long double& v) {
     if constexpr (K == Kind::Constant) {
         v = *operand.value;
         return true;
     } else if constexpr (K == Kind::Cell) {
-        v = *operand.value;
-        return admit(v);
+        return admitStored(operand.value, v);
     } else {
         v = operand.step->run(*operand.step);
         return admit(v);
