@@ -26,8 +26,9 @@
 //   open FILE, merge FILE, save FILE, bitmap FILE
 //                            File menu: Open, Open and merge, Save as, Save as Bitmap, with
 //                            FILE given to the file dialog
-//   png FILE                 the plot area as a PNG image; a file that cannot be written ends
-//                            the run with status 1
+//   png FILE                 the plot area as a PNG image (with the scale labels while they are
+//                            shown); a file that cannot be written ends the run with status 1
+//   svg FILE                 File menu: Export as SVG, with FILE given to the file dialog
 //   zoom CX CY AX AY [min|max|nonuniform]
 //                            Zoom parameters: the four texts typed into the dialog, the radio
 //                            button checked when given, OK; OK refused with a beep is followed
@@ -56,9 +57,10 @@
 //   click X Y, clickpx PX PY a left click at the pixel that holds world point (X, Y), as the
 //                            view's transforms give it, or at client pixel (PX, PY)
 //   move X Y, movepx PX PY   a mouse move, likewise
-//   trace, redraw, delete-curve, clear
+//   trace, redraw, delete-curve, clear, labels
 //                            Graphic menu: Trace, Redraw, Delete curve under cursor, Delete
-//                            curves of selected function; a grey command does nothing
+//                            curves of selected function, Scale labels; a grey command does
+//                            nothing
 //   answer TEXT, answer cancel
 //                            queues the answer of the next input dialog or question (see
 //                            ScriptAnswers); `answer "cancel"` types the text cancel
@@ -181,6 +183,14 @@ void runSave(ScriptSession& s, Args args) {
 }
 void runBitmap(ScriptSession& s, Args args) {
     fileCommand(s, CmdSaveBitmap, args[0]);
+}
+
+void runSvg(ScriptSession& s, Args args) {
+    fileCommand(s, CmdExportSvg, args[0]);
+}
+
+void runLabels(ScriptSession& s, Args) {
+    s.runCommand(CmdScaleLabels);
 }
 
 void runPng(ScriptSession& s, Args args) {
@@ -468,6 +478,7 @@ constexpr CommandEntry Commands[] = {
     {"save", "save FILE", 1, 1, runSave},
     {"bitmap", "bitmap FILE", 1, 1, runBitmap},
     {"png", "png FILE", 1, 1, runPng},
+    {"svg", "svg FILE", 1, 1, runSvg},
     {"zoom", "zoom CX CY AX AY [min|max|nonuniform]", 4, 5, runZoom},
     {"axes", "axes X Y SX SY [R G B WIDTH [BR BG BB]]", 4, 11, runAxes},
     {"options", "options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]", 1, 5,
@@ -487,6 +498,7 @@ constexpr CommandEntry Commands[] = {
     {"redraw", "redraw", 0, 0, runRedraw},
     {"delete-curve", "delete-curve", 0, 0, runDeleteCurve},
     {"clear", "clear", 0, 0, runClear},
+    {"labels", "labels", 0, 0, runLabels},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},

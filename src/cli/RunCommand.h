@@ -58,6 +58,7 @@ class ScriptAnswers final : public UserServices {
     }
 
     void beep() override { m_scripted.beep(); }
+    void showReason(const std::string& reason) override { m_scripted.showReason(reason); }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
     std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,

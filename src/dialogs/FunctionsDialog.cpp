@@ -409,7 +409,7 @@ void FunctionsDialog::onConfirmChange() {
 
     const bool erroneous = hasError(*function.expression);
     if (erroneous)
-        m_window.services().beep();
+        m_window.services().refuse(std::string(text::FormulaRefused) + printExpression(*function.expression));
     else
         setEditText(m_controls.formula, printExpression(*function.expression));
 

@@ -25,7 +25,7 @@ bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     const long double centreY = readDecimal(fields.centreY, ZoomDialogFields::TextLimit);
     // A centre too large for extended reals would make every transform undefined.
     if (!std::isfinite(centreX) || !std::isfinite(centreY)) {
-        window.services().beep();
+        window.services().refuse(text::CentreRefused);
         return false;
     }
     view.centreX = centreX;
@@ -36,7 +36,7 @@ bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     const long double newY = readDecimal(fields.amplitudeY, ZoomDialogFields::TextLimit);
     // An infinite amplitude would make every transform undefined: it is refused like zero.
     if (!(newX > 0) || !(newY > 0) || std::isinf(newX) || std::isinf(newY)) {
-        window.services().beep();
+        window.services().refuse(text::AmplitudeRefused);
         return false;
     }
     view.amplitudeX = newX;

@@ -80,6 +80,14 @@ const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells) 
     return cells.variableX;
 }
 
+ExprTree deriveField(const ExprNode& expression, std::uint8_t nature, CurveKind kind, int field,
+                     const VariableCells& cells) {
+    if (nature == Function)
+        return field == 1 ? derivative(expression, explicitVariable(static_cast<ExplicitKind>(kind), cells)) : nullptr;
+    if (nature == DiffEqOrder1) return derivative(expression, field == 1 ? cells.variableX : cells.variableY);
+    return field == 1 ? deriveTotalX(expression, cells.plane()) : deriveTotalY(expression, cells.plane());
+}
+
 bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells) {
     if (text.size() > MaxFormulaLength) text = text.substr(0, MaxFormulaLength);
     bool curvesRemoved = false;
@@ -88,7 +96,7 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         const Variable& v = explicitVariable(function.explicitKind(), cells);
         const Variable* list[] = {&v};
         function.expression = parseExpression(text, list);
-        function.derivative1 = derivative(*function.expression, v);
+        function.derivative1 = deriveField(*function.expression, Function, function.kind, 1, cells);
         function.traced = 0;
         return false;
     }
@@ -100,13 +108,13 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     if (function.nature == DiffEqOrder1) {
         const Variable* list[] = {&cells.variableX, &cells.variableY};
         function.expression = parseExpression(text, list);
-        function.derivative1 = derivative(*function.expression, cells.variableX);
-        function.derivative2 = derivative(*function.expression, cells.variableY);
+        function.derivative1 = deriveField(*function.expression, DiffEqOrder1, function.kind, 1, cells);
+        function.derivative2 = deriveField(*function.expression, DiffEqOrder1, function.kind, 2, cells);
     } else {
         const Variable* list[] = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA};
         function.expression = parseExpression(text, list);
-        function.derivative1 = deriveTotalX(*function.expression, cells.plane());
-        function.derivative2 = deriveTotalY(*function.expression, cells.plane());
+        function.derivative1 = deriveField(*function.expression, function.nature, function.kind, 1, cells);
+        function.derivative2 = deriveField(*function.expression, function.nature, function.kind, 2, cells);
     }
     return curvesRemoved;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drovan {
@@ -49,6 +50,10 @@ enum Command : int {
     CmdCrossing = 118,
     CmdDeleteFunctionCurves = 119,
     CmdInflection = 120,
+    // Beyond the seed's menu: each after the existing entries of its menu.
+    CmdScaleLabels = 121,
+    CmdSavePng = 122,
+    CmdExportSvg = 123,
 };
 
 namespace text {
@@ -56,6 +61,15 @@ inline constexpr const char* StartHint = "Go to Function Define, New function to
 inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
 inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
 inline constexpr const char* InvalidFile = "Invalid file.";
+// Why an input was refused, next to the beep.
+inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
+inline constexpr const char* CentreRefused = "Centre must be a number within range";
+inline constexpr const char* ScaleRefused = "Scale must be positive";
+inline constexpr const char* AxesCentreRefused = "Axes position must be a number within range";
+/// Followed by the formula printed back, Error standing where reading failed.
+inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
+/// Followed by the name.
+inline constexpr std::string_view NoSuchFunction = "No function is named ";
 } // namespace text
 
 /// The texts and lists of the control panel, as the window core sets them.
@@ -92,6 +106,9 @@ public:
     FunctionList functions;
     FunctionDef* currentFunction = nullptr;
     PanelState panel;
+    /// The numbers along the axes, shown over the picture ("Scale labels"), never kept in the
+    /// back buffer or the window image.
+    bool scaleLabelsShown = true;
     ImageSurface backBuffer;
     int clientWidth = 0;
     int clientHeight = 0;
@@ -119,10 +136,14 @@ public:
     void redrawPicture();
     /// redrawPicture and a repaint of the whole window.
     void redraw();
-    /// What a paint shows: the back buffer, then the marker cross when it is defined.
+    /// What a paint shows: the back buffer, then the marker cross when it is defined. The
+    /// toolkit window adds the scale labels over it (paintOverlay).
     void paint(ImageSurface& window) const;
-    /// The plot area (client x from PANEL_WIDTH on) of the back buffer as a PNG file;
-    /// false when it cannot be written.
+    /// What the window shows over the picture without keeping it in its image: the scale
+    /// labels when they are shown.
+    void paintOverlay(DrawingSurface& window) const;
+    /// The plot area (client x from PANEL_WIDTH on) of the back buffer, with the scale labels
+    /// when they are shown, as a PNG file; false when it cannot be written.
     bool savePlotAreaPng(const std::string& path) const;
     void setStatus(const std::string& text);
     /// Removes the marker cross from the window (the marker stays defined).
@@ -132,6 +153,15 @@ public:
 
     // --- file commands ---
     void openFile();
+    /// "Save as &PNG...": the plot area with the scale labels, in full colour.
+    void savePngFile();
+    /// "Export as S&VG...": background, axes, ticks, scale labels and every stored curve of
+    /// the plot area as vectors.
+    void exportSvgFile();
+    /// The SVG document of exportSvgFile; nullopt when it could not be made.
+    std::optional<std::string> plotAreaSvg() const;
+    /// Open with the file dialog answered by that name (a file given on the command line).
+    void openNamedFile(const std::string& name);
     void saveFile();
     void mergeFile();
     void saveAsBitmap();

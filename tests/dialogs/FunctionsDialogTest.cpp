@@ -737,5 +737,16 @@ TEST_F(FunctionsDialogTest, ButtonsReachTheirHandlers) {
     EXPECT_EQ(window.functions.count(), 1);
 }
 
+TEST_F(FunctionsDialogTest, AFormulaThatDoesNotReadSaysWhereReadingFailed) {
+    open();
+    define("f", LevelCurve, 0, "x+(y*");
+    EXPECT_EQ(services.beeps(), 1);
+    ASSERT_EQ(services.reasons().size(), 1u);
+    EXPECT_EQ(services.reasons()[0].rfind("Formula cannot be read: ", 0), 0u) << services.reasons()[0];
+    EXPECT_NE(services.reasons()[0].find("Error"), std::string::npos) << services.reasons()[0];
+    define("f", LevelCurve, 0, "x+y");
+    EXPECT_EQ(services.reasons().size(), 1u); // a formula that reads is no refusal
+}
+
 } // namespace
 } // namespace drovan

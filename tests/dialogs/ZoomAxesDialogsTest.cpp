@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AxesDialog.h"
 #include "dialogs/ZoomDialog.h"
+#include "window/MenuCommands.h"
 #include "window/CommandDispatcher.h"
 #include "plot/ExplicitTracers.h"
 
 #include "Approx.h"
 #include "window/WindowFixture.h"
+
+#include <functional>
+#include <string>
 
 namespace drovan {
 namespace {
@@ -128,6 +132,57 @@ TEST(PenWidth, FieldTexts) {
     for (const Case& c : {Case{"3", 3}, Case{"  +7x", 7}, Case{"abc", 0}, Case{"-4", 0},
                           Case{"99999999999999999999", MaxPenWidth}})
         EXPECT_EQ(readPenWidth(c.text), c.width) << c.text;
+}
+
+using Reasons = WindowFixture;
+
+TEST_F(Reasons, EveryRefusalBeepsAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(PlotWindow&)> refuse;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"zero amplitude",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.amplitudeY = "0";
+             EXPECT_FALSE(acceptZoomDialog(w, f));
+         },
+         "Amplitude must be positive"},
+        {"centre beyond the extended range",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.centreX = "1E5000";
+             EXPECT_FALSE(acceptZoomDialog(w, f));
+         },
+         "Centre must be a number within range"},
+        {"negative scale",
+         [](PlotWindow& w) {
+             AxesDialogFields f = setupAxesDialog(w);
+             f.scaleY = "-2";
+             EXPECT_FALSE(acceptAxesDialog(w, f));
+         },
+         "Scale must be positive"},
+        {"axes beyond the extended range",
+         [](PlotWindow& w) {
+             AxesDialogFields f = setupAxesDialog(w);
+             f.axesX = "-1E5000";
+             EXPECT_FALSE(acceptAxesDialog(w, f));
+         },
+         "Axes position must be a number within range"},
+        {"unknown function", [](PlotWindow& w) { selectFunction(w, std::string("nobody")); },
+         "No function is named nobody"},
+    };
+    for (const Case& c : cases) {
+        const int beeps = services.beeps();
+        c.refuse(window);
+        EXPECT_EQ(services.beeps(), beeps + 1) << c.what;
+        ASSERT_FALSE(services.reasons().empty()) << c.what;
+        EXPECT_EQ(services.reasons().back(), c.reason) << c.what;
+    }
+    // Reasons are not part of what drovan-cli prints.
+    for (const std::string& line : services.log) EXPECT_EQ(line, "beep");
 }
 
 } // namespace

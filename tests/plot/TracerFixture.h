@@ -31,6 +31,7 @@ class WatchedServices final : public UserServices {
     int pendingRightButtons() const { return scripted.pendingRightButtons(); }
 
     void beep() override { scripted.beep(); }
+    void showReason(const std::string& reason) override { scripted.showReason(reason); }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override {
         return scripted.messageBox(caption, text, icon, buttons);
