@@ -284,9 +284,11 @@ namespace {
 using Step = CompiledExpression::Step;
 using Run = long double (*)(const Step&);
 
-// The admission of a value in memory. A binary exponent within ±7971 puts it between the
-// bounds (1e±2400 are about 2^±7972.7), which the exponent bits of the 80-bit format tell
-// without loading the bounds; zeros, tiny and huge values, infinities and NaN take admit.
+// The admission of a value in memory. A normal number whose binary exponent is within ±7971
+// lies between the bounds (1e±2400 are about 2^±7972.7), which the bits of the 80-bit format
+// tell without loading the bounds; zeros, tiny and huge values, infinities, NaN and the
+// encodings the FPU does not compute with (no integer bit: a cell can hold any bytes a file
+// gave) take admit.
 [[gnu::always_inline]] inline bool admitStored(const long double* stored, long double& v) {
     v = *stored;
     if constexpr (std::numeric_limits<long double>::digits == 64 &&
@@ -294,9 +296,12 @@ using Run = long double (*)(const Step&);
         constexpr unsigned Bias = 16383;
         constexpr unsigned Lowest = Bias - 7972;
         constexpr unsigned Highest = Bias + 7971;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
+        std::uint64_t significand;
         std::uint16_t signAndExponent;
-        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(stored) + 8, sizeof signAndExponent);
-        if ((signAndExponent & 0x7FFFu) - Lowest <= Highest - Lowest) return true;
+        std::memcpy(&significand, bytes, sizeof significand);
+        std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
+        if ((signAndExponent & 0x7FFFu) - Lowest <= Highest - Lowest && (significand >> 63) != 0) return true;
     }
     return admit(v);
 }

@@ -360,6 +360,34 @@ TEST(CompiledExpression, DomainEdgesOfEveryRule) {
     }
 }
 
+TEST(CompiledExpression, CellsHoldingEncodingsNoArithmeticGives) {
+    // A cell can hold any ten bytes a function file gave: an exponent with a clear integer
+    // bit, a zero exponent with a set one, the largest exponent with a clear one.
+    if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "no 80-bit format here";
+    struct Encoding {
+        std::uint64_t significand;
+        std::uint16_t signAndExponent;
+    };
+    const Encoding encodings[] = {{0x4000000000000000u, 0x3FFF}, {0x0000000000000001u, 0x4005},
+                                  {0x8000000000000000u, 0x0000}, {0xC000000000000000u, 0x8000},
+                                  {0x4000000000000000u, 0x7FFF}, {0x0000000000000000u, 0x3FFF}};
+    Cells cells;
+    cells.y = 2;
+    const ExprTree trees[] = {binary(NodeAdd, makeVariable(cells.vx), makeVariable(cells.vy)),
+                              binary(NodePow, makeVariable(cells.vx), c(2)),
+                              unary(NodeSin, makeVariable(cells.vx)), makeVariable(cells.vx)};
+    for (const Encoding& e : encodings) {
+        std::memset(&cells.x, 0, sizeof cells.x);
+        std::memcpy(&cells.x, &e.significand, sizeof e.significand);
+        std::memcpy(reinterpret_cast<unsigned char*>(&cells.x) + 8, &e.signAndExponent,
+                    sizeof e.signAndExponent);
+        for (const ExprTree& tree : trees)
+            for (bool products : {false, smallPowersAsProducts()})
+                EXPECT_TRUE(sameBits(CompiledExpression(*tree, products).evaluate(), evaluate(*tree)))
+                    << std::hex << e.signAndExponent << " " << e.significand;
+    }
+}
+
 TEST(CompiledExpression, ExponentOperatorTakesTheNearestPowerOfTen) {
     // E through the compiled steps, with a variable mantissa and exponent: the same factor
     // as the decimal conversion of the text 1E<n>, for every n of the table and beyond it.
