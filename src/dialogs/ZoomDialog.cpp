@@ -46,9 +46,13 @@ bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     view.scaleY = (newY / oldY) * view.scaleY;
     view.adjustMode = fields.adjustMode == 1 || fields.adjustMode == 2 ? fields.adjustMode : std::uint8_t{0};
     // An amplitude may not shrink below 1E-10 of the centre's magnitude, so that the scan
-    // steps of the tracers still change the coordinates at extended precision.
-    if (view.amplitudeX < std::fabs(view.centreX) * 1E-10) view.amplitudeX = std::fabs(view.centreX) * 1E-10;
-    if (view.amplitudeY < std::fabs(view.centreY) * 1E-10) view.amplitudeY = std::fabs(view.centreY) * 1E-10;
+    // steps of the tracers still change the coordinates at extended precision. The floor is
+    // the extended value nearest 1E-10, so that a centre of 1E+12 gives exactly 100.
+    constexpr long double AmplitudeFloor = 1E-10L;
+    if (view.amplitudeX < std::fabs(view.centreX) * AmplitudeFloor)
+        view.amplitudeX = std::fabs(view.centreX) * AmplitudeFloor;
+    if (view.amplitudeY < std::fabs(view.centreY) * AmplitudeFloor)
+        view.amplitudeY = std::fabs(view.centreY) * AmplitudeFloor;
     window.resizeView(window.clientWidth, window.clientHeight);
     return true;
 }

@@ -141,7 +141,8 @@ public:
     }
     void pen(const Pen& value) {
         colour(value.colour);
-        putU16(static_cast<std::uint16_t>(std::clamp(value.width, 1, MaxPenWidth)));
+        // The 16-bit width as it is, negative ones in two's complement.
+        putU16(static_cast<std::uint16_t>(std::clamp(value.width, MinPenWidth, MaxPenWidth)));
     }
     void curves(const CurveVector& curves);
     void functions(const FunctionList& list);
@@ -247,10 +248,10 @@ public:
     }
     void pen(Pen& value) {
         colour(value.colour);
-        // A width below 1 draws one pixel wide; a width from a mistyped field can be
-        // anything up to 65535, which no picture needs.
+        // Every 16-bit width is a width as typed (drawing makes one below 1 one pixel wide),
+        // so the file gives back what was saved.
         const std::uint16_t width = getU16();
-        if (ok) value.width = std::clamp(static_cast<int>(width), 1, MaxPenWidth);
+        if (ok) value.width = static_cast<std::int16_t>(width);
     }
     void curves(CurveVector& curves);
     template <typename List, typename Make, typename Transfer>

@@ -98,6 +98,12 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         function.expression = parseExpression(text, list);
         function.derivative1 = deriveField(*function.expression, Function, function.kind, 1, cells);
         function.traced = 0;
+        // A formula that is traced again replaces its curves then; one that no longer reads
+        // is not traced, and nothing may stay drawn for it.
+        if (hasError(*function.expression) && !function.curves.empty()) {
+            clearCurves(function.curves);
+            return true;
+        }
         return false;
     }
     function.traced = 1;

@@ -104,7 +104,8 @@ FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ);
 /// Index of the first function whose name equals the text exactly, or -1.
 int findByName(const FunctionList& functions, std::string_view name);
 /// Parses the text with the variables of the function's kind and rebuilds the derived trees;
-/// true when curves were removed.
+/// true when curves were removed. An explicit function keeps its curves until it is traced
+/// again, unless the text does not read: an erroneous function keeps no curves.
 bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells);
 /// The tree compileExpression derives from the formula for derivative1 (field 1) or
 /// derivative2 (field 2) of a function of that nature and kind; null for a field it does not

@@ -30,6 +30,8 @@ public:
     void withdrawFileNames() { m_fileNames.clear(); }
     void queueRightButton(int count = 1) { m_rightPresses += count; }
     int pendingRightButtons() const { return m_rightPresses; }
+    /// Forgets the queued presses that nothing took.
+    void dropRightButtons() { m_rightPresses = 0; }
     int beeps() const { return m_beeps; }
     /// The prompts of the input dialogs shown so far, in order.
     const std::vector<std::string>& prompts() const { return m_prompts; }

@@ -334,10 +334,15 @@ TEST(FunctionFileRead, UnusualButSoundValuesAreAccepted) {
         std::function<void(const FunctionFileContents&)> check;
     };
     const Case cases[] = {
-        {"pen width 0 draws one pixel wide", [](FileImage& f) { f.records[1].pen[3] = 0; },
-         [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].pen.width, 1); }},
-        {"pen width 65535 is kept within the sane range", [](FileImage& f) { f.axesPen[3] = 0xFFFF; },
-         [](const FunctionFileContents& c) { EXPECT_EQ(c.axesPen.width, MaxPenWidth); }},
+        // Widths are 16-bit fields read as they stand; drawing makes one below 1 one pixel wide.
+        {"pen width 0", [](FileImage& f) { f.records[1].pen[3] = 0; },
+         [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].pen.width, 0); }},
+        {"pen width 300", [](FileImage& f) { f.records[1].pen[3] = 300; },
+         [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].pen.width, 300); }},
+        {"pen width 0xFFFF is -1", [](FileImage& f) { f.axesPen[3] = 0xFFFF; },
+         [](const FunctionFileContents& c) { EXPECT_EQ(c.axesPen.width, -1); }},
+        {"pen width 0x8000 is the lowest", [](FileImage& f) { f.axesPen[3] = 0x8000; },
+         [](const FunctionFileContents& c) { EXPECT_EQ(c.axesPen.width, MinPenWidth); }},
         {"overflowed interval end", [](FileImage& f) { f.records[1].from = {0x8000000000000000, 0xFFFF}; },
          [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].intervalFrom, -UndefinedValue); }},
         {"overflowed step", [](FileImage& f) { f.records[1].step = raw::Undefined; },
@@ -603,17 +608,25 @@ TEST(FunctionFileWrite, AFileLargerThanOpenReadsIsRefused) {
     }
 }
 
-TEST(FunctionFileWrite, PenWidthsAreStoredWithinTheSaneRange) {
+TEST(FunctionFileWrite, PenWidthsAreStoredAsTheyAre) {
+    // A width is a 16-bit field: written as it is (two's complement below 0) and read back
+    // the same, so a saved file opens again with the widths the user typed.
     VariableCells cells;
-    for (auto [width, stored] : {std::pair{0, 1}, {-3, 1}, {1, 1}, {255, 255}, {1000, 255}}) {
+    for (int width : {0, -3, 1, 255, 300, 1000, MaxPenWidth, MinPenWidth}) {
         FunctionList functions = startUpList();
         functions[0].pen.width = width;
         PlotView view;
         view.axesPen.width = width;
-        const auto contents = readFunctionFile(*writeFunctionFile(view, functions, cells), cells);
+        const auto bytes = writeFunctionFile(view, functions, cells);
+        ASSERT_TRUE(bytes);
+        const auto stored = static_cast<std::uint16_t>(width);
+        // The axes pen's width follows the eight reals, the background and three colour u16.
+        EXPECT_EQ(static_cast<unsigned char>((*bytes)[92]), stored & 0xFF) << width;
+        EXPECT_EQ(static_cast<unsigned char>((*bytes)[93]), stored >> 8) << width;
+        const auto contents = readFunctionFile(*bytes, cells);
         ASSERT_TRUE(contents);
-        EXPECT_EQ(contents->functions[0].pen.width, stored) << width;
-        EXPECT_EQ(contents->axesPen.width, stored) << width;
+        EXPECT_EQ(contents->functions[0].pen.width, width);
+        EXPECT_EQ(contents->axesPen.width, width);
     }
 }
 
