@@ -645,7 +645,10 @@ private:
 
 CompiledExpression::CompiledExpression() : m_run(undefinedStep.run), m_entry(&undefinedStep) {}
 
-CompiledExpression::CompiledExpression(const ExprNode& tree, bool productsForSmallPowers) {
+CompiledExpression::CompiledExpression(const ExprNode& tree, bool productsForSmallPowers)
+    : CompiledExpression() {
+    // The empty node every function starts with needs no program.
+    if (tree.type == NodeError && !tree.left && !tree.right) return;
     ProgramBuilder builder(tree, productsForSmallPowers);
     m_program = builder.program();
     m_entry = m_program->root;
