@@ -142,6 +142,25 @@ class Probe {
     return ::testing::AssertionSuccess();
 }
 
+TEST(CompiledExpression, PowerFunctionGivesTheProductsWhereTheyAreUsed) {
+    // Squares and cubes are multiplied out only where the library's power function gives the
+    // same bits. The run-time decision samples a few thousand values; here a far larger
+    // sample, over every magnitude a base reaching the power function can have, must agree
+    // with it. Should this fail, the platform's power function differs from the products and
+    // the decision must be false.
+    if (!smallPowersAsProducts()) GTEST_SKIP() << "the power function differs from the products here";
+    volatile std::uint64_t seed = 99; // run time, not the compiler's correctly rounded power
+    std::mt19937_64 random(seed);
+    for (int i = 0; i < 200000; ++i) {
+        const long double mantissa = static_cast<long double>(random() | (std::uint64_t{1} << 63)) * 0x1p-64L;
+        const int exponent = i % 4 == 0 ? static_cast<int>(random() % 9) - 4
+                                        : static_cast<int>(random() % (7935 + 7973 + 1)) - 7973;
+        const long double x = std::ldexp(random() % 2 ? -mantissa : mantissa, exponent);
+        ASSERT_TRUE(sameBits(x * x, std::pow(x, 2.0L))) << bits(x);
+        ASSERT_TRUE(sameBits(x * x * x, std::pow(x, 3.0L))) << bits(x);
+    }
+}
+
 const char* const oracleFormulas[] = {
     "x^3-2*x^2+3*x-4",
     "(x^2+1)/(x-3)",
@@ -490,25 +509,6 @@ TEST(CompiledExpression, ReadsTheCellsOfItsTreeAtEveryCall) {
     EXPECT_EQ(compiled.evaluate(), U);
     cells.y = -0.5L;
     EXPECT_EQ(compiled.evaluate(), -0.5L);
-}
-
-TEST(CompiledExpression, PowerFunctionGivesTheProductsWhereTheyAreUsed) {
-    // Squares and cubes are multiplied out only where the library's power function gives the
-    // same bits. The run-time decision samples a few thousand values; here a far larger
-    // sample, over every magnitude a base reaching the power function can have, must agree
-    // with it. Should this fail, the platform's power function differs from the products and
-    // the decision must be false.
-    if (!smallPowersAsProducts()) GTEST_SKIP() << "the power function differs from the products here";
-    volatile std::uint64_t seed = 99; // run time, not the compiler's correctly rounded power
-    std::mt19937_64 random(seed);
-    for (int i = 0; i < 200000; ++i) {
-        const long double mantissa = static_cast<long double>(random() | (std::uint64_t{1} << 63)) * 0x1p-64L;
-        const int exponent = i % 4 == 0 ? static_cast<int>(random() % 9) - 4
-                                        : static_cast<int>(random() % (7935 + 7973 + 1)) - 7973;
-        const long double x = std::ldexp(random() % 2 ? -mantissa : mantissa, exponent);
-        ASSERT_TRUE(sameBits(x * x, std::pow(x, 2.0L))) << bits(x);
-        ASSERT_TRUE(sameBits(x * x * x, std::pow(x, 3.0L))) << bits(x);
-    }
 }
 
 TEST(CompiledTree, EveryReplacementRecompiles) {
