@@ -118,7 +118,8 @@ public:
 
     /// What the tracers reach of this window.
     TraceContext traceContext() {
-        return {view, cells, tracer, m_services, backBuffer, m_host.windowSurface(), [this] { m_host.flushWindow(); }};
+        return {view, cells, tracer, m_services, backBuffer, m_host.windowSurface(),
+                [this] { m_host.flushWindow(); }, &functions};
     }
 
     bool isTemplate(const FunctionDef* function) const { return !functions.empty() && function == &functions[0]; }
