@@ -21,8 +21,9 @@ struct Formula {
 };
 
 const Formula formulas[] = {
+    // Grouped as the parser groups it, (x^3-2*x^2)+(3*x-4), so that the sums agree to the bit.
     {"x^3-2*x^2+3*x-4",
-     [](long double x, long double) { return std::pow(x, 3.0L) - 2 * std::pow(x, 2.0L) + 3 * x - 4; }},
+     [](long double x, long double) { return (std::pow(x, 3.0L) - 2 * std::pow(x, 2.0L)) + (3 * x - 4); }},
     {"(x^2+1)/(x-3)", [](long double x, long double) { return (std::pow(x, 2.0L) + 1) / (x - 3); }},
     {"sin(x)*cos(y)", [](long double x, long double y) { return std::sin(x) * std::cos(y); }},
     {"sqrt(x*x+y*y)", [](long double x, long double y) { return std::sqrt(x * x + y * y); }},
