@@ -49,7 +49,9 @@ const Formula formulas[] = {
 // builds it (about 8300 nodes, most of them repeated subtrees).
 constexpr int HornerDegree = 64;
 
-long double hornerCoefficient(int k) { return 1 + k / 128.0L; }
+long double hornerCoefficient(int k) {
+    return 1 + k / 128.0L;
+}
 
 std::string hornerText() {
     std::string text = "1.5";
@@ -63,7 +65,8 @@ std::string hornerText() {
 
 long double nativeHorner(long double x, long double) {
     long double p = 1.5L;
-    for (int k = HornerDegree - 1; k >= 0; --k) p = p * x + hornerCoefficient(k);
+    for (int k = HornerDegree - 1; k >= 0; --k)
+        p = p * x + hornerCoefficient(k);
     return p;
 }
 
@@ -124,7 +127,8 @@ void compiledBench(benchmark::State& state, std::string text, bool derive, long 
     state.SetItemsProcessed(state.iterations() * Points);
 }
 
-void nativeBench(benchmark::State& state, long double (*native)(long double, long double), long double scale) {
+void nativeBench(benchmark::State& state, long double (*native)(long double, long double),
+                 long double scale) {
     long double sum = 0;
     for (auto _ : state) {
         for (int i = 0; i < Points; ++i) {
@@ -167,8 +171,10 @@ std::vector<Case> registerAll() {
     std::vector<Case> cases;
     for (const Formula& f : formulas) {
         const std::string name = f.name;
-        benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), treeWalkBench, std::string(f.text), false, 1.0L);
-        benchmark::RegisterBenchmark(("compiled/" + name).c_str(), compiledBench, std::string(f.text), false, 1.0L);
+        benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), treeWalkBench, std::string(f.text), false,
+                                     1.0L);
+        benchmark::RegisterBenchmark(("compiled/" + name).c_str(), compiledBench, std::string(f.text), false,
+                                     1.0L);
         benchmark::RegisterBenchmark(("native/" + name).c_str(), nativeBench, f.native, 1.0L);
 #ifdef DROVAN_HAVE_MUPARSER
         benchmark::RegisterBenchmark(("muparser/" + name).c_str(), muparserBench, &f);
@@ -190,7 +196,7 @@ std::vector<Case> registerAll() {
 
 // Keeps the fastest repetition of every benchmark, the figure least disturbed by the load.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> fastest;
 
     void ReportRuns(const std::vector<Run>& runs) override {

@@ -101,7 +101,9 @@ long double powerOfTen(long double exponent) {
 // steps both apply them, so the two cannot drift apart.
 namespace {
 
-inline long double divide(long double l, long double r) { return r == 0 ? UndefinedValue : l / r; }
+inline long double divide(long double l, long double r) {
+    return r == 0 ? UndefinedValue : l / r;
+}
 
 // `raise` does the raising once the guards have passed, so that a square or a cube can be
 // multiplied out where that gives the bits of the library's power function.
@@ -113,7 +115,9 @@ template <typename Raise>
     return raise(l, r);
 }
 
-inline long double libraryPower(long double base, long double exponent) { return std::pow(base, exponent); }
+inline long double libraryPower(long double base, long double exponent) {
+    return std::pow(base, exponent);
+}
 
 // Index l, radicand r. The overflow test takes ln of the index times the radicand.
 inline long double root(long double l, long double r) {
@@ -174,7 +178,9 @@ inline long double scaleByPowerOfTen(long double l, long double r) {
     }
 }
 
-inline bool hasRule(int type) { return type >= NodeAdd && type <= NodeExp10; }
+inline bool hasRule(int type) {
+    return type >= NodeAdd && type <= NodeExp10;
+}
 
 } // namespace
 
@@ -217,11 +223,15 @@ bool smallPowersAsProducts() {
             z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
             return z ^ (z >> 31);
         };
-        const auto same = [](long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); };
+        const auto same = [](long double a, long double b) {
+            return a == b && std::signbit(a) == std::signbit(b);
+        };
         const auto check = [&](int lowExponent, int highExponent, int count) {
             for (int i = 0; i < count; ++i) {
-                const long double mantissa = static_cast<long double>(next() | (std::uint64_t{1} << 63)) * 0x1p-64L;
-                const int exponent = lowExponent + static_cast<int>(next() % (highExponent - lowExponent + 1));
+                const long double mantissa =
+                    static_cast<long double>(next() | (std::uint64_t{1} << 63)) * 0x1p-64L;
+                const int exponent =
+                    lowExponent + static_cast<int>(next() % (highExponent - lowExponent + 1));
                 const long double x = std::ldexp(next() % 2 ? -mantissa : mantissa, exponent);
                 if (!same(std::pow(x, 2.0L), x * x) || !same(std::pow(x, 3.0L), x * x * x)) return false;
             }
@@ -292,7 +302,8 @@ using Run = long double (*)(const Step&);
 [[gnu::always_inline]] inline bool admitStored(const long double* stored, long double& v) {
     v = *stored;
     if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384 && std::endian::native == std::endian::little) {
+                  std::numeric_limits<long double>::max_exponent == 16384 &&
+                  std::endian::native == std::endian::little) {
         constexpr unsigned Bias = 16383;
         constexpr unsigned Lowest = Bias - 7972;
         constexpr unsigned Highest = Bias + 7971;
@@ -306,8 +317,7 @@ using Run = long double (*)(const Step&);
     return admit(v);
 }
 
-template <Kind K>
-[[gnu::always_inline]] inline bool fetch(Step::Operand operand, long double& v) {
+template <Kind K> [[gnu::always_inline]] inline bool fetch(Step::Operand operand, long double& v) {
     if constexpr (K == Kind::Constant) {
         v = *operand.value;
         return true;
@@ -319,16 +329,14 @@ template <Kind K>
     }
 }
 
-template <typename Rule, Kind L, Kind R>
-long double runStep(const Step& s) {
+template <typename Rule, Kind L, Kind R> long double runStep(const Step& s) {
     long double l, r;
     if (!fetch<L>(s.left, l)) return UndefinedValue;
     if (!fetch<R>(s.right, r)) return UndefinedValue;
     return Rule::apply(s, l, r);
 }
 
-template <int Type>
-struct TypeRule {
+template <int Type> struct TypeRule {
     static long double apply(const Step&, long double l, long double r) { return applyRule(Type, l, r); }
 };
 
@@ -350,20 +358,17 @@ struct CubeRule {
     }
 };
 
-template <typename Rule, Kind L>
-constexpr std::array<Run, KindCount> stepRow() {
+template <typename Rule, Kind L> constexpr std::array<Run, KindCount> stepRow() {
     return {runStep<Rule, L, Kind::Constant>, runStep<Rule, L, Kind::Cell>, runStep<Rule, L, Kind::Step>};
 }
 
-template <typename Rule>
-Run stepFor(Kind l, Kind r) {
+template <typename Rule> Run stepFor(Kind l, Kind r) {
     static constexpr std::array<std::array<Run, KindCount>, KindCount> table{
         stepRow<Rule, Kind::Constant>(), stepRow<Rule, Kind::Cell>(), stepRow<Rule, Kind::Step>()};
     return table[static_cast<int>(l)][static_cast<int>(r)];
 }
 
-template <int Type = NodeAdd>
-Run typeStepFor(int type, Kind l, Kind r) {
+template <int Type = NodeAdd> Run typeStepFor(int type, Kind l, Kind r) {
     if constexpr (Type > NodeExp10)
         return nullptr;
     else
@@ -371,7 +376,9 @@ Run typeStepFor(int type, Kind l, Kind r) {
 }
 
 // An entry that is a constant or the unchecked content of a cell (a tree that is a variable).
-long double readValue(const Step& s) { return *s.left.value; }
+long double readValue(const Step& s) {
+    return *s.left.value;
+}
 
 long double runShared(const Step& s) {
     SharedResult& result = *s.shared;
@@ -394,13 +401,14 @@ const Step undefinedStep{readValue, {.value = &UndefinedValue}, {nullptr}, {}};
 // the numbers of its operands; every distinct subtree that reads a cell becomes a step, and
 // every other one is folded to the value the tree walk gives for it.
 class ProgramBuilder {
-public:
+  public:
     ProgramBuilder(const ExprNode& tree, bool productsForSmallPowers)
         : m_products(productsForSmallPowers), m_program(std::make_shared<CompiledExpression::Program>()) {
         const ExprNode* first = &listItem(tree, 1);
         const ExprNode* second = &listItem(tree, 2);
         number(tree, {&tree, first, second});
-        for (Distinct& d : m_distinct) decide(d);
+        for (Distinct& d : m_distinct)
+            decide(d);
         for (const Distinct& d : m_distinct)
             if (d.outcome == Outcome::Step) {
                 for (int operand : {d.left, d.right})
@@ -414,7 +422,7 @@ public:
 
     std::shared_ptr<const CompiledExpression::Program> program() { return m_program; }
 
-private:
+  private:
     enum class Outcome : std::uint8_t { Folded, Constant, Cell, Step };
 
     struct Distinct {
@@ -438,7 +446,9 @@ private:
         int distinct = -1;
     };
 
-    static bool sameConstant(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
+    static bool sameConstant(long double a, long double b) {
+        return a == b && std::signbit(a) == std::signbit(b);
+    }
 
     bool sameNode(const Distinct& d, const ExprNode& node, int left, int right) const {
         const ExprNode& other = *d.node;
@@ -469,7 +479,8 @@ private:
         }
         std::reverse(order.begin(), order.end());
         std::size_t capacity = 16;
-        while (capacity < 2 * order.size()) capacity *= 2;
+        while (capacity < 2 * order.size())
+            capacity *= 2;
         std::vector<int> table(capacity, -1);
         std::vector<int> numbers;
         for (const ExprNode* node : order) {
@@ -530,7 +541,8 @@ private:
     void decide(Distinct& d) {
         const ExprNode& node = *d.node;
         const auto reads = [this](int operand) {
-            return operand >= 0 && m_distinct[operand].node->type != NodeConst && m_distinct[operand].readsCells;
+            return operand >= 0 && m_distinct[operand].node->type != NodeConst &&
+                   m_distinct[operand].readsCells;
         };
         d.readsCells = node.type == NodeVar || reads(d.left) || reads(d.right);
         if (!d.readsCells) return;
@@ -540,7 +552,8 @@ private:
         }
         Plan l = planLeft(d);
         Plan r = planRight(d);
-        if (!admitNow(l) || !admitNow(r) || !(hasRule(node.type) || node.type == NodeConst || node.type == NodeVar)) {
+        if (!admitNow(l) || !admitNow(r) ||
+            !(hasRule(node.type) || node.type == NodeConst || node.type == NodeVar)) {
             d.outcome = Outcome::Constant;
             d.constant = UndefinedValue;
             return;
@@ -612,7 +625,7 @@ private:
     const Step* entry(int n, const ExprNode& node) {
         CompiledExpression::Program& program = *m_program;
         if (n < 0 || !m_distinct[n].readsCells || m_distinct[n].outcome == Outcome::Constant) {
-            const long double value = n < 0 ? evaluate(node)
+            const long double value = n < 0                      ? evaluate(node)
                                       : m_distinct[n].readsCells ? m_distinct[n].constant
                                                                  : foldedValue(m_distinct[n]);
             Step& step = program.steps.emplace_back();

@@ -23,7 +23,7 @@ bool smallPowersAsProducts();
 /// nothing of the tree, so it stays valid when the tree goes, and it never follows changes
 /// made to the tree after compiling (CompiledTree keeps the two together).
 class CompiledExpression {
-public:
+  public:
     struct Step;
     struct Program;
 
@@ -39,7 +39,7 @@ public:
     /// this one's compiled form; the undefined evaluator for any other k.
     CompiledExpression item(int k) const;
 
-private:
+  private:
     CompiledExpression(std::shared_ptr<const Program> program, const Step* entry);
 
     std::shared_ptr<const Program> m_program;
@@ -47,6 +47,8 @@ private:
     const Step* m_entry;
 };
 
-inline long double evaluate(const CompiledExpression& compiled) { return compiled.evaluate(); }
+inline long double evaluate(const CompiledExpression& compiled) {
+    return compiled.evaluate();
+}
 
 } // namespace drovan
