@@ -132,8 +132,8 @@ private:
 class Parametric : public Parameter {
 public:
     Parametric(TraceContext& context, const FunctionDef& function)
-        : m_x(function.expression.item(1)), m_y(function.expression.item(2)), m_dx(function.derivative1.item(1)),
-          m_dy(function.derivative1.item(2)), m_cells(context.cells),
+        : m_x(function.expression.item(1)), m_y(function.expression.item(2)),
+          m_dx(function.derivative1.item(1)), m_dy(function.derivative1.item(2)), m_cells(context.cells),
           m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY), m_lowX(context.view.centreX - m_ax),
           m_highX(context.view.centreX + m_ax), m_lowY(context.view.centreY - m_ay),
           m_highY(context.view.centreY + m_ay), m_step(function.step) {}
