@@ -64,8 +64,9 @@ int drawDirectionField(DrawingSurface& surface, const PlotView& view, const Func
     if (kind == NoField) return 0;
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return 0;
-    const ExprNode& p = *field.p();
-    const ExprNode& q = *field.q();
+    // Compiled once a picture: the same values as the trees, bit for bit, at less cost.
+    const CompiledExpression p(*field.p());
+    const CompiledExpression q(*field.q());
     const bool withHead = kind == SystemField;
     // World components to pixels; y grows downwards on the screen.
     const long double toPixelsX = view.pixelsX / view.amplitudeX;

@@ -78,8 +78,8 @@ class ComponentScan {
     ComponentScan(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                   const ExprNode& component, PressWatch& watch, NullclineResult& result)
         : m_context(context), m_function(function), m_surface(surface), m_watch(watch), m_result(result),
-          m_record(makeSearchRecord(function, copyTree(component), context.cells)), m_f(*m_record.expression),
-          m_s0(function.step), m_trail(context.view, function.step) {
+          m_record(makeSearchRecord(function, copyTree(component), context.cells)),
+          m_f(m_record.expression.evaluator()), m_s0(function.step), m_trail(context.view, function.step) {
         m_options.level = 0;
         m_options.polarCells = true;
         m_options.family = FamilyMode::Ignored;
@@ -183,7 +183,7 @@ class ComponentScan {
     NullclineResult& m_result;
     // The temporary record: never in the function list, released with the scan.
     FunctionDef m_record;
-    const ExprNode& m_f;
+    const CompiledExpression& m_f;
     const long double m_s0;
     TrailIndex m_trail;
     LevelCurveOptions m_options;
