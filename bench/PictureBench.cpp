@@ -5,6 +5,7 @@
 #include "window/MouseTracking.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
+#include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
 
@@ -82,6 +83,60 @@ void readFunctionFile(benchmark::State& state) {
     }
 }
 BENCHMARK(readFunctionFile)->Unit(benchmark::kMillisecond);
+
+// What "Save as Bitmap" does apart from the file dialog and the writing: the encoding of the
+// plot area of the back buffer, each row turning grey on the window as it is done.
+void exportBitmap(benchmark::State& state) {
+    Picture& p = picture();
+    p.host.repaint();
+    DrawingSurface& window = p.host.windowSurface();
+    const int right = p.window.clientWidth;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = encodeBitmap(p.window.backBuffer, p.window.clientWidth, p.window.clientHeight,
+                                              [&](int y) { window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, {128, 128, 128}); });
+        bytes = file.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(exportBitmap)->Unit(benchmark::kMillisecond);
+
+/// The surface calls of a generic surface: one virtual call a pixel, as the export made them
+/// before it read rows.
+class PixelByPixel final : public DrawingSurface {
+public:
+    explicit PixelByPixel(DrawingSurface& inner) : m_inner(inner) {}
+    int width() const override { return m_inner.width(); }
+    int height() const override { return m_inner.height(); }
+    void setPen(const Pen& pen) override { m_inner.setPen(pen); }
+    Pen pen() const override { return m_inner.pen(); }
+    void setBrush(const Brush& brush) override { m_inner.setBrush(brush); }
+    void setRasterOp(RasterOp op) override { m_inner.setRasterOp(op); }
+    RasterOp rasterOp() const override { return m_inner.rasterOp(); }
+    void moveTo(int x, int y) override { m_inner.moveTo(x, y); }
+    void lineTo(int x, int y) override { m_inner.lineTo(x, y); }
+    void rectangle(int left, int top, int right, int bottom) override { m_inner.rectangle(left, top, right, bottom); }
+    Rgb pixel(int x, int y) const override { return m_inner.pixel(x, y); }
+    void setPixel(int x, int y, Rgb colour) override { m_inner.setPixel(x, y, colour); }
+
+private:
+    DrawingSurface& m_inner;
+};
+
+void exportBitmapPixelByPixel(benchmark::State& state) {
+    Picture& p = picture();
+    p.host.repaint();
+    PixelByPixel backBuffer(p.window.backBuffer);
+    PixelByPixel window(p.host.windowSurface());
+    const int right = p.window.clientWidth;
+    for (auto _ : state) {
+        const std::string file = encodeBitmap(backBuffer, p.window.clientWidth, p.window.clientHeight,
+                                              [&](int y) { window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, {128, 128, 128}); });
+        benchmark::DoNotOptimize(file.data());
+    }
+}
+BENCHMARK(exportBitmapPixelByPixel)->Unit(benchmark::kMillisecond);
 
 void mouseMove(benchmark::State& state) {
     Picture& p = picture();

@@ -3,6 +3,8 @@
 
 #include "platform/Colour.h"
 
+#include <cstdint>
+
 namespace drovan {
 
 enum class RasterOp { Copy, Xor };
@@ -33,6 +35,17 @@ public:
     /// The colour at (x, y); black outside the surface.
     virtual Rgb pixel(int x, int y) const = 0;
     virtual void setPixel(int x, int y, Rgb colour) = 0;
+
+    /// The colours of `count` pixels of row y from column x on, as pixel() gives them, each
+    /// packed as 0xRRGGBB (packedRgb). A surface that holds its pixels in rows reads them here
+    /// without a call per pixel.
+    virtual void readRow(int x, int y, int count, std::uint32_t* colours) const {
+        for (int i = 0; i < count; ++i) colours[i] = packedRgb(pixel(x + i, y));
+    }
+    /// Sets `count` pixels of row y from column x on, as setPixel() does each.
+    virtual void fillRow(int x, int y, int count, Rgb colour) {
+        for (int i = 0; i < count; ++i) setPixel(x + i, y, colour);
+    }
 };
 
 } // namespace drovan

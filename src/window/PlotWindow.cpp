@@ -188,7 +188,7 @@ void PlotWindow::saveAsBitmap() {
     const int right = std::max(clientWidth, PANEL_WIDTH);
     // Each row turns grey on the screen as it is written, to show the progress.
     const std::string bytes = encodeBitmap(backBuffer, clientWidth, clientHeight, [&](int y) {
-        for (int x = PANEL_WIDTH; x < right; ++x) window.setPixel(x, y, ExportProgressGrey);
+        window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, ExportProgressGrey);
         m_host.flushWindow();
     });
     if (!writeFileAtomically(*name, bytes)) reportInvalidFile("Save as bitmap");

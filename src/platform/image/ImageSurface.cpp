@@ -289,6 +289,27 @@ void ImageSurface::setPixel(int x, int y, Rgb colour) {
     if (bits) bits[y * std::ptrdiff_t{m_image.bytesPerLine() / 4} + x] = packed(colour);
 }
 
+void ImageSurface::readRow(int x, int y, int count, std::uint32_t* colours) const {
+    if (count <= 0) return;
+    // Outside the surface is black, as pixel() gives it.
+    std::fill(colours, colours + count, 0u);
+    if (m_image.format() != QImage::Format_RGB32 || y < 0 || y >= height()) return;
+    const std::int64_t first = std::max<std::int64_t>(0, -std::int64_t{x});
+    const std::int64_t last = std::min<std::int64_t>(count, std::int64_t{width()} - x);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y)) + x;
+    for (std::int64_t i = first; i < last; ++i) colours[i] = row[i] & 0x00ffffffu;
+}
+
+void ImageSurface::fillRow(int x, int y, int count, Rgb colour) {
+    if (y < 0 || y >= height() || count <= 0) return;
+    std::uint32_t* bits = pixels(m_image);
+    if (!bits) return;
+    const std::int64_t from = std::max<std::int64_t>(x, 0);
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + count, width());
+    if (from >= to) return;
+    fillSpan<RasterOp::Copy>(bits + y * std::ptrdiff_t{m_image.bytesPerLine() / 4}, from, to, packed(colour));
+}
+
 std::optional<std::string> ImageSurface::encodePng(int left, int top, int width, int height) const {
     QByteArray bytes;
     QBuffer buffer(&bytes);

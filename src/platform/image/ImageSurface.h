@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
     void rectangle(int left, int top, int right, int bottom) override;
     Rgb pixel(int x, int y) const override;
     void setPixel(int x, int y, Rgb colour) override;
+    void readRow(int x, int y, int count, std::uint32_t* colours) const override;
+    void fillRow(int x, int y, int count, Rgb colour) override;
 
 private:
     QImage m_image;
