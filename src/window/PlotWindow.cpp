@@ -58,7 +58,16 @@ void PlotWindow::resizeView(int width, int height) {
 void PlotWindow::redrawPicture() {
     if (backBuffer.isNull()) return;
     WaitCursor wait(m_services);
-    view.drawPicture(backBuffer, functions);
+    // Tracers draw into the back buffer too, so it is not trusted: the last picture is.
+    PictureContents contents = PictureContents::of(view, functions, backBuffer.width(), backBuffer.height());
+    if (!m_picture.isNull() && backBuffer.rasterOp() == RasterOp::Copy && contents.extends(m_pictureContents)) {
+        backBuffer.copyPixelsFrom(m_picture);
+        drawCurvesAfter(view, backBuffer, functions, m_pictureContents.curves.size());
+    } else {
+        view.drawPicture(backBuffer, functions);
+    }
+    m_picture.copyPixelsFrom(backBuffer);
+    m_pictureContents = std::move(contents);
 }
 
 void PlotWindow::redraw() {

@@ -7,6 +7,7 @@
 #include "functions/FunctionDef.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/UserServices.h"
+#include "plot/PictureContents.h"
 #include "plot/PlotView.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerState.h"
@@ -115,7 +116,9 @@ public:
     /// A new client size: a new back buffer, origin and pixel extents, and the picture.
     /// When no image of that size can be had, "No memory left" and nothing changes.
     void resizeView(int width, int height);
-    /// Rebuild the back buffer from the state (hourglass meanwhile).
+    /// Rebuild the back buffer from the state (hourglass meanwhile). When the state only
+    /// added curves drawn after all the others since the last rebuild (a new function defined),
+    /// the last picture is taken and only those curves are drawn over it: the same pixels.
     void redrawPicture();
     /// redrawPicture and a repaint of the whole window.
     void redraw();
@@ -151,6 +154,10 @@ private:
     UserServices& m_services;
     WindowHost& m_host;
     std::set<int> m_greyed;
+    /// The last picture redrawPicture made (shared with the back buffer until either is
+    /// drawn on) and what it shows.
+    ImageSurface m_picture;
+    PictureContents m_pictureContents;
 };
 
 } // namespace drovan
