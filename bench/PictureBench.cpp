@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -171,6 +172,35 @@ void nearestPointInTraceMode(benchmark::State& state) {
     }
 }
 BENCHMARK(nearestPointInTraceMode)->Unit(benchmark::kMillisecond);
+
+// The floor of the search: the normalised distance of every point of one flat array, nothing
+// skipped, at the probes of nearestPointInTraceMode.
+void nearestPointPlainScan(benchmark::State& state) {
+    Picture& p = picture();
+    std::vector<CurvePoint> points;
+    for (const auto& curve : p.window.functions[1].curves)
+        for (const CurvePoint& point : *curve) points.push_back(point);
+    const PlotView& view = p.window.view;
+    int i = 0;
+    for (auto _ : state) {
+        const long double x = view.worldX(400 + (i % 1000));
+        const long double y = view.worldY(200 + (i % 700));
+        long double best = 1E+4000L;
+        std::size_t nearest = 0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const long double ex = (points[k].x - x) / view.amplitudeX;
+            const long double ey = (points[k].y - y) / view.amplitudeY;
+            const long double distance = ex * ex + ey * ey;
+            if (distance < best) {
+                best = distance;
+                nearest = k;
+            }
+        }
+        benchmark::DoNotOptimize(nearest);
+        ++i;
+    }
+}
+BENCHMARK(nearestPointPlainScan)->Unit(benchmark::kMillisecond);
 
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");

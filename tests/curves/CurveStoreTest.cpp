@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,40 @@ TEST(CurveRecordTest, ManyPointsOnBothEnds) {
     }
     EXPECT_EQ(record.head().x, -5000);
     EXPECT_EQ(record.last().x, 5000);
+}
+
+// Blocks are seen in order and hold their points in order; each box holds its block's points.
+TEST(CurveRecordTest, BlocksCoverThePointsInOrderInsideTheirBoxes) {
+    CurveRecord record;
+    for (int i = 0; i < 500; ++i) {
+        const long double v = (i * 7919) % 1000 - 500.5L;
+        if (i % 3 == 0)
+            record.prependPoint(v, -v, i);
+        else
+            record.appendPoint(-v, v, i);
+    }
+    record.appendPoint(std::numeric_limits<long double>::quiet_NaN(), 1, 500);
+    const CurveRecord copy = record;
+    for (const CurveRecord* r : {static_cast<const CurveRecord*>(&record), &copy}) {
+        std::vector<long double> params;
+        PointBox box{};
+        int blocks = 0;
+        r->scanBlocks([&](const PointBox& b) { box = b; ++blocks; return true; },
+                      [&](const CurvePoint& p) {
+                          params.push_back(p.param);
+                          if (std::isnan(p.x)) return;
+                          EXPECT_TRUE(p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY);
+                      });
+        std::vector<long double> expected;
+        for (const CurvePoint& p : *r) expected.push_back(p.param);
+        EXPECT_EQ(params, expected);
+        EXPECT_GE(blocks, 501 / CurveRecord::BoxPoints);
+        EXPECT_LE(blocks, 501 / CurveRecord::BoxPoints + 2);
+        int visited = 0;
+        r->scanBlocks([&](const PointBox&) { return blocks-- % 2 == 0; }, [&](const CurvePoint&) { ++visited; });
+        EXPECT_GT(visited, 0);
+        EXPECT_LT(visited, 501);
+    }
 }
 
 TEST(CurveRecordTest, FreePointsEmptiesTheRecord) {
