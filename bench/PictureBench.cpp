@@ -56,12 +56,29 @@ Picture& picture() {
     return shared;
 }
 
+// The whole picture drawn from nothing, as a resize or a zoom needs it (a redraw that only
+// adds curves starts from its last picture).
 void redrawPicture(benchmark::State& state) {
     Picture& p = picture();
-    for (auto _ : state) p.window.redrawPicture();
+    for (auto _ : state) p.window.view.drawPicture(p.window.backBuffer, p.window.functions);
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(redrawPicture)->Unit(benchmark::kMillisecond);
+
+// The floor of a redraw: the pixel of every stored point, nothing drawn.
+void worldToPixel(benchmark::State& state) {
+    Picture& p = picture();
+    std::vector<CurvePoint> points;
+    for (const auto& curve : p.window.functions[1].curves)
+        for (const CurvePoint& point : *curve) points.push_back(point);
+    const PlotView& view = p.window.view;
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (const CurvePoint& point : points) sum += view.screenX(point.x) + view.screenY(point.y);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(worldToPixel)->Unit(benchmark::kMillisecond);
 
 void writeFunctionFile(benchmark::State& state) {
     Picture& p = picture();

@@ -5,9 +5,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace drovan {
 
@@ -23,12 +26,21 @@ struct CurvePoint {
     long double param;
 };
 
-/// One stored curve: its points in the order in which the curve is drawn. The points live in
-/// blocks rather than one allocation each (about 50 bytes a point instead of about 80), with
-/// constant-time prepend and append. An empty record allocates nothing, so that a file full
-/// of empty curves costs no more memory than its size.
+/// One stored curve: its points in the order in which the curve is drawn, with constant-time
+/// prepend and append. Points are packed as the 10 bytes of each of their three extended reals
+/// (30 bytes a point, where a CurvePoint object takes 48) in chunks of up to ChunkPoints, so
+/// a million points are a few hundred allocations. Points are read by value. An empty record
+/// allocates nothing, so that a file full of empty curves costs no more memory than its size.
 class CurveRecord {
 public:
+    /// The bytes of one extended real that carry its value; the rest of its object is padding.
+    static constexpr std::size_t RealBytes = 10;
+    static constexpr std::size_t PointBytes = 3 * RealBytes;
+    /// Consecutive points share a box of BoxPoints slots; a search for the nearest point
+    /// looks at the points of a block only when its box can hold a nearer one.
+    static constexpr std::size_t BoxPoints = 64;
+    static constexpr std::size_t ChunkPoints = 64 * BoxPoints;
+
     CurveRecord() = default;
     CurveRecord(const CurveRecord& other) { *this = other; }
     CurveRecord& operator=(const CurveRecord& other) {
@@ -40,27 +52,88 @@ public:
 
     void prependPoint(long double x, long double y, long double param) {
         Points& stored = storage();
-        const std::int64_t slot = stored.frontSlot - 1;
-        stored.boxAt(slot, x, y);
-        stored.points.push_front({x, y, param});
-        stored.frontSlot = slot;
+        stored.makeRoomAtFront();
+        Chunk& chunk = stored.chunks.front();
+        chunk.store(--chunk.begin, x, y, param);
+        ++stored.size;
     }
     void appendPoint(long double x, long double y, long double param) {
         Points& stored = storage();
-        stored.boxAt(stored.frontSlot + static_cast<std::int64_t>(stored.points.size()), x, y);
-        stored.points.push_back({x, y, param});
+        stored.makeRoomAtBack();
+        Chunk& chunk = stored.chunks.back();
+        chunk.store(chunk.end++, x, y, param);
+        ++stored.size;
     }
     void freePoints() { m_points.reset(); }
 
-    bool empty() const { return !m_points || m_points->points.empty(); }
-    std::size_t size() const { return m_points ? m_points->points.size() : 0; }
+    bool empty() const { return !m_points || m_points->size == 0; }
+    std::size_t size() const { return m_points ? m_points->size : 0; }
     /// The first point; the record must not be empty.
-    const CurvePoint& head() const { return m_points->points.front(); }
-    const CurvePoint& last() const { return m_points->points.back(); }
-    const CurvePoint& operator[](std::size_t i) const { return m_points->points[i]; }
+    CurvePoint head() const { return pointAt(bytesOf(0)); }
+    CurvePoint last() const { return pointAt(bytesOf(size() - 1)); }
+    CurvePoint operator[](std::size_t i) const { return pointAt(bytesOf(i)); }
 
-    auto begin() const { return m_points ? m_points->points.cbegin() : noPoints().cbegin(); }
-    auto end() const { return m_points ? m_points->points.cend() : noPoints().cend(); }
+    /// The point whose packed bytes start there.
+    static CurvePoint pointAt(const unsigned char* bytes) {
+        return {realAt(bytes), realAt(bytes + RealBytes), realAt(bytes + 2 * RealBytes)};
+    }
+    static long double realAt(const unsigned char* bytes) {
+        long double value;
+        std::memcpy(&value, bytes, RealBytes);
+        return value;
+    }
+
+private:
+    struct Chunk;
+
+public:
+    /// Reads the points in order, by value.
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CurvePoint;
+        using difference_type = std::ptrdiff_t;
+        using reference = CurvePoint;
+        struct pointer {
+            CurvePoint point;
+            const CurvePoint* operator->() const { return &point; }
+        };
+
+        Iterator() = default;
+        CurvePoint operator*() const { return pointAt(m_at); }
+        pointer operator->() const { return {pointAt(m_at)}; }
+        Iterator& operator++() {
+            m_at += PointBytes;
+            if (m_at == m_chunkEnd) enter(m_chunk + 1);
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
+
+    private:
+        friend class CurveRecord;
+        Iterator(const std::vector<Chunk>* chunks, std::size_t chunk) : m_chunks(chunks) { enter(chunk); }
+        void enter(std::size_t chunk);
+        const std::vector<Chunk>* m_chunks = nullptr;
+        std::size_t m_chunk = 0;
+        const unsigned char* m_at = nullptr;
+        const unsigned char* m_chunkEnd = nullptr;
+    };
+    Iterator begin() const { return m_points ? Iterator(&m_points->chunks, 0) : Iterator(); }
+    Iterator end() const { return m_points ? Iterator(&m_points->chunks, m_points->chunks.size()) : Iterator(); }
+
+    /// The points in runs of consecutive packed bytes: run(bytes, count) for each run, in
+    /// order; point k of a run starts at bytes + k * PointBytes.
+    template <typename Run>
+    void forEachRun(Run run) const {
+        if (!m_points) return;
+        for (const Chunk& chunk : m_points->chunks)
+            if (chunk.end > chunk.begin) run(chunk.slot(chunk.begin), chunk.end - chunk.begin);
+    }
 
     /// Tells apart the point sequences this process has stored: a sequence gets a new serial
     /// when its first point is stored or it is copied, and then only grows at its ends until
@@ -68,78 +141,151 @@ public:
     /// know what it already shows. 0 for an empty record.
     std::uint64_t serial() const { return m_points ? m_points->serial : 0; }
 
-    /// Consecutive points share a box of about BoxPoints; a search for the nearest point
-    /// looks at the points of a block only when its box can hold a nearer one.
-    static constexpr std::int64_t BoxPoints = 64;
     /// The points in order, block by block: visit(point) for each point of each block for
     /// which wanted(box) is true; wanted sees the blocks in order, after the points before.
     template <typename Wanted, typename Visit>
     void scanBlocks(Wanted wanted, Visit visit) const {
-        if (empty()) return;
-        const Points& stored = *m_points;
-        const std::int64_t front = stored.frontSlot;
-        const std::int64_t back = front + static_cast<std::int64_t>(stored.points.size());
-        for (std::size_t b = 0; b < stored.boxes.size(); ++b) {
-            const std::int64_t blockStart = (stored.firstBlock + static_cast<std::int64_t>(b)) * BoxPoints;
-            const std::int64_t from = std::max(front, blockStart);
-            const std::int64_t to = std::min(back, blockStart + BoxPoints);
-            if (from >= to || !wanted(stored.boxes[b])) continue;
-            for (std::int64_t slot = from; slot < to; ++slot)
-                visit(stored.points[static_cast<std::size_t>(slot - front)]);
+        if (!m_points) return;
+        for (const Chunk& chunk : m_points->chunks) {
+            for (std::size_t block = chunk.begin / BoxPoints; block * BoxPoints < chunk.end; ++block) {
+                if (!wanted(chunk.boxes()[block])) continue;
+                const std::size_t from = std::max(chunk.begin, block * BoxPoints);
+                const std::size_t to = std::min(chunk.end, (block + 1) * BoxPoints);
+                for (const unsigned char* at = chunk.slot(from); at != chunk.slot(to); at += PointBytes)
+                    visit(pointAt(at));
+            }
         }
     }
 
 private:
-    using Deque = std::deque<CurvePoint>;
-    static std::int64_t blockOf(std::int64_t slot) {
-        return slot >= 0 ? slot / BoxPoints : -((-slot + BoxPoints - 1) / BoxPoints);
-    }
-    struct Points {
-        Points() = default;
-        Points(const Points& other)
-            : points(other.points), boxes(other.boxes), frontSlot(other.frontSlot), firstBlock(other.firstBlock) {}
-        Deque points;
-        // The box of the points of each block of BoxPoints slots; a prepended point takes the
-        // slot before the head's, so blocks keep their points whatever the end they grow at.
-        std::deque<PointBox> boxes;
-        std::int64_t frontSlot = 0;
-        std::int64_t firstBlock = 0;
-        // Widens the box of the block of that slot (made when new) by the point; a box may be
-        // wider than its points (a point that found no memory), never narrower.
-        void boxAt(std::int64_t slot, long double x, long double y) {
-            const std::int64_t block = blockOf(slot);
+    // One allocation: the packed points of `capacity` slots, then the box of each block. Only
+    // the first chunk may have free slots at its front, only the last at its back; every chunk
+    // between them is full, with ChunkPoints.
+    struct Chunk {
+        std::unique_ptr<unsigned char[]> memory;
+        std::size_t capacity = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+
+        static std::size_t boxOffset(std::size_t capacity) {
+            return (capacity * PointBytes + alignof(PointBox) - 1) / alignof(PointBox) * alignof(PointBox);
+        }
+        static std::size_t blocks(std::size_t capacity) { return (capacity + BoxPoints - 1) / BoxPoints; }
+        explicit Chunk(std::size_t slotCount)
+            : memory(new unsigned char[boxOffset(slotCount) + blocks(slotCount) * sizeof(PointBox)]), capacity(slotCount) {
             constexpr long double inf = std::numeric_limits<long double>::infinity();
-            if (boxes.empty()) {
-                boxes.push_back({inf, -inf, inf, -inf});
-                firstBlock = block;
-            } else if (block < firstBlock) {
-                boxes.push_front({inf, -inf, inf, -inf});
-                firstBlock = block;
-            } else if (block - firstBlock == static_cast<std::int64_t>(boxes.size())) {
-                boxes.push_back({inf, -inf, inf, -inf});
-            }
-            PointBox& box = boxes[static_cast<std::size_t>(block - firstBlock)];
+            for (std::size_t b = 0; b < blocks(slotCount); ++b) new (boxes() + b) PointBox{inf, -inf, inf, -inf};
+        }
+        Chunk(const Chunk& other) : Chunk(other.capacity) {
+            begin = other.begin;
+            end = other.end;
+            std::memcpy(memory.get(), other.memory.get(), boxOffset(capacity) + blocks(capacity) * sizeof(PointBox));
+        }
+        Chunk(Chunk&&) noexcept = default;
+        Chunk& operator=(Chunk&&) noexcept = default;
+
+        unsigned char* slot(std::size_t i) { return memory.get() + i * PointBytes; }
+        const unsigned char* slot(std::size_t i) const { return memory.get() + i * PointBytes; }
+        PointBox* boxes() { return std::launder(reinterpret_cast<PointBox*>(memory.get() + boxOffset(capacity))); }
+        const PointBox* boxes() const {
+            return std::launder(reinterpret_cast<const PointBox*>(memory.get() + boxOffset(capacity)));
+        }
+        void widen(std::size_t i, long double x, long double y) {
+            PointBox& box = boxes()[i / BoxPoints];
             if (x < box.minX) box.minX = x;
             if (x > box.maxX) box.maxX = x;
             if (y < box.minY) box.minY = y;
             if (y > box.maxY) box.maxY = y;
         }
+        void store(std::size_t i, long double x, long double y, long double param) {
+            unsigned char* at = slot(i);
+            std::memcpy(at, &x, RealBytes);
+            std::memcpy(at + RealBytes, &y, RealBytes);
+            std::memcpy(at + 2 * RealBytes, &param, RealBytes);
+            widen(i, x, y);
+        }
+        // A chunk of `slotCount` slots holding the same points, from slot `first` on.
+        Chunk movedTo(std::size_t slotCount, std::size_t first) const {
+            Chunk grown(slotCount);
+            const std::size_t count = end - begin;
+            std::memcpy(grown.slot(first), slot(begin), count * PointBytes);
+            grown.begin = first;
+            grown.end = first + count;
+            for (std::size_t i = grown.begin; i < grown.end; ++i)
+                grown.widen(i, realAt(grown.slot(i)), realAt(grown.slot(i) + RealBytes));
+            return grown;
+        }
+    };
+
+    struct Points {
+        Points() = default;
+        Points(const Points& other) : chunks(other.chunks), size(other.size) {}
+        std::vector<Chunk> chunks;
+        std::size_t size = 0;
         // Identities, not state: no two sequences may share one, whatever owns them.
         std::uint64_t serial = [] {
             static std::atomic<std::uint64_t> next{1};
             return next.fetch_add(1, std::memory_order_relaxed);
         }();
+
+        // An end chunk grows by doubling up to ChunkPoints, so that a short curve takes little
+        // more than its points; beyond that a new chunk starts.
+        static constexpr std::size_t FirstChunkPoints = 8;
+        void makeRoomAtBack() {
+            if (!chunks.empty() && chunks.back().end < chunks.back().capacity) return;
+            if (chunks.empty()) {
+                chunks.emplace_back(FirstChunkPoints);
+            } else if (Chunk& last = chunks.back(); last.capacity < ChunkPoints) {
+                last = last.movedTo(std::min(2 * last.capacity, ChunkPoints), last.begin);
+            } else {
+                chunks.emplace_back(ChunkPoints);
+            }
+        }
+        void makeRoomAtFront() {
+            if (!chunks.empty() && chunks.front().begin > 0) return;
+            if (chunks.empty()) {
+                chunks.emplace_back(FirstChunkPoints);
+                chunks.front().begin = chunks.front().end = FirstChunkPoints;
+            } else if (Chunk& first = chunks.front(); first.capacity < ChunkPoints) {
+                const std::size_t slotCount = std::min(2 * first.capacity, ChunkPoints);
+                // A chunk that is also the last keeps its free slots at the back for appends.
+                const std::size_t back = first.capacity - first.end;
+                first = first.movedTo(slotCount, slotCount - (first.end - first.begin) - back);
+            } else {
+                Chunk added(ChunkPoints);
+                added.begin = added.end = ChunkPoints;
+                chunks.insert(chunks.begin(), std::move(added));
+            }
+        }
     };
+
+    const unsigned char* bytesOf(std::size_t i) const {
+        const std::vector<Chunk>& chunks = m_points->chunks;
+        const std::size_t first = chunks.front().end - chunks.front().begin;
+        if (i < first) return chunks.front().slot(chunks.front().begin + i);
+        const std::size_t rest = i - first;
+        return chunks[1 + rest / ChunkPoints].slot(rest % ChunkPoints);
+    }
     Points& storage() {
         if (!m_points) m_points = std::make_unique<Points>();
         return *m_points;
     }
-    static const Deque& noPoints() {
-        static const Deque none;
-        return none;
-    }
+
     std::unique_ptr<Points> m_points;
 };
+
+inline void CurveRecord::Iterator::enter(std::size_t chunk) {
+    // Skips empty chunks (a first chunk that found no memory for its point).
+    while (chunk < m_chunks->size() && (*m_chunks)[chunk].begin == (*m_chunks)[chunk].end) ++chunk;
+    m_chunk = chunk;
+    if (chunk == m_chunks->size()) {
+        m_at = m_chunkEnd = nullptr;
+        return;
+    }
+    const Chunk& c = (*m_chunks)[chunk];
+    m_at = c.slot(c.begin);
+    m_chunkEnd = c.slot(c.end);
+}
 
 /// A deep copy of the record's points, in the same order.
 inline CurveRecord copyPoints(const CurveRecord& record) { return record; }

@@ -256,7 +256,10 @@ void FileWriter::curves(const CurveVector& curves) {
         for (std::size_t start = 0, piece = 0; piece < storedPieces(size); ++piece, start += MaxCount - 1) {
             const std::size_t end = std::min(size, start + MaxCount);
             putU16(static_cast<std::uint16_t>(end - start));
-            for (std::size_t i = start; i < end; ++i) transferPoint(*this, (*curve)[i]);
+            for (std::size_t i = start; i < end; ++i) {
+                const CurvePoint point = (*curve)[i];
+                transferPoint(*this, point);
+            }
         }
     }
 }

@@ -39,7 +39,7 @@ protected:
         return function;
     }
 
-    static const CurvePoint& startOf(const CurveRecord& curve) {
+    static CurvePoint startOf(const CurveRecord& curve) {
         return *std::find_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param == 0; });
     }
 };
