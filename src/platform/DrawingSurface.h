@@ -3,11 +3,19 @@
 
 #include "platform/Colour.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace drovan {
 
 enum class RasterOp { Copy, Xor };
+
+/// One step of a polyline: a line to (x, y) with the current pen, or a move there.
+struct PathStep {
+    int x;
+    int y;
+    bool line;
+};
 
 /// A 2-D drawing surface in client pixels. Coordinates are 32-bit and may lie far outside
 /// the surface: it clips.
@@ -29,6 +37,16 @@ public:
     /// current position. The end pixel itself is not painted, so a polyline paints every
     /// joint once (which XOR drawing needs).
     virtual void lineTo(int x, int y) = 0;
+    /// The steps in order, as lineTo and moveTo would take them one by one; a surface may
+    /// draw a whole run of lines faster.
+    virtual void drawPath(const PathStep* steps, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (steps[i].line)
+                lineTo(steps[i].x, steps[i].y);
+            else
+                moveTo(steps[i].x, steps[i].y);
+        }
+    }
     /// Fills [left, right) × [top, bottom) with the brush and outlines it with the pen.
     virtual void rectangle(int left, int top, int right, int bottom) = 0;
 

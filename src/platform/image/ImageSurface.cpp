@@ -115,12 +115,27 @@ bool clipWalk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db
     return true;
 }
 
-void thinLine(QImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour, RasterOp op) {
+// The pixels of an image as the line walk needs them, fetched once for a whole path: each of
+// these is a call into Qt, and bits() checks whether the image must be detached.
+struct Raster {
+    std::uint32_t* bits;
+    std::int64_t width;
+    std::int64_t height;
+    std::ptrdiff_t stride;
+};
+
+Raster rasterOf(QImage& image) {
     std::uint32_t* bits = pixels(image);
+    if (!bits) return {nullptr, 0, 0, 0};
+    return {bits, image.width(), image.height(), image.bytesPerLine() / 4};
+}
+
+void thinLine(const Raster& raster, int x0, int y0, int x1, int y1, std::uint32_t colour, RasterOp op) {
+    std::uint32_t* bits = raster.bits;
     if (!bits) return;
-    const std::int64_t width = image.width();
-    const std::int64_t height = image.height();
-    const std::ptrdiff_t stride = image.bytesPerLine() / 4;
+    const std::int64_t width = raster.width;
+    const std::int64_t height = raster.height;
+    const std::ptrdiff_t stride = raster.stride;
     const std::int64_t dx = std::int64_t{x1} - x0;
     const std::int64_t dy = std::int64_t{y1} - y0;
     const std::int64_t adx = dx < 0 ? -dx : dx;
@@ -230,9 +245,25 @@ void ImageSurface::lineTo(int x, int y) {
     m_y = y;
     if (x0 == x && y0 == y) return;
     if (m_pen.width <= 1)
-        thinLine(m_image, x0, y0, x, y, packed(m_pen.colour), m_op);
+        thinLine(rasterOf(m_image), x0, y0, x, y, packed(m_pen.colour), m_op);
     else
         wideLine(m_image, x0, y0, x, y, m_pen.colour, std::min(m_pen.width, maxPenWidth), m_op);
+}
+
+void ImageSurface::drawPath(const PathStep* steps, std::size_t count) {
+    if (m_pen.width > 1) {
+        DrawingSurface::drawPath(steps, count);
+        return;
+    }
+    const Raster raster = rasterOf(m_image);
+    const std::uint32_t colour = packed(m_pen.colour);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int x0 = m_x;
+        const int y0 = m_y;
+        m_x = steps[i].x;
+        m_y = steps[i].y;
+        if (steps[i].line && (x0 != m_x || y0 != m_y)) thinLine(raster, x0, y0, m_x, m_y, colour, m_op);
+    }
 }
 
 void ImageSurface::rectangle(int left, int top, int right, int bottom) {

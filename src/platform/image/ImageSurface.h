@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ public:
     RasterOp rasterOp() const override { return m_op; }
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
+    void drawPath(const PathStep* steps, std::size_t count) override;
     void rectangle(int left, int top, int right, int bottom) override;
     Rgb pixel(int x, int y) const override;
     void setPixel(int x, int y, Rgb colour) override;
