@@ -92,6 +92,24 @@ void writeFunctionFile(benchmark::State& state) {
 }
 BENCHMARK(writeFunctionFile)->Unit(benchmark::kMillisecond);
 
+// The same picture repeated to the given number of points: the time per point must not grow.
+void writeLargeFunctionFile(benchmark::State& state) {
+    Picture& p = picture();
+    FunctionList functions;
+    functions.append(std::make_unique<FunctionDef>(makeTemplate()));
+    auto function = std::make_unique<FunctionDef>(makeFromTemplate("spirals", functions[0]));
+    function->nature = LevelCurve;
+    for (int copy = 0; copy < state.range(0) / Points; ++copy)
+        for (const auto& curve : p.window.functions[1].curves) function->curves.insertCopyAt(*curve, function->curves.count());
+    functions.append(std::move(function));
+    for (auto _ : state) {
+        std::optional<std::string> file = writeFunctionFile(p.window.view, functions);
+        benchmark::DoNotOptimize(file);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(writeLargeFunctionFile)->Arg(Points)->Arg(4 * Points)->Arg(10 * Points)->Unit(benchmark::kMillisecond);
+
 void readFunctionFile(benchmark::State& state) {
     Picture& p = picture();
     const std::string file = writeFunctionFile(p.window.view, p.window.functions).value_or("");

@@ -134,6 +134,21 @@ public:
         for (const Chunk& chunk : m_points->chunks)
             if (chunk.end > chunk.begin) run(chunk.slot(chunk.begin), chunk.end - chunk.begin);
     }
+    /// The same for the points from index `from` to before `to` (to <= size()).
+    template <typename Run>
+    void forEachRun(std::size_t from, std::size_t to, Run run) const {
+        if (from >= to) return;
+        const std::vector<Chunk>& chunks = m_points->chunks;
+        const std::size_t firstCount = chunks.front().end - chunks.front().begin;
+        std::size_t chunk = from < firstCount ? 0 : 1 + (from - firstCount) / ChunkPoints;
+        std::size_t slot = from < firstCount ? chunks.front().begin + from : (from - firstCount) % ChunkPoints;
+        for (std::size_t left = to - from; left > 0; slot = chunks[++chunk].begin) {
+            const std::size_t count = std::min(left, chunks[chunk].end - slot);
+            run(chunks[chunk].slot(slot), count);
+            left -= count;
+            if (left == 0) break;
+        }
+    }
 
     /// Tells apart the point sequences this process has stored: a sequence gets a new serial
     /// when its first point is stored or it is copied, and then only grows at its ends until
@@ -143,12 +158,16 @@ public:
 
     /// The points in order, block by block: visit(point) for each point of each block for
     /// which wanted(box) is true; wanted sees the blocks in order, after the points before.
+    /// Boxes of blocks at the ends of the curve that are not full cover the whole plane.
     template <typename Wanted, typename Visit>
     void scanBlocks(Wanted wanted, Visit visit) const {
         if (!m_points) return;
+        // A block at an end of the curve that is not full yet has no box of its own.
+        constexpr long double inf = std::numeric_limits<long double>::infinity();
+        constexpr PointBox everywhere{-inf, inf, -inf, inf};
         for (const Chunk& chunk : m_points->chunks) {
             for (std::size_t block = chunk.begin / BoxPoints; block * BoxPoints < chunk.end; ++block) {
-                if (!wanted(chunk.boxes()[block])) continue;
+                if (!wanted(chunk.full(block) ? chunk.boxes()[block] : everywhere)) continue;
                 const std::size_t from = std::max(chunk.begin, block * BoxPoints);
                 const std::size_t to = std::min(chunk.end, (block + 1) * BoxPoints);
                 for (const unsigned char* at = chunk.slot(from); at != chunk.slot(to); at += PointBytes)
@@ -173,8 +192,7 @@ private:
         static std::size_t blocks(std::size_t capacity) { return (capacity + BoxPoints - 1) / BoxPoints; }
         explicit Chunk(std::size_t slotCount)
             : memory(new unsigned char[boxOffset(slotCount) + blocks(slotCount) * sizeof(PointBox)]), capacity(slotCount) {
-            constexpr long double inf = std::numeric_limits<long double>::infinity();
-            for (std::size_t b = 0; b < blocks(slotCount); ++b) new (boxes() + b) PointBox{inf, -inf, inf, -inf};
+            for (std::size_t b = 0; b < blocks(slotCount); ++b) new (boxes() + b) PointBox{};
         }
         Chunk(const Chunk& other) : Chunk(other.capacity) {
             begin = other.begin;
@@ -190,19 +208,30 @@ private:
         const PointBox* boxes() const {
             return std::launder(reinterpret_cast<const PointBox*>(memory.get() + boxOffset(capacity)));
         }
-        void widen(std::size_t i, long double x, long double y) {
-            PointBox& box = boxes()[i / BoxPoints];
-            if (x < box.minX) box.minX = x;
-            if (x > box.maxX) box.maxX = x;
-            if (y < box.minY) box.minY = y;
-            if (y > box.maxY) box.maxY = y;
+        bool full(std::size_t block) const { return block * BoxPoints >= begin && (block + 1) * BoxPoints <= end; }
+        // The box of a block is made once, when its last slot is filled: keeping it up to date
+        // point by point would store and load extended reals for every point stored.
+        void settle(std::size_t block) {
+            if (!full(block)) return;
+            constexpr long double inf = std::numeric_limits<long double>::infinity();
+            long double minX = inf, maxX = -inf, minY = inf, maxY = -inf;
+            for (std::size_t i = block * BoxPoints; i < (block + 1) * BoxPoints; ++i) {
+                const long double x = realAt(slot(i));
+                const long double y = realAt(slot(i) + RealBytes);
+                // Selects rather than branches: whether a point widens the box is a coin toss.
+                minX = x < minX ? x : minX;
+                maxX = x > maxX ? x : maxX;
+                minY = y < minY ? y : minY;
+                maxY = y > maxY ? y : maxY;
+            }
+            boxes()[block] = {minX, maxX, minY, maxY};
         }
         void store(std::size_t i, long double x, long double y, long double param) {
             unsigned char* at = slot(i);
             std::memcpy(at, &x, RealBytes);
             std::memcpy(at + RealBytes, &y, RealBytes);
             std::memcpy(at + 2 * RealBytes, &param, RealBytes);
-            widen(i, x, y);
+            settle(i / BoxPoints);
         }
         // A chunk of `slotCount` slots holding the same points, from slot `first` on.
         Chunk movedTo(std::size_t slotCount, std::size_t first) const {
@@ -211,8 +240,7 @@ private:
             std::memcpy(grown.slot(first), slot(begin), count * PointBytes);
             grown.begin = first;
             grown.end = first + count;
-            for (std::size_t i = grown.begin; i < grown.end; ++i)
-                grown.widen(i, realAt(grown.slot(i)), realAt(grown.slot(i) + RealBytes));
+            for (std::size_t block = 0; block < blocks(slotCount); ++block) grown.settle(block);
             return grown;
         }
     };

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace drovan {
 
@@ -53,6 +54,15 @@ bool canonicalReal(const unsigned char* bytes) {
     return integerBit != zeroExponent;
 }
 
+// For a canonical encoding, exactly what std::isnan says of its value.
+bool nanReal(const unsigned char* bytes) {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signExponent, bytes + 8, 2);
+    return (signExponent & 0x7FFF) == 0x7FFF && (significand << 1) != 0;
+}
+
 const Rgb& backgroundOf(const PlotView& view) { return view.backgroundBrush.colour; }
 Rgb& backgroundOf(FunctionFileContents& contents) { return contents.background; }
 
@@ -60,6 +70,8 @@ class FileWriter {
 public:
     bool ok = true;
     std::string bytes;
+    /// The formulas already printed, in the order they are written.
+    std::vector<std::string> printed;
 
     void real(long double value, bool (*valid)(long double)) {
         unsigned char raw[sizeof(long double)];
@@ -96,7 +108,9 @@ public:
         if (value.size() > MaxFunctionNameLength || value.find('\0') != std::string::npos) ok = false;
         text(value);
     }
-    void expression(const ExprTree& tree) { text(printExpression(*tree)); }
+    void expression(const ExprTree& tree) {
+        text(m_nextPrinted < printed.size() ? printed[m_nextPrinted++] : printExpression(*tree));
+    }
     void colour(const Rgb& value) {
         putU16(value.red);
         putU16(value.green);
@@ -119,6 +133,7 @@ private:
         bytes.push_back(static_cast<char>(v & 0xFF));
         bytes.push_back(static_cast<char>(v >> 8));
     }
+    std::size_t m_nextPrinted = 0;
 };
 
 class FileReader {
@@ -256,13 +271,53 @@ void FileWriter::curves(const CurveVector& curves) {
         for (std::size_t start = 0, piece = 0; piece < storedPieces(size); ++piece, start += MaxCount - 1) {
             const std::size_t end = std::min(size, start + MaxCount);
             putU16(static_cast<std::uint16_t>(end - start));
-            for (std::size_t i = start; i < end; ++i) {
-                const CurvePoint point = (*curve)[i];
-                transferPoint(*this, point);
-            }
+            // The store keeps the 10 bytes of each real as the file does: they are checked as
+            // real() checks a value (canonical, not NaN) and copied whole, never loaded.
+            curve->forEachRun(start, end, [this](const unsigned char* packed, std::size_t points) {
+                const std::size_t length = points * CurveRecord::PointBytes;
+                for (std::size_t at = 0; at < length; at += RealBytes)
+                    if (!canonicalReal(packed + at) || nanReal(packed + at)) ok = false;
+                bytes.append(reinterpret_cast<const char*>(packed), length);
+            });
         }
     }
 }
+
+// Walks the fields as the writer does and counts their bytes, so that the file is written
+// into one allocation of its exact size (a file of ten million points is 300 MB). The formulas
+// it prints are handed to the writer.
+class FileSizer {
+public:
+    std::size_t size = 0;
+    std::vector<std::string> printed;
+
+    void real(long double, bool (*)(long double)) { size += RealBytes; }
+    void count(std::size_t) { size += 2; }
+    void byte(std::uint8_t, bool (*)(unsigned)) { size += 1; }
+    void flag(bool) { size += 1; }
+    void kind(CurveKind, std::uint8_t) { size += 2; }
+    void text(const std::string& value) { size += 2 + value.size(); }
+    void name(const std::string& value) { text(value); }
+    void expression(const ExprTree& tree) {
+        printed.push_back(printExpression(*tree));
+        text(printed.back());
+    }
+    void colour(const Rgb&) { size += 3 * 2; }
+    void pen(const Pen&) { size += 4 * 2; }
+    void curves(const CurveVector& curves) {
+        size += 2;
+        for (const auto& curve : curves) {
+            // The joining point of two pieces is stored in both.
+            const std::size_t pieces = storedPieces(curve->size());
+            size += pieces * CurveBytes + (curve->empty() ? 0 : (curve->size() + pieces - 1) * PointBytes);
+        }
+    }
+    template <typename List, typename Transfer>
+    void records(const List& list, Transfer transfer) {
+        size += 2;
+        for (const auto& item : list) transfer(*item);
+    }
+};
 
 void FileReader::curves(CurveVector& curves) {
     records(curves, CurveBytes, [] { return std::make_unique<CurveRecord>(); }, [this](CurveRecord& curve) {
@@ -315,7 +370,12 @@ void transferRecord(Archive& archive, Def& function) {
 } // namespace
 
 std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions) {
+    FileSizer sizer;
+    transferView(sizer, view);
+    sizer.records(functions, [&sizer](const FunctionDef& function) { transferRecord(sizer, function); });
     FileWriter writer;
+    writer.bytes.reserve(sizer.size);
+    writer.printed = std::move(sizer.printed);
     transferView(writer, view);
     writer.records(functions, [&writer](const FunctionDef& function) { transferRecord(writer, function); });
     if (!writer.ok) return std::nullopt;

@@ -149,6 +149,8 @@ TEST(StoredBytes, FunctionFileIsTheOneRecorded) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size(), 2744952u);
     EXPECT_EQ(fnv1a(*file), 10787845607724721700u);
+    // The file is written into one string of its exact size.
+    EXPECT_EQ(file->capacity(), file->size());
 }
 
 } // namespace
