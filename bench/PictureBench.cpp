@@ -84,7 +84,7 @@ void writeFunctionFile(benchmark::State& state) {
     Picture& p = picture();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::optional<std::string> file = writeFunctionFile(p.window.view, p.window.functions);
+        std::optional<std::string> file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells);
         bytes = file ? file->size() : 0;
         benchmark::DoNotOptimize(bytes);
     }
@@ -103,7 +103,7 @@ void writeLargeFunctionFile(benchmark::State& state) {
         for (const auto& curve : p.window.functions[1].curves) function->curves.insertCopyAt(*curve, function->curves.count());
     functions.append(std::move(function));
     for (auto _ : state) {
-        std::optional<std::string> file = writeFunctionFile(p.window.view, functions);
+        std::optional<std::string> file = writeFunctionFile(p.window.view, functions, p.window.cells);
         benchmark::DoNotOptimize(file);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -112,7 +112,7 @@ BENCHMARK(writeLargeFunctionFile)->Arg(Points)->Arg(4 * Points)->Arg(10 * Points
 
 void readFunctionFile(benchmark::State& state) {
     Picture& p = picture();
-    const std::string file = writeFunctionFile(p.window.view, p.window.functions).value_or("");
+    const std::string file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells).value_or("");
     for (auto _ : state) {
         std::optional<FunctionFileContents> contents = readFunctionFile(file, p.window.cells);
         benchmark::DoNotOptimize(contents);

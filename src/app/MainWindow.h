@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -17,6 +18,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace drovan {
 
@@ -39,6 +41,11 @@ public:
     /// Shows at most one synchronous repaint per this many milliseconds while the core draws
     /// directly; the others become an ordinary update.
     static constexpr int FlushInterval = 15;
+    /// Wheel notches that come quicker than this many milliseconds one after the other become
+    /// one zoom, so that a series re-traces once.
+    static constexpr int WheelPause = 120;
+    /// How long the status line shows why an input was refused before its own text returns.
+    static constexpr int ReasonTime = 5000;
 
     MainWindow();
     ~MainWindow() override;
@@ -51,8 +58,18 @@ public:
     QWidget* clientArea() const;
     /// The menu entry of a command number, or null.
     QAction* commandAction(int command) const;
+    /// The "Recent files" submenu at the end of the File menu: the last files opened, saved or
+    /// merged, most recent first, kept in the user's settings.
+    QMenu* recentFilesMenu() const { return m_recentMenu; }
+    /// At most this many recent files are listed.
+    static constexpr int RecentFileCount = 5;
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
     void runCommand(int command);
+
+    /// `drovan FILE`: the first of the program's arguments (after the ones Qt took) is opened
+    /// as Open would open it; an unreadable file answers "Invalid file." and the start-up
+    /// state stays. Nothing is done without an argument.
+    void openAtStart(const QStringList& arguments);
 
     /// Test and documentation hook (main starts it when the environment variable
     /// DROVAN_SCREENSHOT names a file): once the client area has been painted, the whole window
@@ -77,6 +94,7 @@ private:
         void flushWindow() override;
         void panelChanged() override;
         void closeFunctionsDialog() override;
+        void fileUsed(const std::string& path) override;
 
     private:
         MainWindow& m_window;
@@ -95,11 +113,14 @@ private:
     };
 
     void createMenu();
+    void rememberFile(const QString& path);
+    void showRecentFiles();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
     /// into the widgets.
     void showPanel();
     void showFunctionList();
+    void showReason(const QString& reason);
     void refillWindow();
     void flushWindow();
 
@@ -128,11 +149,13 @@ private:
     QLabel* m_paramCaption = nullptr;
     QLabel* m_paramValue = nullptr;
     std::map<int, QAction*> m_actions;
+    QMenu* m_recentMenu = nullptr;
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.
     PanelState m_shown;
     QPointer<FunctionsDialogView> m_functionsDialog;
     QElapsedTimer m_sinceFlush;
+    QTimer m_reasonTimer;
     QString m_screenshotPath;
     bool m_screenshotScheduled = false;
 };

@@ -14,9 +14,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <ios>
+#include <istream>
+#include <streambuf>
 
 // The commands of a script, each what a menu command, dialog or mouse action of the desktop
 // program does, through the same code:
@@ -26,8 +29,9 @@
 //   open FILE, merge FILE, save FILE, bitmap FILE
 //                            File menu: Open, Open and merge, Save as, Save as Bitmap, with
 //                            FILE given to the file dialog
-//   png FILE                 the plot area as a PNG image; a file that cannot be written ends
-//                            the run with status 1
+//   png FILE                 the plot area as a PNG image (with the scale labels while they are
+//                            shown); a file that cannot be written ends the run with status 1
+//   svg FILE                 File menu: Export as SVG, with FILE given to the file dialog
 //   zoom CX CY AX AY [min|max|nonuniform]
 //                            Zoom parameters: the four texts typed into the dialog, the radio
 //                            button checked when given, OK; OK refused with a beep is followed
@@ -56,13 +60,17 @@
 //   click X Y, clickpx PX PY a left click at the pixel that holds world point (X, Y), as the
 //                            view's transforms give it, or at client pixel (PX, PY)
 //   move X Y, movepx PX PY   a mouse move, likewise
-//   trace, redraw, delete-curve, clear
+//   trace, redraw, delete-curve, clear, labels
 //                            Graphic menu: Trace, Redraw, Delete curve under cursor, Delete
-//                            curves of selected function; a grey command does nothing
+//                            curves of selected function, Scale labels; a grey command does
+//                            nothing
+//   level VALUE              Search for a level curve, VALUE typed into its dialog, OK
+//   crossing, inflection     Search for a crossing, Points of inflection (the next click searches)
 //   answer TEXT, answer cancel
 //                            queues the answer of the next input dialog or question (see
 //                            ScriptAnswers); `answer "cancel"` types the text cancel
-//   rbutton [N]              queues N right-button presses (default 1) for the next tracing
+//   rbutton [N]              queues N right-button presses (default 1) for the next tracing;
+//                            those it does not take end with it
 //   show                     prints the panel:
 //                              the four coordinate lines as they stand ("x = 1.000E+00", ...;
 //                              empty before the first mouse move)
@@ -90,6 +98,28 @@ struct CommandEntry {
     std::size_t minArgs;
     std::size_t maxArgs;
     void (*run)(ScriptSession& session, Args args);
+    /// A click in the plot area: every long action it runs is a tracing, whether or not the
+    /// tracing listens to the right button.
+    bool plotClick = false;
+};
+
+// Standard input read through the C stream, which tells a read error (standard input is
+// a folder, say) from the end of the input; std::cin reports both as the end.
+class StandardInput final : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        const int c = std::getc(stdin);
+        if (c == EOF) {
+            if (std::ferror(stdin)) throw std::ios_base::failure("cannot read standard input");
+            return traits_type::eof();
+        }
+        m_char = static_cast<char>(c);
+        setg(&m_char, &m_char, &m_char + 1);
+        return traits_type::to_int_type(m_char);
+    }
+
+  private:
+    char m_char = 0;
 };
 
 [[noreturn]] void wrongArguments(std::string_view command, const std::string& why) {
@@ -181,6 +211,14 @@ void runSave(ScriptSession& s, Args args) {
 }
 void runBitmap(ScriptSession& s, Args args) {
     fileCommand(s, CmdSaveBitmap, args[0]);
+}
+
+void runSvg(ScriptSession& s, Args args) {
+    fileCommand(s, CmdExportSvg, args[0]);
+}
+
+void runLabels(ScriptSession& s, Args) {
+    s.runCommand(CmdScaleLabels);
 }
 
 void runPng(ScriptSession& s, Args args) {
@@ -433,6 +471,17 @@ void runClear(ScriptSession& s, Args) {
     s.runCommand(CmdDeleteFunctionCurves);
 }
 
+// The text is typed into the dialog as written; the dialog reads its number.
+void runLevel(ScriptSession& s, Args args) {
+    s.answers().answerFirst(args[0].text, [&] { s.runCommand(CmdSearchLevel); });
+}
+void runCrossing(ScriptSession& s, Args) {
+    s.runCommand(CmdCrossing);
+}
+void runInflection(ScriptSession& s, Args) {
+    s.runCommand(CmdInflection);
+}
+
 void runAnswer(ScriptSession& s, Args args) {
     const ScriptWord& word = args[0];
     if (!word.quoted && word.text == "cancel")
@@ -468,6 +517,7 @@ constexpr CommandEntry Commands[] = {
     {"save", "save FILE", 1, 1, runSave},
     {"bitmap", "bitmap FILE", 1, 1, runBitmap},
     {"png", "png FILE", 1, 1, runPng},
+    {"svg", "svg FILE", 1, 1, runSvg},
     {"zoom", "zoom CX CY AX AY [min|max|nonuniform]", 4, 5, runZoom},
     {"axes", "axes X Y SX SY [R G B WIDTH [BR BG BB]]", 4, 11, runAxes},
     {"options", "options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]", 1, 5,
@@ -479,14 +529,18 @@ constexpr CommandEntry Commands[] = {
     {"delete", "delete NAME", 1, 1, runDelete},
     {"select", "select NAME", 1, 1, runSelect},
     {"from", "from X|mouse Y|mouse", 2, 2, runFrom},
-    {"click", "click X Y", 2, 2, runClick},
-    {"clickpx", "clickpx PX PY", 2, 2, runClickPx},
+    {"click", "click X Y", 2, 2, runClick, true},
+    {"clickpx", "clickpx PX PY", 2, 2, runClickPx, true},
     {"move", "move X Y", 2, 2, runMove},
     {"movepx", "movepx PX PY", 2, 2, runMovePx},
     {"trace", "trace", 0, 0, runTrace},
     {"redraw", "redraw", 0, 0, runRedraw},
     {"delete-curve", "delete-curve", 0, 0, runDeleteCurve},
     {"clear", "clear", 0, 0, runClear},
+    {"labels", "labels", 0, 0, runLabels},
+    {"level", "level VALUE", 1, 1, runLevel},
+    {"crossing", "crossing", 0, 0, runCrossing},
+    {"inflection", "inflection", 0, 0, runInflection},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
@@ -556,7 +610,12 @@ void ScriptSession::run(std::span<const ScriptWord> words) {
         if (command.name != name) continue;
         if (args.size() < command.minArgs || args.size() > command.maxArgs)
             wrongArguments(command.name, "expected " + std::string(command.usage));
+        m_answers.beginCommand();
         command.run(*this, args);
+        // The presses queued for a tracing end with it, as a long action of the desktop
+        // program forgets the presses it did not take: a tracing that did not listen to the
+        // right button leaves none for a later, unrelated one.
+        if (m_answers.polled() || (command.plotClick && m_answers.waited())) m_scripted.dropRightButtons();
         return;
     }
     throw ScriptError("unknown command " + inQuotes(name));
@@ -569,6 +628,11 @@ int runScript(ScriptSession& session, std::istream& script, std::string_view nam
         if (status == ScriptReader::Status::End) return ExitSuccess;
         try {
             if (status == ScriptReader::Status::UnclosedQuote) throw ScriptError("unclosed quote");
+            // A script that cannot be read whole has not been run whole.
+            if (status == ScriptReader::Status::LineTooLong)
+                throw ScriptError("line longer than " + std::to_string(ScriptReader::MaxLineLength) +
+                                  " bytes");
+            if (status == ScriptReader::Status::ReadError) throw ScriptError("cannot read the script");
             session.run(reader.words());
         } catch (const ScriptError& e) {
             session.out().flush();
@@ -591,7 +655,11 @@ int runRunCommand(std::span<const std::string_view> args, std::ostream& out, std
         err << "drovan-cli: " << e.what() << '\n';
         return ExitUsage;
     }
-    if (*scriptName == "-") return runScript(std::cin, "-", out, err);
+    if (*scriptName == "-") {
+        StandardInput input;
+        std::istream script(&input);
+        return runScript(script, "-", out, err);
+    }
     const std::string path(*scriptName);
     std::error_code ignored;
     std::ifstream file;

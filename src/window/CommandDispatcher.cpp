@@ -25,6 +25,16 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     case CmdMerge: window.mergeFile(); break;
     case CmdSaveBitmap: window.saveAsBitmap(); break;
     case CmdDefine: dialogs.functionsDialog(window); break;
+    case CmdSavePng: window.savePngFile(); break;
+    case CmdExportSvg: window.exportSvgFile(); break;
+    case CmdScaleLabels:
+        window.scaleLabelsShown = !window.scaleLabelsShown;
+        window.host().repaint();
+        window.host().panelChanged();
+        break;
+    case CmdSearchLevel: askLevel(window); break;
+    case CmdCrossing: setClickMode(window, SearchCrossing); break;
+    case CmdInflection: setClickMode(window, SearchInflection); break;
     default: break;
     }
 }

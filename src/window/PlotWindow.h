@@ -7,6 +7,7 @@
 #include "functions/FunctionDef.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/UserServices.h"
+#include "plot/LevelSearch.h"
 #include "plot/PictureContents.h"
 #include "plot/PlotView.h"
 #include "plot/TraceContext.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drovan {
@@ -50,6 +52,10 @@ enum Command : int {
     CmdCrossing = 118,
     CmdDeleteFunctionCurves = 119,
     CmdInflection = 120,
+    // Beyond the seed's menu: each after the existing entries of its menu.
+    CmdScaleLabels = 121,
+    CmdSavePng = 122,
+    CmdExportSvg = 123,
 };
 
 namespace text {
@@ -57,6 +63,18 @@ inline constexpr const char* StartHint = "Go to Function Define, New function to
 inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
 inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
 inline constexpr const char* InvalidFile = "Invalid file.";
+inline constexpr const char* SearchLevelHint = "Click on screen to draw the nearest level curve of desired level";
+inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";
+inline constexpr const char* SearchInflectionHint = "Click on screen to draw the nearest points of inflection";
+// Why an input was refused, next to the beep.
+inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
+inline constexpr const char* CentreRefused = "Centre must be a number within range";
+inline constexpr const char* ScaleRefused = "Scale must be positive";
+inline constexpr const char* AxesCentreRefused = "Axes position must be a number within range";
+/// Followed by the formula printed back, Error standing where reading failed.
+inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
+/// Followed by the name.
+inline constexpr std::string_view NoSuchFunction = "No function is named ";
 } // namespace text
 
 /// The texts and lists of the control panel, as the window core sets them.
@@ -86,6 +104,10 @@ public:
     /// The highlighted stored point of trace mode (the marker cross) and its curve.
     TraceHighlight highlight;
     long double familySpacing = 0.1;
+    /// The level that "Search for a level curve" asked for.
+    long double searchLevel = 0;
+    /// The program's one pseudo-random sequence (the jumps of the level searches).
+    RandomSequence random;
     TracerState tracer;
     std::uint8_t traceMode = 0;
     std::uint8_t clickMode = DrawCurve;
@@ -93,6 +115,9 @@ public:
     FunctionList functions;
     FunctionDef* currentFunction = nullptr;
     PanelState panel;
+    /// The numbers along the axes, shown over the picture ("Scale labels"), never kept in the
+    /// back buffer or the window image.
+    bool scaleLabelsShown = true;
     ImageSurface backBuffer;
     int clientWidth = 0;
     int clientHeight = 0;
@@ -102,7 +127,8 @@ public:
 
     /// What the tracers reach of this window.
     TraceContext traceContext() {
-        return {view, cells, tracer, m_services, backBuffer, m_host.windowSurface(), [this] { m_host.flushWindow(); }};
+        return {view, cells, tracer, m_services, backBuffer, m_host.windowSurface(),
+                [this] { m_host.flushWindow(); }, &functions};
     }
 
     bool isTemplate(const FunctionDef* function) const { return !functions.empty() && function == &functions[0]; }
@@ -122,10 +148,14 @@ public:
     void redrawPicture();
     /// redrawPicture and a repaint of the whole window.
     void redraw();
-    /// What a paint shows: the back buffer, then the marker cross when it is defined.
+    /// What a paint shows: the back buffer, then the marker cross when it is defined. The
+    /// toolkit window adds the scale labels over it (paintOverlay).
     void paint(ImageSurface& window) const;
-    /// The plot area (client x from PANEL_WIDTH on) of the back buffer as a PNG file;
-    /// false when it cannot be written.
+    /// What the window shows over the picture without keeping it in its image: the scale
+    /// labels when they are shown.
+    void paintOverlay(DrawingSurface& window) const;
+    /// The plot area (client x from PANEL_WIDTH on) of the back buffer, with the scale labels
+    /// when they are shown, as a PNG file; false when it cannot be written.
     bool savePlotAreaPng(const std::string& path) const;
     void setStatus(const std::string& text);
     /// Removes the marker cross from the window (the marker stays defined).
@@ -135,6 +165,15 @@ public:
 
     // --- file commands ---
     void openFile();
+    /// "Save as &PNG...": the plot area with the scale labels, in full colour.
+    void savePngFile();
+    /// "Export as S&VG...": background, axes, ticks, scale labels and every stored curve of
+    /// the plot area as vectors.
+    void exportSvgFile();
+    /// The SVG document of exportSvgFile; nullopt when it could not be made.
+    std::optional<std::string> plotAreaSvg() const;
+    /// Open with the file dialog answered by that name (a file given on the command line).
+    void openNamedFile(const std::string& name);
     void saveFile();
     void mergeFile();
     void saveAsBitmap();

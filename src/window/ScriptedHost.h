@@ -5,6 +5,8 @@
 #include "platform/image/ImageSurface.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace drovan {
 
@@ -18,6 +20,8 @@ public:
     std::function<void()> onPanelChanged;
     int repaints = 0;
     int dialogCloses = 0;
+    /// The names fileUsed was told, oldest first.
+    std::vector<std::string> filesUsed;
 
     void attach(const PlotWindow* window) { m_window = window; }
     ImageSurface& window() { return m_image; }
@@ -29,6 +33,7 @@ public:
         if (onPanelChanged) onPanelChanged();
     }
     void closeFunctionsDialog() override { ++dialogCloses; }
+    void fileUsed(const std::string& path) override { filesUsed.push_back(path); }
 
 private:
     const PlotWindow* m_window = nullptr;

@@ -3,6 +3,8 @@
 
 #include "platform/DrawingSurface.h"
 
+#include <string>
+
 namespace drovan {
 
 /// What the toolkit window does for the window core: show the picture, draw on the screen
@@ -22,6 +24,8 @@ public:
     virtual void panelChanged() = 0;
     /// Close the Functions dialog if it is open.
     virtual void closeFunctionsDialog() = 0;
+    /// A function file was opened, saved or merged under that name (for the recent files).
+    virtual void fileUsed(const std::string& path) = 0;
 };
 
 } // namespace drovan
