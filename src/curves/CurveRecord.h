@@ -250,11 +250,7 @@ private:
         Points(const Points& other) : chunks(other.chunks), size(other.size) {}
         std::vector<Chunk> chunks;
         std::size_t size = 0;
-        // Identities, not state: no two sequences may share one, whatever owns them.
-        std::uint64_t serial = [] {
-            static std::atomic<std::uint64_t> next{1};
-            return next.fetch_add(1, std::memory_order_relaxed);
-        }();
+        std::uint64_t serial = nextSerial();
 
         // An end chunk grows by doubling up to ChunkPoints, so that a short curve takes little
         // more than its points; beyond that a new chunk starts.
@@ -293,6 +289,11 @@ private:
         if (i < first) return chunks.front().slot(chunks.front().begin + i);
         const std::size_t rest = i - first;
         return chunks[1 + rest / ChunkPoints].slot(rest % ChunkPoints);
+    }
+    // Identities, not state: no two sequences may share one, whatever owns them.
+    static std::uint64_t nextSerial() {
+        static std::atomic<std::uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
     }
     Points& storage() {
         if (!m_points) m_points = std::make_unique<Points>();
