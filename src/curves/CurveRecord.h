@@ -158,16 +158,17 @@ public:
 
     /// The points in order, block by block: visit(point) for each point of each block for
     /// which wanted(box) is true; wanted sees the blocks in order, after the points before.
-    /// Boxes of blocks at the ends of the curve that are not full cover the whole plane.
+    /// The box of a block at an end of the curve that is not full covers the whole plane. The
+    /// box of a full block is made by the first scan that needs it, so that storing points
+    /// (a file read, a tracing) pays nothing for them.
     template <typename Wanted, typename Visit>
     void scanBlocks(Wanted wanted, Visit visit) const {
         if (!m_points) return;
-        // A block at an end of the curve that is not full yet has no box of its own.
         constexpr long double inf = std::numeric_limits<long double>::infinity();
         constexpr PointBox everywhere{-inf, inf, -inf, inf};
         for (const Chunk& chunk : m_points->chunks) {
             for (std::size_t block = chunk.begin / BoxPoints; block * BoxPoints < chunk.end; ++block) {
-                if (!wanted(chunk.full(block) ? chunk.boxes()[block] : everywhere)) continue;
+                if (!wanted(chunk.full(block) ? chunk.settled(block) : everywhere)) continue;
                 const std::size_t from = std::max(chunk.begin, block * BoxPoints);
                 const std::size_t to = std::min(chunk.end, (block + 1) * BoxPoints);
                 for (const unsigned char* at = chunk.slot(from); at != chunk.slot(to); at += PointBytes)
@@ -185,6 +186,9 @@ private:
         std::size_t capacity = 0;
         std::size_t begin = 0;
         std::size_t end = 0;
+        // Which blocks have their box made.
+        mutable std::uint64_t made = 0;
+        static_assert(ChunkPoints / BoxPoints <= 64, "one bit a block");
 
         static std::size_t boxOffset(std::size_t capacity) {
             return (capacity * PointBytes + alignof(PointBox) - 1) / alignof(PointBox) * alignof(PointBox);
@@ -197,6 +201,7 @@ private:
         Chunk(const Chunk& other) : Chunk(other.capacity) {
             begin = other.begin;
             end = other.end;
+            made = other.made;
             std::memcpy(memory.get(), other.memory.get(), boxOffset(capacity) + blocks(capacity) * sizeof(PointBox));
         }
         Chunk(Chunk&&) noexcept = default;
@@ -204,15 +209,23 @@ private:
 
         unsigned char* slot(std::size_t i) { return memory.get() + i * PointBytes; }
         const unsigned char* slot(std::size_t i) const { return memory.get() + i * PointBytes; }
-        PointBox* boxes() { return std::launder(reinterpret_cast<PointBox*>(memory.get() + boxOffset(capacity))); }
-        const PointBox* boxes() const {
-            return std::launder(reinterpret_cast<const PointBox*>(memory.get() + boxOffset(capacity)));
+        // The boxes are a cache that a scan fills in, whatever the constness of the record.
+        PointBox* boxes() const {
+            return std::launder(reinterpret_cast<PointBox*>(memory.get() + boxOffset(capacity)));
         }
         bool full(std::size_t block) const { return block * BoxPoints >= begin && (block + 1) * BoxPoints <= end; }
-        // The box of a block is made once, when its last slot is filled: keeping it up to date
-        // point by point would store and load extended reals for every point stored.
-        void settle(std::size_t block) {
-            if (!full(block)) return;
+        // The box of a full block, made the first time it is asked for: a full block gets no
+        // more points, so it stays right. Keeping boxes up to date point by point would load and
+        // store extended reals for every point stored.
+        const PointBox& settled(std::size_t block) const {
+            const std::uint64_t bit = std::uint64_t{1} << block;
+            if ((made & bit) == 0) {
+                boxes()[block] = boxOf(block);
+                made |= bit;
+            }
+            return boxes()[block];
+        }
+        PointBox boxOf(std::size_t block) const {
             constexpr long double inf = std::numeric_limits<long double>::infinity();
             long double minX = inf, maxX = -inf, minY = inf, maxY = -inf;
             for (std::size_t i = block * BoxPoints; i < (block + 1) * BoxPoints; ++i) {
@@ -224,14 +237,13 @@ private:
                 minY = y < minY ? y : minY;
                 maxY = y > maxY ? y : maxY;
             }
-            boxes()[block] = {minX, maxX, minY, maxY};
+            return {minX, maxX, minY, maxY};
         }
         void store(std::size_t i, long double x, long double y, long double param) {
             unsigned char* at = slot(i);
             std::memcpy(at, &x, RealBytes);
             std::memcpy(at + RealBytes, &y, RealBytes);
             std::memcpy(at + 2 * RealBytes, &param, RealBytes);
-            settle(i / BoxPoints);
         }
         // A chunk of `slotCount` slots holding the same points, from slot `first` on.
         Chunk movedTo(std::size_t slotCount, std::size_t first) const {
@@ -240,7 +252,6 @@ private:
             std::memcpy(grown.slot(first), slot(begin), count * PointBytes);
             grown.begin = first;
             grown.end = first + count;
-            for (std::size_t block = 0; block < blocks(slotCount); ++block) grown.settle(block);
             return grown;
         }
     };
