@@ -65,7 +65,7 @@ void writeFunctionFile(benchmark::State& state) {
     Picture& p = picture();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::optional<std::string> file = writeFunctionFile(p.window.view, p.window.functions);
+        std::optional<std::string> file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells);
         bytes = file ? file->size() : 0;
         benchmark::DoNotOptimize(bytes);
     }
@@ -75,7 +75,7 @@ BENCHMARK(writeFunctionFile)->Unit(benchmark::kMillisecond);
 
 void readFunctionFile(benchmark::State& state) {
     Picture& p = picture();
-    const std::string file = writeFunctionFile(p.window.view, p.window.functions).value_or("");
+    const std::string file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells).value_or("");
     for (auto _ : state) {
         std::optional<FunctionFileContents> contents = readFunctionFile(file, p.window.cells);
         benchmark::DoNotOptimize(contents);

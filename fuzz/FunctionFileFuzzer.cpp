@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const drovan::FunctionFileContents* state = &*contents;
     std::optional<drovan::FunctionFileContents> reread[2];
     for (int i = 0; i < 3; ++i) {
-        written[i] = drovan::writeFunctionFile(viewOf(*state), state->functions);
+        written[i] = drovan::writeFunctionFile(viewOf(*state), state->functions, cells);
         if (!written[i]) std::abort();
         if (i == 2) break;
         reread[i] = drovan::readFunctionFile(*written[i], cells);

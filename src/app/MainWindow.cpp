@@ -246,6 +246,10 @@ MainWindow::MainWindow() {
     setObjectName(QStringLiteral("VeltraFenetre"));
     setWindowTitle(QLatin1String(ApplicationName));
     m_services.setDialogParent(this);
+    m_services.onReason = [this](const QString& reason) { showReason(reason); };
+    m_reasonTimer.setSingleShot(true);
+    m_reasonTimer.setInterval(ReasonTime);
+    connect(&m_reasonTimer, &QTimer::timeout, this, [this] { m_status->setText(toQt(m_shown.statusLine)); });
     createMenu();
     m_client = new ClientArea(*this);
     setCentralWidget(m_client);
@@ -386,6 +390,7 @@ void MainWindow::showPanel() {
     if (!m_client) return;
     const PanelState& panel = m_core.panel;
     if (panel.statusLine != m_shown.statusLine) {
+        m_reasonTimer.stop();
         m_status->setText(toQt(panel.statusLine));
         m_shown.statusLine = panel.statusLine;
     }
@@ -414,6 +419,12 @@ void MainWindow::showPanel() {
     for (const auto& [command, action] : m_actions) action->setEnabled(m_core.commandEnabled(command));
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
     m_actions.at(CmdScaleLabels)->setChecked(m_core.scaleLabelsShown);
+}
+
+void MainWindow::showReason(const QString& reason) {
+    if (!m_status) return;
+    m_status->setText(reason);
+    m_reasonTimer.start();
 }
 
 void MainWindow::showFunctionList() {

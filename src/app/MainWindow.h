@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -43,6 +44,8 @@ public:
     /// Wheel notches that come quicker than this many milliseconds one after the other become
     /// one zoom, so that a series re-traces once.
     static constexpr int WheelPause = 120;
+    /// How long the status line shows why an input was refused before its own text returns.
+    static constexpr int ReasonTime = 5000;
 
     MainWindow();
     ~MainWindow() override;
@@ -117,6 +120,7 @@ private:
     /// into the widgets.
     void showPanel();
     void showFunctionList();
+    void showReason(const QString& reason);
     void refillWindow();
     void flushWindow();
 
@@ -151,6 +155,7 @@ private:
     PanelState m_shown;
     QPointer<FunctionsDialogView> m_functionsDialog;
     QElapsedTimer m_sinceFlush;
+    QTimer m_reasonTimer;
     QString m_screenshotPath;
     bool m_screenshotScheduled = false;
 };

@@ -14,9 +14,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <ios>
+#include <istream>
+#include <streambuf>
 
 // The commands of a script, each what a menu command, dialog or mouse action of the desktop
 // program does, through the same code:
@@ -64,7 +67,8 @@
 //   answer TEXT, answer cancel
 //                            queues the answer of the next input dialog or question (see
 //                            ScriptAnswers); `answer "cancel"` types the text cancel
-//   rbutton [N]              queues N right-button presses (default 1) for the next tracing
+//   rbutton [N]              queues N right-button presses (default 1) for the next tracing;
+//                            those it does not take end with it
 //   show                     prints the panel:
 //                              the four coordinate lines as they stand ("x = 1.000E+00", ...;
 //                              empty before the first mouse move)
@@ -92,6 +96,28 @@ struct CommandEntry {
     std::size_t minArgs;
     std::size_t maxArgs;
     void (*run)(ScriptSession& session, Args args);
+    /// A click in the plot area: every long action it runs is a tracing, whether or not the
+    /// tracing listens to the right button.
+    bool plotClick = false;
+};
+
+// Standard input read through the C stream, which tells a read error (standard input is
+// a folder, say) from the end of the input; std::cin reports both as the end.
+class StandardInput final : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        const int c = std::getc(stdin);
+        if (c == EOF) {
+            if (std::ferror(stdin)) throw std::ios_base::failure("cannot read standard input");
+            return traits_type::eof();
+        }
+        m_char = static_cast<char>(c);
+        setg(&m_char, &m_char, &m_char + 1);
+        return traits_type::to_int_type(m_char);
+    }
+
+  private:
+    char m_char = 0;
 };
 
 [[noreturn]] void wrongArguments(std::string_view command, const std::string& why) {
@@ -490,8 +516,8 @@ constexpr CommandEntry Commands[] = {
     {"delete", "delete NAME", 1, 1, runDelete},
     {"select", "select NAME", 1, 1, runSelect},
     {"from", "from X|mouse Y|mouse", 2, 2, runFrom},
-    {"click", "click X Y", 2, 2, runClick},
-    {"clickpx", "clickpx PX PY", 2, 2, runClickPx},
+    {"click", "click X Y", 2, 2, runClick, true},
+    {"clickpx", "clickpx PX PY", 2, 2, runClickPx, true},
     {"move", "move X Y", 2, 2, runMove},
     {"movepx", "movepx PX PY", 2, 2, runMovePx},
     {"trace", "trace", 0, 0, runTrace},
@@ -568,7 +594,12 @@ void ScriptSession::run(std::span<const ScriptWord> words) {
         if (command.name != name) continue;
         if (args.size() < command.minArgs || args.size() > command.maxArgs)
             wrongArguments(command.name, "expected " + std::string(command.usage));
+        m_answers.beginCommand();
         command.run(*this, args);
+        // The presses queued for a tracing end with it, as a long action of the desktop
+        // program forgets the presses it did not take: a tracing that did not listen to the
+        // right button leaves none for a later, unrelated one.
+        if (m_answers.polled() || (command.plotClick && m_answers.waited())) m_scripted.dropRightButtons();
         return;
     }
     throw ScriptError("unknown command " + inQuotes(name));
@@ -581,6 +612,11 @@ int runScript(ScriptSession& session, std::istream& script, std::string_view nam
         if (status == ScriptReader::Status::End) return ExitSuccess;
         try {
             if (status == ScriptReader::Status::UnclosedQuote) throw ScriptError("unclosed quote");
+            // A script that cannot be read whole has not been run whole.
+            if (status == ScriptReader::Status::LineTooLong)
+                throw ScriptError("line longer than " + std::to_string(ScriptReader::MaxLineLength) +
+                                  " bytes");
+            if (status == ScriptReader::Status::ReadError) throw ScriptError("cannot read the script");
             session.run(reader.words());
         } catch (const ScriptError& e) {
             session.out().flush();
@@ -603,7 +639,11 @@ int runRunCommand(std::span<const std::string_view> args, std::ostream& out, std
         err << "drovan-cli: " << e.what() << '\n';
         return ExitUsage;
     }
-    if (*scriptName == "-") return runScript(std::cin, "-", out, err);
+    if (*scriptName == "-") {
+        StandardInput input;
+        std::istream script(&input);
+        return runScript(script, "-", out, err);
+    }
     const std::string path(*scriptName);
     std::error_code ignored;
     std::ifstream file;

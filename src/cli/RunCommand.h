@@ -58,6 +58,7 @@ class ScriptAnswers final : public UserServices {
     }
 
     void beep() override { m_scripted.beep(); }
+    void showReason(const std::string& reason) override { m_scripted.showReason(reason); }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
     std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
@@ -69,12 +70,26 @@ class ScriptAnswers final : public UserServices {
         return m_scripted.saveFileName(caption, filter);
     }
     CursorShape cursor() const override { return m_scripted.cursor(); }
-    void setCursor(CursorShape shape) override { m_scripted.setCursor(shape); }
-    bool pollRightButton() override { return m_scripted.pollRightButton(); }
+    void setCursor(CursorShape shape) override {
+        if (shape == CursorShape::Hourglass) m_waited = true;
+        m_scripted.setCursor(shape);
+    }
+    bool pollRightButton() override {
+        m_polled = true;
+        return m_scripted.pollRightButton();
+    }
+
+    /// Starts watching one command: whether it polls the right button and whether it shows
+    /// the hourglass (the mark of a long action).
+    void beginCommand() { m_polled = m_waited = false; }
+    bool polled() const { return m_polled; }
+    bool waited() const { return m_waited; }
 
   private:
     ScriptedServices& m_scripted;
     std::deque<std::optional<std::string>> m_answers;
+    bool m_polled = false;
+    bool m_waited = false;
 };
 
 /// The dialogs of the menu commands in a script run: the command that opens one sets what

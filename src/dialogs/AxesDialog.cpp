@@ -38,7 +38,8 @@ bool acceptAxesDialog(PlotWindow& window, const AxesDialogFields& fields) {
         !std::isfinite(axesX) || !std::isfinite(axesY)) {
         view.scaleX = oldX;
         view.scaleY = oldY;
-        window.services().beep();
+        window.services().refuse(std::isfinite(axesX) && std::isfinite(axesY) ? text::ScaleRefused
+                                                                               : text::AxesCentreRefused);
         return false;
     }
     return true;

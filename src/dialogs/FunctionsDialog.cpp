@@ -380,6 +380,8 @@ void FunctionsDialog::onConfirmChange() {
         if (function.nature != Function && !function.curves.empty()) releaseTraceCurve(function);
         const std::string_view text = m_controls.formula.text;
         curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells);
+        // An explicit function loses its curves only when its formula no longer reads.
+        if (curvesRemoved && function.nature == Function) releaseTraceCurve(function);
     }
 
     function.visible = m_controls.drawFunction ? 1 : 0;
@@ -395,6 +397,8 @@ void FunctionsDialog::onConfirmChange() {
         } else {
             m_window.services().messageBox("Confirm change", "The drawing step must be positive.",
                                            MessageIcon::None, MessageButtons::Ok);
+            // The field shows the step in force again, not the refused text.
+            setEditText(m_controls.step, formatStepText(function.step));
         }
     }
     for (auto [edit, end] : {std::pair{&m_controls.intervalFrom, &function.intervalFrom},
@@ -409,7 +413,7 @@ void FunctionsDialog::onConfirmChange() {
 
     const bool erroneous = hasError(*function.expression);
     if (erroneous)
-        m_window.services().beep();
+        m_window.services().refuse(std::string(text::FormulaRefused) + printExpression(*function.expression));
     else
         setEditText(m_controls.formula, printExpression(*function.expression));
 
@@ -432,7 +436,9 @@ void FunctionsDialog::onConfirmChange() {
         m_window.host().panelChanged();
     }
 
-    if (erroneous || (function.nature != Function && !curvesRemoved)) return;
+    // A traced function changes the picture; an erroneous one or one of another nature only
+    // when it lost curves.
+    if (!curvesRemoved && (erroneous || function.nature != Function)) return;
     if (m_controls.alwaysRedraw) m_window.redraw();
 }
 

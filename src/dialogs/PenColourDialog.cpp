@@ -11,7 +11,9 @@ namespace {
 std::uint8_t component(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 } // namespace
 
-int readPenWidth(std::string_view text) { return std::clamp(readDecimalInteger(text), 0, MaxPenWidth); }
+int readPenWidth(std::string_view text) {
+    return std::clamp(readDecimalInteger(text), MinPenWidth, MaxPenWidth);
+}
 
 Pen PenColourFields::pen() const {
     return Pen{{component(red), component(green), component(blue)}, readPenWidth(width.substr(0, WidthLimit))};

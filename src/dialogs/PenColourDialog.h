@@ -8,8 +8,8 @@
 
 namespace drovan {
 
-/// The width a pen-width field asks for: its decimal integer, kept within 0 to MaxPenWidth
-/// (a negative width draws as the thinnest line).
+/// The width a pen-width field asks for: its decimal integer, kept within the 16-bit field of
+/// a pen (MinPenWidth to MaxPenWidth); a width below 1 draws as the thinnest line.
 int readPenWidth(std::string_view text);
 
 /// The Pen color dialog ("Pen color") without its widgets: three scroll bars (0-255, page 16)

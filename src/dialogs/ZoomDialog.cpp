@@ -25,7 +25,7 @@ bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     const long double centreY = readDecimal(fields.centreY, ZoomDialogFields::TextLimit);
     // A centre too large for extended reals would make every transform undefined.
     if (!std::isfinite(centreX) || !std::isfinite(centreY)) {
-        window.services().beep();
+        window.services().refuse(text::CentreRefused);
         return false;
     }
     view.centreX = centreX;
@@ -36,7 +36,7 @@ bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     const long double newY = readDecimal(fields.amplitudeY, ZoomDialogFields::TextLimit);
     // An infinite amplitude would make every transform undefined: it is refused like zero.
     if (!(newX > 0) || !(newY > 0) || std::isinf(newX) || std::isinf(newY)) {
-        window.services().beep();
+        window.services().refuse(text::AmplitudeRefused);
         return false;
     }
     view.amplitudeX = newX;
@@ -46,9 +46,13 @@ bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     view.scaleY = (newY / oldY) * view.scaleY;
     view.adjustMode = fields.adjustMode == 1 || fields.adjustMode == 2 ? fields.adjustMode : std::uint8_t{0};
     // An amplitude may not shrink below 1E-10 of the centre's magnitude, so that the scan
-    // steps of the tracers still change the coordinates at extended precision.
-    if (view.amplitudeX < std::fabs(view.centreX) * 1E-10) view.amplitudeX = std::fabs(view.centreX) * 1E-10;
-    if (view.amplitudeY < std::fabs(view.centreY) * 1E-10) view.amplitudeY = std::fabs(view.centreY) * 1E-10;
+    // steps of the tracers still change the coordinates at extended precision. The floor is
+    // the extended value nearest 1E-10, so that a centre of 1E+12 gives exactly 100.
+    constexpr long double AmplitudeFloor = 1E-10L;
+    if (view.amplitudeX < std::fabs(view.centreX) * AmplitudeFloor)
+        view.amplitudeX = std::fabs(view.centreX) * AmplitudeFloor;
+    if (view.amplitudeY < std::fabs(view.centreY) * AmplitudeFloor)
+        view.amplitudeY = std::fabs(view.centreY) * AmplitudeFloor;
     window.resizeView(window.clientWidth, window.clientHeight);
     return true;
 }

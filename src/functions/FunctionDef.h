@@ -102,8 +102,14 @@ FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ);
 /// Index of the first function whose name equals the text exactly, or -1.
 int findByName(const FunctionList& functions, std::string_view name);
 /// Parses the text with the variables of the function's kind and rebuilds the derived trees;
-/// true when curves were removed.
+/// true when curves were removed. An explicit function keeps its curves until it is traced
+/// again, unless the text does not read: an erroneous function keeps no curves.
 bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells);
+/// The tree compileExpression derives from the formula for derivative1 (field 1) or
+/// derivative2 (field 2) of a function of that nature and kind; null for a field it does not
+/// derive (derivative2 of an explicit function).
+ExprTree deriveField(const ExprNode& expression, std::uint8_t nature, CurveKind kind, int field,
+                     const VariableCells& cells);
 void renameFunction(FunctionDef& function, std::string_view name);
 /// Releases the function at index (never 0) and shifts the later entries down.
 bool removeFunction(FunctionList& functions, int index);

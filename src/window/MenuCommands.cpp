@@ -39,7 +39,7 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
     const std::string name = selected->substr(0, SelectionLength);
     const int index = findByName(window.functions, name);
     if (index < 0) {
-        window.services().beep();
+        window.services().refuse(std::string(text::NoSuchFunction) + name);
     } else {
         window.currentFunction = &window.functions[index];
         enableForNature(window, window.currentFunction->nature);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace drovan {
 
@@ -20,6 +22,37 @@ constexpr const char* MergeCaption = "Open and merge";
 constexpr const char* RenamePrompt = "This function has an already used name. New name :";
 constexpr int NameBufferLength = 49;
 constexpr Rgb ExportProgressGrey{128, 128, 128};
+constexpr const char* NothingSaved = "Nothing was saved.";
+
+std::string quoted(const FunctionDef& function) { return "\"" + function.name + "\""; }
+
+// Says what in the state a function file cannot hold, so that the user knows what to change.
+std::string saveProblemText(const FunctionFileBytes& result) {
+    const std::string most = std::to_string(MaxFileCount);
+    switch (result.problem) {
+    case SaveProblem::TooManyFunctions:
+        return "There are more than " + most + " functions, more than a function file can hold. " + NothingSaved;
+    case SaveProblem::TooManyCurves:
+        return "The function " + quoted(*result.function) + " has more than " + most +
+               " curves, more than a function file can hold. " + NothingSaved;
+    case SaveProblem::TextTooLong:
+        return "The function " + quoted(*result.function) + " has a formula or a derivative longer than " + most +
+               " characters, more than a function file can hold. " + NothingSaved;
+    case SaveProblem::TooLarge:
+        return "The file would be larger than " + std::to_string(MaxFileSize) +
+               " bytes, more than Open can read. " + NothingSaved;
+    case SaveProblem::NoMemory:
+        return "No memory left";
+    case SaveProblem::UnstorableValue:
+    case SaveProblem::None:
+        break;
+    }
+    if (!result.function)
+        return std::string("The zoom or axes parameters hold a value that a function file cannot hold. ") +
+               NothingSaved;
+    return "The function " + quoted(*result.function) + " holds a value that a function file cannot hold. " +
+           NothingSaved;
+}
 
 /// Commands that need a selected function of a point-initiated nature.
 constexpr int FunctionCommands[] = {CmdFamily, CmdLimitCurves, CmdOverview, CmdCrossing, CmdDeleteFunctionCurves,
@@ -177,8 +210,12 @@ void PlotWindow::saveFile() {
     const std::optional<std::string> name = m_services.saveFileName("Save as", FctFilter);
     if (!name) return;
     WaitCursor wait(m_services);
-    const std::optional<std::string> bytes = writeFunctionFile(view, functions);
-    if (!bytes || !writeFileAtomically(*name, *bytes))
+    const FunctionFileBytes file = encodeFunctionFile(view, functions, cells);
+    if (!file.bytes) {
+        m_services.messageBox("Save", saveProblemText(file), MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    if (!writeFileAtomically(*name, *file.bytes))
         reportInvalidFile("Save");
     else
         m_host.fileUsed(*name);
@@ -190,6 +227,17 @@ void PlotWindow::mergeFile() {
     WaitCursor wait(m_services);
     std::optional<FunctionFileContents> contents = readFile(*name, MergeCaption);
     if (!contents) return;
+    FunctionList& incoming = contents->functions;
+    // Every record but the file's template may be merged; a list that could not be saved
+    // again is refused before anything is asked or changed.
+    if (static_cast<std::size_t>(functions.count()) + static_cast<std::size_t>(incoming.count() - 1) > MaxFileCount) {
+        m_services.messageBox(MergeCaption,
+                              "The functions of the file and the current ones would be more than " +
+                                  std::to_string(MaxFileCount) +
+                                  ", more than a function file can hold. Nothing was merged.",
+                              MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
     if (contents->amplitudeX != view.amplitudeX || contents->amplitudeY != view.amplitudeY ||
         contents->centreX != view.centreX || contents->centreY != view.centreY)
         m_services.messageBox(MergeCaption,
@@ -198,12 +246,18 @@ void PlotWindow::mergeFile() {
                               MessageIcon::Information, MessageButtons::Ok);
 
     const int firstMerged = functions.count();
-    FunctionList& incoming = contents->functions;
-    // Each record after the file's template moves over or is released with the rest.
-    while (incoming.count() > 1) {
-        std::unique_ptr<FunctionDef> candidate = incoming.detachAt(1);
+    // Detached from the end, so that no entry is shifted; merged in file order from the back
+    // of this list. The file's template stays behind and is released with the rest.
+    std::vector<std::unique_ptr<FunctionDef>> candidates;
+    candidates.reserve(static_cast<std::size_t>(incoming.count()));
+    while (incoming.count() > 1) candidates.push_back(incoming.detachAt(incoming.count() - 1));
+    std::unordered_set<std::string> names;
+    names.reserve(static_cast<std::size_t>(functions.count()) + candidates.size());
+    for (const auto& function : functions) names.insert(function->name);
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        std::unique_ptr<FunctionDef> candidate = std::move(*it);
         bool merged = true;
-        while (findByName(functions, candidate->name) >= 0) {
+        while (names.contains(candidate->name)) {
             std::optional<std::string> newName =
                 m_services.inputText(MergeCaption, RenamePrompt, candidate->name, NameBufferLength);
             if (!newName) {
@@ -212,7 +266,10 @@ void PlotWindow::mergeFile() {
             }
             renameFunction(*candidate, *newName);
         }
-        if (merged) functions.append(std::move(candidate));
+        if (merged) {
+            names.insert(candidate->name);
+            functions.append(std::move(candidate));
+        }
     }
     clickMode = DrawCurve;
     appendComboEntries(firstMerged);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drovan {
@@ -60,6 +61,15 @@ inline constexpr const char* StartHint = "Go to Function Define, New function to
 inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
 inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
 inline constexpr const char* InvalidFile = "Invalid file.";
+// Why an input was refused, next to the beep.
+inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
+inline constexpr const char* CentreRefused = "Centre must be a number within range";
+inline constexpr const char* ScaleRefused = "Scale must be positive";
+inline constexpr const char* AxesCentreRefused = "Axes position must be a number within range";
+/// Followed by the formula printed back, Error standing where reading failed.
+inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
+/// Followed by the name.
+inline constexpr std::string_view NoSuchFunction = "No function is named ";
 } // namespace text
 
 /// The texts and lists of the control panel, as the window core sets them.
@@ -108,7 +118,8 @@ public:
 
     /// What the tracers reach of this window.
     TraceContext traceContext() {
-        return {view, cells, tracer, m_services, backBuffer, m_host.windowSurface(), [this] { m_host.flushWindow(); }};
+        return {view, cells, tracer, m_services, backBuffer, m_host.windowSurface(),
+                [this] { m_host.flushWindow(); }, &functions};
     }
 
     bool isTemplate(const FunctionDef* function) const { return !functions.empty() && function == &functions[0]; }

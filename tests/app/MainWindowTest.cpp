@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QWindow>
 #include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -450,7 +452,7 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
     {
         MainWindow other;
         other.core().view.centreX = 2.5L;
-        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions);
+        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions, other.core().cells);
         ASSERT_TRUE(bytes);
         QFile file(good);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -555,7 +557,7 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     for (int i = 0; i < 7; ++i) {
         PlotView view;
         view.centreX = i;
-        const std::optional<std::string> bytes = writeFunctionFile(view, core().functions);
+        const std::optional<std::string> bytes = writeFunctionFile(view, core().functions, core().cells);
         ASSERT_TRUE(bytes);
         const QString path = dir + QStringLiteral("/f%1.fct").arg(i);
         QFile file(path);
@@ -573,6 +575,44 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     EXPECT_EQ(later.core().view.centreX, 4);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
     QDir(dir).removeRecursively();
+}
+
+TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole) {
+    addFunctionWithCurve("graph", Function);
+    window.runCommand(CmdDefine);
+    auto* dialog = window.findChild<FunctionsDialogView*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    // No transient parent: the window manager minimises it on its own.
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    auto* types = dialog->findChild<QListWidget*>(QString::number(TypeList));
+    ASSERT_NE(types, nullptr);
+    const QSize empty = types->size();
+    auto* names = dialog->findChild<QListWidget*>(QString::number(NameList));
+    names->setCurrentRow(names->count() - 1); // load "graph": six types
+    QTest::qWait(10);
+    EXPECT_EQ(types->count(), 6);
+    EXPECT_EQ(types->size(), empty);
+    EXPECT_FALSE(types->verticalScrollBar()->isVisible());
+    for (int row = 0; row < types->count(); ++row)
+        EXPECT_LE(types->fontMetrics().horizontalAdvance(types->item(row)->text()), types->viewport()->width())
+            << types->item(row)->text().toStdString();
+}
+
+TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
+    onNextModal([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("102"))->setText(QStringLiteral("0"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click(); // refused: the dialog stays
+    });
+    window.runCommand(CmdZoom);
+    EXPECT_EQ(labelText("statusLine"), QStringLiteral("Amplitude must be positive"));
+    // The status line's own text comes back with its next change.
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    selectFunction(core(), std::string("slope"));
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
 }
 
 } // namespace

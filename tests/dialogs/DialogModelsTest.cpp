@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace drovan {
 namespace {
 
@@ -35,6 +37,12 @@ TEST(PenColourDialog, ReadsBarsAndWidth) {
     EXPECT_EQ(fields.pen(), (Pen{{10, 20, 200}, 0}));
     acceptPenColourDialog(slot, fields);
     EXPECT_EQ(slot, (Pen{{10, 20, 200}, 0}));
+    // The width is stored as typed, not made one pixel or cut to a byte.
+    for (int width : {-3, 300, 32767}) {
+        fields.width = std::to_string(width);
+        acceptPenColourDialog(slot, fields);
+        EXPECT_EQ(slot.width, width);
+    }
 }
 
 TEST(ColorControl, BackgroundCrossedByTheDiagonal) {

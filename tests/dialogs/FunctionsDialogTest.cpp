@@ -456,6 +456,8 @@ TEST_F(FunctionsDialogTest, StepAboveOneHundredMillionthOnly) {
         // The rest of the confirmation goes on.
         EXPECT_EQ(f.intervalFrom, -2) << c.text;
         EXPECT_FALSE(controls().step.modified) << c.text;
+        // A refused step gives way to the step in force; an accepted one stays as typed.
+        EXPECT_EQ(controls().step.text, c.accepted ? c.text : "0.125") << c.text;
         f.step = 0.125L;
     }
 }
@@ -509,6 +511,65 @@ TEST_F(FunctionsDialogTest, ErroneousFormulaBeepsAndStays) {
     EXPECT_TRUE(g.curves.empty());
     EXPECT_EQ(g.traced, 0);
     EXPECT_EQ(host.repaints, 0);
+}
+
+TEST_F(FunctionsDialogTest, FormulaThatNoLongerReadsLosesItsCurves) {
+    const Pen magenta{{255, 0, 255}, 1};
+    const auto drawnPixels = [&] {
+        int count = 0;
+        for (int y = 0; y < window.backBuffer.height(); ++y)
+            for (int x = 0; x < window.backBuffer.width(); ++x)
+                if (window.backBuffer.pixel(x, y) == magenta.colour) ++count;
+        return count;
+    };
+    for (std::uint8_t nature : {Function, LevelCurve}) {
+        const int natureNumber = nature;
+        SCOPED_TRACE(natureNumber);
+        open();
+        FunctionDef& f = define("f", nature, 0, "x");
+        f.pen = magenta;
+        if (nature != Function) addCurve(f);
+        window.redraw();
+        ASSERT_FALSE(f.curves.empty());
+        ASSERT_GT(drawnPixels(), 0);
+        // Trace mode highlights one of its curves.
+        toggleTrace(window);
+        const CurvePoint& point = *std::min_element(
+            f.curves[0].begin(), f.curves[0].end(),
+            [](const CurvePoint& a, const CurvePoint& b) { return std::fabs(a.x) < std::fabs(b.x); });
+        showCoordinates(window, window.view.screenX(point.x), window.view.screenY(point.y));
+        ASSERT_EQ(window.highlight.function, &f);
+        const int repaints = host.repaints;
+
+        dialog->typeText(FormulaEdit, "sin(");
+        dialog->onConfirmChange();
+        EXPECT_TRUE(hasError(*f.expression));
+        EXPECT_EQ(controls().formula.text, "sin(");
+        EXPECT_TRUE(f.curves.empty());
+        EXPECT_EQ(window.highlight.function, nullptr);
+        EXPECT_EQ(host.repaints, repaints + 1);
+        EXPECT_EQ(drawnPixels(), 0);
+        // Confirmed again, with nothing left to take away, it is not redrawn.
+        dialog->onConfirmChange();
+        EXPECT_EQ(host.repaints, repaints + 1);
+
+        toggleTrace(window);
+        dialog.reset();
+        removeFunction(window.functions, 1);
+        window.panel.comboEntries.clear();
+        dropCurrentFunction(window);
+    }
+    // With "Always redraw while changing" off the curves go all the same, and the picture
+    // waits for the next redraw.
+    open();
+    FunctionDef& g = define("g", Function, 0, "x");
+    ASSERT_FALSE(g.curves.empty());
+    dialog->setCheckBox(AlwaysRedrawBox, false);
+    const int repaints = host.repaints;
+    dialog->typeText(FormulaEdit, "x+");
+    dialog->onConfirmChange();
+    EXPECT_TRUE(g.curves.empty());
+    EXPECT_EQ(host.repaints, repaints);
 }
 
 TEST_F(FunctionsDialogTest, ConfirmedFormulaIsReprinted) {
@@ -735,6 +796,17 @@ TEST_F(FunctionsDialogTest, ButtonsReachTheirHandlers) {
     EXPECT_EQ(subDialogs.penRuns.size(), 1u);
     dialog->pressButton(DeleteFunctionButton);
     EXPECT_EQ(window.functions.count(), 1);
+}
+
+TEST_F(FunctionsDialogTest, AFormulaThatDoesNotReadSaysWhereReadingFailed) {
+    open();
+    define("f", LevelCurve, 0, "x+(y*");
+    EXPECT_EQ(services.beeps(), 1);
+    ASSERT_EQ(services.reasons().size(), 1u);
+    EXPECT_EQ(services.reasons()[0].rfind("Formula cannot be read: ", 0), 0u) << services.reasons()[0];
+    EXPECT_NE(services.reasons()[0].find("Error"), std::string::npos) << services.reasons()[0];
+    define("f", LevelCurve, 0, "x+y");
+    EXPECT_EQ(services.reasons().size(), 1u); // a formula that reads is no refusal
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AxesDialog.h"
 #include "dialogs/ZoomDialog.h"
+#include "window/MenuCommands.h"
 #include "window/CommandDispatcher.h"
 #include "plot/ExplicitTracers.h"
 
 #include "Approx.h"
 #include "window/WindowFixture.h"
+
+#include <functional>
+#include <string>
 
 namespace drovan {
 namespace {
@@ -27,12 +31,25 @@ TEST_F(Zoom, ScalesFollowTheAmplitudes) {
 }
 
 TEST_F(Zoom, AmplitudeFloorAgainstTheCentre) {
-    ZoomDialogFields fields = setupZoomDialog(window);
-    fields.centreX = "1E+12";
-    fields.amplitudeX = "1";
-    ASSERT_TRUE(acceptZoomDialog(window, fields));
-    EXPECT_CLOSE(window.view.amplitudeX, 100);
-    EXPECT_EQ(window.view.amplitudeX, 1E+12L * 1E-10);
+    // The floor is 1E-10 of the centre in extended precision: a round centre gives the round
+    // amplitude exactly (the double 1E-10 widened gave 100.0000000000000036 for 1E+12), and
+    // that is the value a saved file holds.
+    struct Case {
+        const char* centre;
+        long double amplitude;
+    };
+    for (const Case& c :
+         {Case{"1E+12", 100}, Case{"-1E+13", 1000}, Case{"3E+12", 300}, Case{"1E+20", 1E+10L}}) {
+        SCOPED_TRACE(c.centre);
+        ZoomDialogFields fields = setupZoomDialog(window);
+        fields.centreX = c.centre;
+        fields.amplitudeX = "1";
+        fields.centreY = c.centre;
+        fields.amplitudeY = "1E-30";
+        ASSERT_TRUE(acceptZoomDialog(window, fields));
+        EXPECT_EQ(window.view.amplitudeX, c.amplitude);
+        EXPECT_EQ(window.view.amplitudeY, c.amplitude);
+    }
 }
 
 TEST_F(Zoom, NonPositiveAmplitudeBeepsAndKeepsTheCentre) {
@@ -125,9 +142,63 @@ TEST(PenWidth, FieldTexts) {
         const char* text;
         int width;
     };
-    for (const Case& c : {Case{"3", 3}, Case{"  +7x", 7}, Case{"abc", 0}, Case{"-4", 0},
-                          Case{"99999999999999999999", MaxPenWidth}})
+    // Kept as typed within the 16-bit field; only drawing makes a width below 1 one pixel wide.
+    for (const Case& c :
+         {Case{"3", 3}, Case{"  +7x", 7}, Case{"abc", 0}, Case{"0", 0}, Case{"-4", -4}, Case{"300", 300},
+          Case{"32767", 32767}, Case{"70000", 32767}, Case{"-70000", -32768},
+          Case{"99999999999999999999", 32767}, Case{"-99999999999999999999", -32768}})
         EXPECT_EQ(readPenWidth(c.text), c.width) << c.text;
+}
+
+using Reasons = WindowFixture;
+
+TEST_F(Reasons, EveryRefusalBeepsAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(PlotWindow&)> refuse;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"zero amplitude",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.amplitudeY = "0";
+             EXPECT_FALSE(acceptZoomDialog(w, f));
+         },
+         "Amplitude must be positive"},
+        {"centre beyond the extended range",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.centreX = "1E5000";
+             EXPECT_FALSE(acceptZoomDialog(w, f));
+         },
+         "Centre must be a number within range"},
+        {"negative scale",
+         [](PlotWindow& w) {
+             AxesDialogFields f = setupAxesDialog(w);
+             f.scaleY = "-2";
+             EXPECT_FALSE(acceptAxesDialog(w, f));
+         },
+         "Scale must be positive"},
+        {"axes beyond the extended range",
+         [](PlotWindow& w) {
+             AxesDialogFields f = setupAxesDialog(w);
+             f.axesX = "-1E5000";
+             EXPECT_FALSE(acceptAxesDialog(w, f));
+         },
+         "Axes position must be a number within range"},
+        {"unknown function", [](PlotWindow& w) { selectFunction(w, std::string("nobody")); },
+         "No function is named nobody"},
+    };
+    for (const Case& c : cases) {
+        const int beeps = services.beeps();
+        c.refuse(window);
+        EXPECT_EQ(services.beeps(), beeps + 1) << c.what;
+        ASSERT_FALSE(services.reasons().empty()) << c.what;
+        EXPECT_EQ(services.reasons().back(), c.reason) << c.what;
+    }
+    // Reasons are not part of what drovan-cli prints.
+    for (const std::string& line : services.log) EXPECT_EQ(line, "beep");
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "expr/ExprNode.h"
 #include "functions/FunctionDef.h"
-#include "platform/image/ImageSurface.h"
 #include "platform/ScriptedServices.h"
+#include "platform/image/ImageSurface.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerFramework.h"
 
@@ -31,6 +31,7 @@ class WatchedServices final : public UserServices {
     int pendingRightButtons() const { return scripted.pendingRightButtons(); }
 
     void beep() override { scripted.beep(); }
+    void showReason(const std::string& reason) override { scripted.showReason(reason); }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override {
         return scripted.messageBox(caption, text, icon, buttons);

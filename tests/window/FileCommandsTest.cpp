@@ -2,6 +2,9 @@
 #include "window/WindowFixture.h"
 #include "expr/Printer.h"
 #include "files/AtomicFile.h"
+#include "files/FunctionFile.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -145,11 +148,52 @@ TEST_F(FileCommands, FailedSaveLeavesTheTargetUntouched) {
     }
     f.derivative1 = std::move(sum);
     save(target);
-    EXPECT_EQ(services.log, std::vector<std::string>{"message: Save: Invalid file."});
+    EXPECT_EQ(services.log, std::vector<std::string>{"message: Save: The function \"long\" has a formula or a "
+                                                     "derivative longer than 65535 characters, more than a "
+                                                     "function file can hold. Nothing was saved."});
     EXPECT_EQ(contentOf(target), "precious");
+    window.functions.removeAt(1);
     services.log.clear();
     save((folder / "no such folder" / "x.fct").string());
     EXPECT_EQ(services.log, std::vector<std::string>{"message: Save: Invalid file."});
+    // A file nobody may write is refused as writing it in place would be, for root too.
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    services.log.clear();
+    save(target);
+    EXPECT_EQ(services.log, std::vector<std::string>{"message: Save: Invalid file."});
+    EXPECT_EQ(contentOf(target), "precious");
+}
+
+TEST_F(FileCommands, ASaveTheFormatCannotHoldSaysWhatAndNamesTheFunction) {
+    const std::string target = path("keep.fct");
+    writeBytes(target, "precious");
+    FunctionDef& f = addLevel("crowded", "x*y");
+    for (int i = 0; i < 0xFFFF; ++i) f.curves.append(std::make_unique<CurveRecord>());
+    save(target);
+    EXPECT_EQ(services.log, std::vector<std::string>{"message: Save: The function \"crowded\" has more than 65535 "
+                                                     "curves, more than a function file can hold. Nothing was "
+                                                     "saved."});
+    EXPECT_EQ(contentOf(target), "precious");
+    f.curves.removeAt(0);
+    services.log.clear();
+    save(target);
+    EXPECT_TRUE(services.log.empty());
+}
+
+// The derivative of this 249-character formula prints to some 93,000 characters.
+TEST_F(FileCommands, AFormulaWithAVeryLongDerivativeSavesAndOpensBack) {
+    std::string tower = "x";
+    while (tower.size() + 2 <= MaxFormulaLength) tower += "^x";
+    FunctionDef& f = addFunction("tower", Function);
+    compileExpression(f, tower, window.cells);
+    ASSERT_GT(printExpression(*f.derivative1).size(), 0xFFFFu);
+    const ExprTree expected = copyTree(*f.derivative1);
+    save(path("tower.fct"));
+    ASSERT_TRUE(services.log.empty()) << services.log.front();
+    open(path("tower.fct"));
+    ASSERT_TRUE(services.log.empty()) << services.log.front();
+    ASSERT_EQ(window.functions.count(), 2);
+    EXPECT_TRUE(treesEqual(*window.functions[1].derivative1, *expected));
 }
 
 TEST_F(FileCommands, MergeWarnsOnlyForDifferentZoom) {
@@ -202,6 +246,49 @@ TEST_F(FileCommands, RenameThatCollidesAsksAgain) {
     EXPECT_EQ(window.functions[3].name, "c");
     EXPECT_EQ(window.functions[4].name, "d");
     EXPECT_EQ(window.panel.comboEntries, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// A file holding the template and `count` more functions f1, f2, ...
+std::string fileOfManyFunctions(int count, const VariableCells& cells) {
+    FunctionList list;
+    list.append(std::make_unique<FunctionDef>(makeTemplate()));
+    for (int i = 1; i <= count; ++i)
+        list.append(std::make_unique<FunctionDef>(makeFromTemplate("f" + std::to_string(i), list[0])));
+    return writeFunctionFile(PlotView{}, list, cells).value_or("");
+}
+
+TEST_F(FileCommands, AMergeThatCouldNotBeSavedAgainIsRefused) {
+    const std::string file = path("many.fct");
+    writeBytes(file, fileOfManyFunctions(0xFFFE, window.cells));
+    addLevel("mine", "x");
+    window.view.centreX = 1;
+    window.clickMode = SearchLevel;
+    const int repaints = host.repaints;
+    merge(file);
+    EXPECT_EQ(services.log, std::vector<std::string>{"message: Open and merge: The functions of the file and the "
+                                                     "current ones would be more than 65535, more than a function "
+                                                     "file can hold. Nothing was merged."});
+    EXPECT_TRUE(services.prompts().empty());
+    EXPECT_EQ(window.functions.count(), 2);
+    EXPECT_EQ(window.clickMode, SearchLevel);
+    EXPECT_EQ(host.repaints, repaints);
+    EXPECT_EQ(host.dialogCloses, 0);
+}
+
+// The names are looked up in a set: 65534 functions merge at once, in file order, and the
+// list they make can be saved.
+TEST_F(FileCommands, TheLargestMergeKeepsTheOrderAndSavesAgain) {
+    const std::string file = path("many.fct");
+    writeBytes(file, fileOfManyFunctions(0xFFFE, window.cells));
+    merge(file);
+    EXPECT_TRUE(services.log.empty());
+    ASSERT_EQ(window.functions.count(), 0xFFFF);
+    for (int i = 1; i < window.functions.count(); i += 4099)
+        EXPECT_EQ(window.functions[i].name, "f" + std::to_string(i));
+    EXPECT_EQ(window.functions[0xFFFE].name, "f65534");
+    save(path("again.fct"));
+    EXPECT_TRUE(services.log.empty());
+    EXPECT_EQ(contentOf(path("again.fct")).size(), contentOf(file).size());
 }
 
 TEST_F(FileCommands, BitmapOfThePlotArea) {

@@ -113,6 +113,10 @@ QtServices::~QtServices() {
 
 void QtServices::beep() { QApplication::beep(); }
 
+void QtServices::showReason(const std::string& reason) {
+    if (onReason) onReason(QString::fromStdString(reason));
+}
+
 MessageAnswer QtServices::messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                                      MessageButtons buttons) {
     DialogScope scope(*this);

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 namespace drovan {
 
 /// UserServices on Qt Widgets: message boxes, a one-line input dialog, file dialogs, the
@@ -51,6 +53,9 @@ public:
     QWidget* dialogParent() const { return m_dialogParent; }
 
     void beep() override;
+    /// Hands the reason to onReason (the main window's status line).
+    void showReason(const std::string& reason) override;
+    std::function<void(const QString&)> onReason;
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
     /// The answer's UTF-8 form holds at most maxLength bytes; whole characters are cut.
