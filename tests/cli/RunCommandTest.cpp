@@ -418,6 +418,39 @@ TEST(RunCommand, ClicksOnLevelAndGradientFunctionsTraceFromTheClickedPoint) {
     EXPECT_TRUE(cli.window().functions[3].curves[0].empty());
 }
 
+TEST(RunCommand, SearchesForALevelACrossingAndPointsOfInflection) {
+    CliSession cli;
+    const std::string stopHint = "status: Click several times on the right mouse button to stop drawing\n";
+    const std::string clickHint = std::string("status: ") + ClickHint + "\n";
+    ASSERT_EQ(cli.run("define circle level 0 \"x*x+y*y\"\nselect circle\nfrom 0.5 0").status, 0);
+    EXPECT_EQ(cli.run("level 1\nclick 2 2").out,
+              "status: Click on screen to draw the nearest level curve of desired level\n" + stopHint + clickHint);
+    EXPECT_EQ(cli.window().searchLevel, 1);
+    const FunctionDef& circle = cli.window().functions[1];
+    ASSERT_EQ(circle.curves.count(), 1);
+    EXPECT_NEAR(static_cast<double>(circle.curves[0].head().x), 1.0, 1e-3);
+    EXPECT_EQ(cli.run("level -1\nclick 2 2").out,
+              "status: Click on screen to draw the nearest level curve of desired level\n" + stopHint +
+                  "message: Search for a level curve: Value not found.\n" + clickHint);
+    EXPECT_EQ(circle.curves.count(), 1);
+
+    ASSERT_EQ(cli.run("define pendulum diffeq1 2 \"y, -sin(x)\"\nselect pendulum\nfrom 3 0").status, 0);
+    EXPECT_EQ(cli.run("crossing\nclick 2 2").out,
+              "status: Click on screen to draw the nearest crossing\n" + stopHint + clickHint);
+    EXPECT_EQ(cli.window().functions[2].curves.count(), 4);
+
+    ASSERT_EQ(cli.run("define slope diffeq1 0 x\nselect slope").status, 0);
+    EXPECT_EQ(cli.run("inflection\nclick 2 2").out,
+              "status: Click on screen to draw the nearest points of inflection\n" + stopHint +
+                  "message: Points of inflection: No point of inflection found around this point\n" + clickHint);
+    // The level search is grey for a differential equation: its answer is withdrawn.
+    EXPECT_EQ(cli.run("level 5\nanswer cancel").out, "");
+    EXPECT_EQ(cli.window().searchLevel, -1);
+    EXPECT_EQ(cli.window().clickMode, DrawCurve);
+    EXPECT_EQ(cli.session.answers().pending(), 1u);
+    EXPECT_EQ(cli.run("crossing extra").status, 2);
+}
+
 TEST(RunCommand, AScriptThatCannotBeReadWholeFails) {
     // The commands before the line keep their effect; the rest is not run, and the run
     // does not count as a success.
