@@ -3,7 +3,10 @@
 
 #include "window/PlotWindow.h"
 #include "functions/DecimalText.h"
+#include "expr/ExprNode.h"
 #include "plot/DiffEqTracers.h"
+#include "plot/GradientTracers.h"
+#include "plot/LevelCurveTracers.h"
 
 #include <cstddef>
 #include <string_view>
@@ -23,6 +26,12 @@ long double startCoordinate(std::string_view field, long double mouse, long doub
     return centre - amplitude < v && v < centre + amplitude ? v : mouse;
 }
 
+// A function of r or a needs the polar cells set before each evaluation.
+bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function) {
+    return function.expression && (containsVariable(*function.expression, window.cells.variableR) ||
+                                   containsVariable(*function.expression, window.cells.variableA));
+}
+
 void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
                    long double y) {
     TraceContext context = window.traceContext();
@@ -35,7 +44,18 @@ void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& su
         }
         break;
     case LevelCurve:
+        // A click follows the level of the clicked point.
+        if (usesPolarVariables(window, function))
+            traceLevelCurvePolar(context, function, surface, x, y, UndefinedValue);
+        else
+            traceLevelCurve(context, function, surface, x, y, UndefinedValue);
+        break;
     case LevelGradient:
+        if (usesPolarVariables(window, function))
+            traceGradientLinePolar(context, function, surface, x, y);
+        else
+            traceGradientLine(context, function, surface, x, y);
+        break;
     default:
         break;
     }
