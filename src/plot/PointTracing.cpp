@@ -14,11 +14,8 @@ PointTracing::PointTracing(TraceContext& context, FunctionDef& function, Drawing
     : m_context(context), m_function(function), m_surface(surface), m_x0(x0), m_y0(y0), m_s0(function.step),
       m_rules(rules) {}
 
-bool PointTracing::familyMode() const {
-    return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves == 1;
-}
-
 bool PointTracing::createCurve() {
+    m_room = pointsLeft(m_context, m_function);
     try {
         auto owned = std::make_unique<CurveRecord>();
         CurveRecord* curve = owned.get();
@@ -54,6 +51,7 @@ void PointTracing::startBranch() {
     m_context.cells.cellX = m_x0;
     m_context.cells.cellY = m_y0;
     d = 0;
+    m_branchStartSize = m_curve->size();
     m_surface.moveTo(m_context.view.screenX(m_x0), m_context.view.screenY(m_y0));
 }
 
@@ -61,57 +59,23 @@ void PointTracing::beep() {
     m_context.services.beep();
 }
 
-void PointTracing::store(long double x, long double y, long double arc) {
-    if (branch == 0)
-        m_curve->prependPoint(x, y, -arc);
-    else
-        m_curve->appendPoint(x, y, arc);
-}
-
-bool PointTracing::afterStep(long double arc) {
-    const long double x = m_context.cells.cellX;
-    const long double y = m_context.cells.cellY;
-    // A step can overflow or stall only for absurd slopes or a view finer than the
-    // precision of its centre; such a point is not stored and the branch cannot go on.
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
-    const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
-    if (x == previous.x && y == previous.y) return false;
-
-    const FunctionDef& f = m_function;
-    const PlotView& view = m_context.view;
-    TracerState& state = m_context.state;
-    const bool family = familyMode();
-    if (f.stopNearDrawn == 1 && nearOwnCurve(view, *m_curve, x, y, m_s0 / 2)) {
-        store(x, y, arc);
-        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
-        return false;
-    }
-    store(x, y, arc);
-    if (!family) {
-        drawTo(x, y);
-    } else {
-        d = d - m_s0;
-        if (d <= 0) {
-            d = distanceToFamilyCurves(view, state.familyCurves, x, y, 1.5L * m_s0);
-            if (d == 0) return false;
-        }
-    }
-    if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
-        branch = 2;
-        return false;
-    }
-    if (f.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
-        m_context.services.setCursor(CursorShape::Hourglass);
-        return false;
-    }
-    if (m_curve->size() >= state.maxTracedPoints) {
-        branch = 2; // the curve is full: no further branch either
-        return false;
-    }
-    return !outsideScanBounds(state, x, y);
+void PointTracing::outOfMemory() {
+    m_outOfRoom = true;
+    branch = 2;
 }
 
 void PointTracing::finish() {
+    finishCurve();
+    if (!m_outOfRoom) return;
+    // After the curve is drawn, so that the user sees what was kept.
+    try {
+        m_context.services.messageBox(PointBudgetCaption, PointBudgetText, MessageIcon::Warning,
+                                      MessageButtons::Ok);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void PointTracing::finishCurve() {
     if (m_curve == nullptr) return;
     const PlotView& view = m_context.view;
     const bool family = familyMode();
@@ -124,15 +88,6 @@ void PointTracing::finish() {
         m_curve = nullptr;
         m_function.curves.removeAt(m_function.curves.count() - 1);
     }
-}
-
-void PointTracing::drawTo(long double x, long double y) {
-    m_context.view.lineToWorld(m_surface, x, y);
-    show();
-}
-
-void PointTracing::show() {
-    if (m_context.showWindow) m_context.showWindow();
 }
 
 } // namespace drovan

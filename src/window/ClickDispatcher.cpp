@@ -6,7 +6,11 @@
 #include "expr/ExprNode.h"
 #include "plot/DiffEqTracers.h"
 #include "plot/GradientTracers.h"
+#include "plot/CrossingSearch.h"
+#include "plot/DirectionField.h"
+#include "plot/InflectionSearch.h"
 #include "plot/LevelCurveTracers.h"
+#include "plot/LevelSearch.h"
 
 #include <cstddef>
 #include <string_view>
@@ -61,6 +65,15 @@ void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& su
     }
 }
 
+// The level search walks the current function's own f, so it needs a level-curve function.
+void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
+                     long double y) {
+    if (function.nature != LevelCurve) return;
+    TraceContext context = window.traceContext();
+    LevelSearch search{function, window.searchLevel, window.random};
+    searchLevelCurve(context, search, surface, x, y, true);
+}
+
 } // namespace
 
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
@@ -84,10 +97,20 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
 
         switch (window.clickMode) {
         case DrawCurve: drawCurveFrom(window, *function, surface, x, y); break;
+        case SearchLevel: searchLevelFrom(window, *function, surface, x, y); break;
+        case SearchCrossing: {
+            const std::uint8_t kind = functionClassCode(*function);
+            TraceContext context = window.traceContext();
+            if (kind != NoField) searchCrossing(context, *function, surface, x, y, kind, window.random);
+            break;
+        }
+        case SearchInflection: {
+            const std::uint8_t kind = functionClassCode(*function);
+            TraceContext context = window.traceContext();
+            if (kind != NoField) searchInflection(context, *function, surface, x, y, kind, window.random);
+            break;
+        }
         case DrawFamily:
-        case SearchLevel:
-        case SearchCrossing:
-        case SearchInflection:
         default: break;
         }
         window.clickMode = DrawCurve;

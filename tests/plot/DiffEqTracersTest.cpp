@@ -3,13 +3,17 @@
 
 #include "Approx.h"
 #include "expr/Evaluator.h"
+#include "plot/PointBudget.h"
 #include "plot/RecordingSurface.h"
 #include "plot/TracerFixture.h"
 #include "plot/TracerFramework.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -185,32 +189,178 @@ TEST_F(DiffEqTracerTest, SharpSignChangeIsBisectedAndRestartedAtAThirdOfAStep) {
     }
 }
 
-TEST_F(DiffEqTracerTest, SharpChangeIsMeasuredAgainstTheSlopeOfTheScreenDiagonal) {
-    // y' = k x near its vertex changes the slope by k h per step (h = 0.04 there). Beyond
-    // about twice the diagonal's slope Ay / Ax per h, the sign change looks like a vertical
-    // tangent that folds: the branch turns back at the vertex and returns to its start.
+TEST_F(DiffEqTracerTest, ASlopeThroughZeroNeverFolds) {
+    // A solution y(x) with finite slopes cannot have a vertical tangent. y' = k x changes its
+    // slope sharply at the vertex, by k h per step, more than the screen diagonal's slope
+    // Ay / Ax for the larger k; the sign change went through zero, so the branch goes on
+    // across the vertex to the top of the view, the two-step formula keeping y − k x² / 2
+    // constant there (it is exact for a slope linear in x). y' = 10 sin(10 x) has such an
+    // extremum every 0.31 in x: x keeps growing along the chain and the curve crosses the
+    // view, under either option for singularities.
     struct Case {
         const char* text;
         long double amplitudeY;
-        bool folds;
+        long double k; // y' = k x, or 0
+        long double x0;
+        std::uint8_t goOn;
     };
-    const Case cases[] = {{"40*x", 4, false}, {"60*x", 4, true}, {"60*x", 8, false}, {"120*x", 8, true}};
+    const Case cases[] = {{"40*x", 4, 40, -0.3L, 1},        {"60*x", 4, 60, -0.3L, 1},
+                          {"60*x", 8, 60, -0.3L, 1},        {"120*x", 8, 120, -0.3L, 1},
+                          {"120*x", 8, 120, -0.3L, 0},      {"10*sin(10*x)", 4, 0, 0, 1},
+                          {"10*sin(10*x)", 4, 0, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " Ay " + showValue(c.amplitudeY));
+        SCOPED_TRACE(std::string(c.text) + " Ay " + showValue(c.amplitudeY) + (c.goOn ? "" : " stop"));
         view.amplitudeY = c.amplitudeY;
         FunctionDef& f = define(0, c.text);
-        state.startDirectionX = 1;
-        const CurveRecord& curve = trace(f, -0.3L, 0);
-        expectChainShape(curve, -0.3L, 0);
-        long double maxX = -1;
-        for (const CurvePoint& p : curve) maxX = std::max(maxX, p.x);
-        if (c.folds) {
-            EXPECT_LT(maxX, 0.05);
-            EXPECT_LE(normalisedDistance(-0.3L, 0, curve.last().x, curve.last().y), f.step / 2);
-        } else {
-            EXPECT_GT(maxX, 0.5);
+        f.continueAtSingularities = c.goOn;
+        const CurveRecord& curve = trace(f, c.x0, 0);
+        expectChainShape(curve, c.x0, 0);
+        for (std::size_t i = 1; i < curve.size(); ++i) ASSERT_GT(curve[i].x, curve[i - 1].x) << i;
+        if (c.k != 0) {
+            // Both branches are second-order from their second step on.
+            EXPECT_GE(curve.head().y, c.amplitudeY);
             EXPECT_GE(curve.last().y, c.amplitudeY);
+            EXPECT_GT(curve.last().x, 0.1);
+            const CurvePoint& end = curve.last();
+            const CurvePoint& beforeEnd = curve[curve.size() - 2];
+            EXPECT_TRUE(closeTo(end.y - c.k * end.x * end.x / 2, beforeEnd.y - c.k * beforeEnd.x * beforeEnd.x / 2,
+                                1e-12L));
+        } else {
+            EXPECT_LE(curve.head().x, -4);
+            EXPECT_GE(curve.last().x, 4);
+            // y = 1 − cos(10 x), traced at about eight steps to an arch.
+            for (const CurvePoint& p : curve) EXPECT_LT(std::fabs(p.y - (1 - std::cos(10 * p.x))), 0.1L);
         }
+    }
+}
+
+TEST_F(DiffEqTracerTest, ClosedSolutionCurvesCloseAfterOneTurnWithinHalfAPixel) {
+    // Circles x² + y² = R² and the ellipse x² / 4 + y² = 1: the backward branch folds at
+    // both vertical tangents, where the steps follow the curvature, and comes back within
+    // s₀ / 2 of its start after one turn. Half a pixel of the default view is 4 / 210 / 2
+    // world units.
+    struct Case {
+        CurveKind kind;
+        const char* slope;
+        long double x0, y0;
+        long double a, b; // semi-axes along x and y
+    };
+    const Case cases[] = {{0, "-x/y", 0, 1, 1, 1},
+                          {0, "-x/y", 0, 2, 2, 2},
+                          {0, "-x/y", 0, 0.5L, 0.5L, 0.5L},
+                          {1, "-y/x", 1, 0, 1, 1},
+                          {0, "-x/(4*y)", 0, 1, 2, 1}};
+    const long double halfPixel = 0.0095L;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.slope) + " from " + showValue(c.x0) + "," + showValue(c.y0));
+        FunctionDef& f = define(c.kind, c.slope);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        expectChainShape(curve, c.x0, c.y0);
+        EXPECT_EQ(curve.last().param, 0);
+        EXPECT_LE(normalisedDistance(c.x0, c.y0, curve.head().x, curve.head().y), f.step / 2);
+        // Ramanujan's perimeter; a step is s₀ · 4 world units long in this view.
+        const long double h = (c.a - c.b) * (c.a - c.b) / ((c.a + c.b) * (c.a + c.b));
+        const long double perimeter = Pi * (c.a + c.b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+        EXPECT_TRUE(closeTo(-curve.head().param, perimeter, 0.01L)) << showValue(curve.head().param);
+        const long double steps = perimeter / (f.step * view.amplitudeX);
+        EXPECT_GT(curve.size(), 0.97L * steps);
+        EXPECT_LT(curve.size(), 1.05L * steps + 2);
+        long double worst = 0;
+        for (const CurvePoint& p : curve) {
+            // The distance to the ellipse to first order: |F| / |∇F|.
+            const long double level = p.x * p.x / (c.a * c.a) + p.y * p.y / (c.b * c.b) - 1;
+            const long double gradient = std::hypot(2 * p.x / (c.a * c.a), 2 * p.y / (c.b * c.b));
+            worst = std::max(worst, std::fabs(level) / gradient);
+        }
+        std::printf("%s from (%s, %s): %zu points, %.5Lf at most from the orbit\n", c.slope,
+                    showValue(c.x0).c_str(), showValue(c.y0).c_str(), curve.size(), worst);
+        EXPECT_LT(worst, halfPixel);
+    }
+}
+
+TEST_F(DiffEqTracerTest, VerticalTangentsWithoutAFoldArePassed) {
+    // y' = 1 / (3 y²): x = y³ − 1, a vertical tangent at (−1, 0) with the slope positive on
+    // both sides. y' = 2 x / (3 y²) from (1, 1): y = |x|^(2/3), a cusp at the origin where
+    // the slope changes sign through infinity; the passage cuts its tip. Both are followed
+    // across from edge to edge of the view, x growing along the chain: a step that follows
+    // the curvature through the inflection at the tangent may fall back by the cubic term it
+    // leaves out, some 1E-6 here, a thousandth of a pixel.
+    struct Case {
+        const char* text;
+        long double x0, y0;
+        long double (*offset)(long double x, long double y); // 0 on the solution
+        long double tolerance;                                // where |x| > 0.1
+    };
+    const Case cases[] = {
+        {"1/(3*y^2)", 0, 1, [](long double x, long double y) { return x - (y * y * y - 1); }, 0.02L},
+        {"2*x/(3*y^2)", 1, 1, [](long double x, long double y) { return y - std::cbrt(x * x); }, 0.01L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FunctionDef& f = define(0, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        expectChainShape(curve, c.x0, c.y0);
+        EXPECT_LE(curve.head().x, -4);
+        EXPECT_GE(curve.last().x, 4);
+        for (std::size_t i = 1; i < curve.size(); ++i) EXPECT_GT(curve[i].x, curve[i - 1].x - 1e-5L) << i;
+        long double lowest = 1;
+        for (const CurvePoint& p : curve) {
+            if (std::fabs(p.x) > 0.1L) {
+                EXPECT_LT(std::fabs(c.offset(p.x, p.y)), c.tolerance) << showValue(p.param);
+            }
+            if (std::fabs(p.x) < 0.1L) lowest = std::min(lowest, std::fabs(p.y));
+        }
+        // The cusp is passed near its tip, not cut off high above it.
+        if (c.x0 == 1) {
+            EXPECT_LT(lowest, 0.1);
+        }
+    }
+}
+
+// FNV-1a over the 80 bits of every coordinate and param, in chain order.
+std::uint64_t pointsHash(const CurveRecord& curve) {
+    static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended reals");
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const CurvePoint& p : curve) {
+        for (const long double* v : {&p.x, &p.y, &p.param}) {
+            unsigned char bytes[sizeof(long double)] = {};
+            std::memcpy(bytes, v, sizeof(long double));
+            for (int i = 0; i < 10; ++i) {
+                hash ^= bytes[i];
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    return hash;
+}
+
+TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit) {
+    // Recorded before the steps near vertical tangents followed the curvature: curves whose
+    // slope never changes sharply take only first- and second-order steps, which must stay
+    // as they were, and so must the system tracer.
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        long double x0, y0;
+        std::size_t size;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {0, "y", 0, 1, 191, 0x5d394ee615a4ca52ull},
+        {0, "x-y", -3, 2, 321, 0xa67d1020668d77f1ull},
+        {0, "sin(x*y)", 0.5L, 0.5L, 224, 0x57a32b71ca58eb17ull},
+        {0, "x*x-y", 0.3L, -1, 226, 0xac4aca4307b7142full},
+        {1, "x", 1, 0, 191, 0x9aff1b912eca51baull},
+        {1, "sin(x*y)", 0.5L, 0.5L, 224, 0x6b2d86fba6a608b3ull},
+        {2, "-y,x", 1, 0, 258, 0x642710d6d69f4617ull},
+        {2, "y,-sin(x)", 1, 0, 254, 0xf5f2f5ee6bab940cull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
+        FunctionDef& f = define(c.kind, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        EXPECT_EQ(curve.size(), c.size);
+        EXPECT_EQ(pointsHash(curve), c.hash);
     }
 }
 
@@ -370,14 +520,69 @@ TEST_F(DiffEqTracerTest, ClosedOrbitOfTheSystemEndsNearItsStartWithoutAForwardBr
     EXPECT_TRUE(closeTo(-curve.head().param, 2 * Pi, 0.01L));
 }
 
-TEST_F(DiffEqTracerTest, ACurveThatNeverEndsStopsAtThePointLimit) {
-    // Spirals onto the limit cycle r = 1 forwards and into the focus at the origin backwards:
-    // neither branch comes back near its start, leaves the view or meets a press.
-    FunctionDef& f = define(2, "x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x");
+TEST_F(DiffEqTracerTest, ABranchThatNeverEndsStopsAtThePointLimitAndTheOtherIsStillTraced) {
+    // The first spirals onto the limit cycle r = 1 forwards and into the focus at the origin
+    // backwards: neither branch comes back near its start, leaves the view or meets a press,
+    // and each stops when it holds the limit with the start point. The second spirals into
+    // its focus backwards, for ever, but outwards forwards, out of the view within a few
+    // hundred steps.
+    struct Case {
+        const char* text;
+        long double x0, y0;
+        bool forwardLeaves;
+    };
+    const Case cases[] = {{"x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x", 0.5L, 0, false}, {"y , y/5-x", 1, 0, true}};
     state.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 0.5L, 0);
-    expectChainShape(curve, 0.5L, 0);
-    EXPECT_EQ(curve.size(), 5000u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FunctionDef& f = define(2, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        expectChainShape(curve, c.x0, c.y0);
+        const auto negatives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param < 0; });
+        const auto positives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param > 0; });
+        EXPECT_EQ(negatives, 4999);
+        if (c.forwardLeaves) {
+            EXPECT_GT(positives, 100);
+            EXPECT_LT(positives, 4999);
+            EXPECT_TRUE(outsideScanBounds(state, curve.last().x, curve.last().y));
+        } else {
+            EXPECT_EQ(positives, 4999);
+        }
+    }
+}
+
+TEST_F(DiffEqTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatWasStored) {
+    // The picture may hold 150 points and another function holds 100: the circle stops at 50
+    // points on its backward branch, no forward branch follows, the curve is kept and drawn
+    // into the back buffer, and a message says why. With the picture full, only the start
+    // point is stored.
+    FunctionDef& other = TracerFixture::define(Function, 0, "x");
+    auto line = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 100; ++i) line->appendPoint(i / 100.0L, -3, i);
+    other.curves.append(std::move(line));
+    context.picture = &functions;
+    const std::string message = std::string("message: ") + PointBudgetCaption + ": " + PointBudgetText;
+    struct Case {
+        std::size_t budget;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{150, 50}, Case{100, 1}, Case{40, 1}}) {
+        SCOPED_TRACE(c.budget);
+        state.pointBudget = c.budget;
+        services.scripted.log.clear();
+        FunctionDef& f = define(0, "-x/y");
+        f.pen = Pen{{10, 200, 30}, 1};
+        const CurveRecord& curve = trace(f, 0, 1);
+        expectChainShape(curve, 0, 1);
+        EXPECT_EQ(curve.size(), c.size);
+        EXPECT_EQ(curve.last().param, 0);
+        EXPECT_EQ(services.scripted.log, std::vector<std::string>{message});
+        if (c.size > 2) {
+            const CurvePoint& p = curve[1];
+            EXPECT_EQ(backBuffer.pixel(view.screenX(p.x), view.screenY(p.y)), f.pen.colour);
+        }
+    }
+    EXPECT_EQ(other.curves[0].size(), 100u);
 }
 
 TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {

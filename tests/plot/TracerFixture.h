@@ -3,8 +3,8 @@
 
 #include "expr/ExprNode.h"
 #include "functions/FunctionDef.h"
-#include "platform/image/ImageSurface.h"
 #include "platform/ScriptedServices.h"
+#include "platform/image/ImageSurface.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerFramework.h"
 

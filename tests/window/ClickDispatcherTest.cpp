@@ -2,11 +2,13 @@
 #include "window/ClickDispatcher.h"
 
 #include "Approx.h"
+#include "plot/PointBudget.h"
 #include "plot/TracerFramework.h"
 #include "window/WindowFixture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,7 +87,8 @@ TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
 }
 
 TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
-    FunctionDef& f = current(0, "0");
+    // y' = x has neither a crossing nor a point of inflection, and no level to search.
+    FunctionDef& f = current(0, "x");
     for (const std::uint8_t mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
         SCOPED_TRACE(int(mode));
         shown.clear();
@@ -98,6 +101,23 @@ TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
     }
     // Only the click in DrawCurve mode traced a curve.
     EXPECT_EQ(f.curves.count(), 1);
+}
+
+TEST_F(ClickTest, ACurveStopsAtThePointBudgetOfTheWholePicture) {
+    // Every function's stored points count: a graph holds 40 of a budget of 100.
+    FunctionDef& graph = addFunction("g", Function);
+    auto line = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 40; ++i) line->appendPoint(i / 100.0L, 1, i);
+    graph.curves.append(std::move(line));
+    window.tracer.pointBudget = 100;
+    FunctionDef& f = current(0, "0");
+    onClick(window, 400, 250);
+    ASSERT_EQ(f.curves.count(), 1);
+    EXPECT_EQ(f.curves[0].size(), 60u);
+    EXPECT_EQ(services.log, std::vector<std::string>{std::string("message: ") + PointBudgetCaption + ": " +
+                                                     PointBudgetText});
+    EXPECT_EQ(window.clickMode, DrawCurve);
+    EXPECT_EQ(services.cursor(), CursorShape::Arrow);
 }
 
 TEST_F(ClickTest, DispatchesOnTheKindOfTheEquation) {
