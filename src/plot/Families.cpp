@@ -88,7 +88,8 @@ class FamilyFrame {
                 const long double x = cells.cellX;
                 const long double y = cells.cellY;
                 if (!std::isfinite(x) || !std::isfinite(y)) break;
-                const Check check = order == CheckOrder::Common ? checks(walk, x, y, d) : levelChecks(walk, x, y, d);
+                const Check check =
+                    order == CheckOrder::Common ? checks(walk, x, y, d) : levelChecks(walk, x, y, d);
                 if (check == Check::EndOperation) return;
                 if (check == Check::EndBranch) break;
             }
@@ -558,8 +559,8 @@ void familyLevelCurves(TraceContext& context, FunctionDef& function, DrawingSurf
     runFamily<LevelWalk>(context, function, surface, x0, y0, spacing, CheckOrder::LevelCurves);
 }
 
-void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                         long double y0, long double spacing) {
+void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                         long double x0, long double y0, long double spacing) {
     if (!canStart(function, x0, y0, spacing)) return;
     const WaitCursor hourglass(context.services);
     FamilyFrame frame(context, function, x0, y0, spacing);
@@ -582,12 +583,23 @@ void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSu
 void drawFamily(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t fieldKind,
                 long double x0, long double y0, long double spacing) {
     switch (fieldKind) {
-    case SlopeYField: familyDiffEqY(context, function, surface, x0, y0, spacing); break;
-    case SlopeXField: familyDiffEqX(context, function, surface, x0, y0, spacing); break;
-    case LevelField: familyLevelCurves(context, function, surface, x0, y0, spacing); break;
-    case GradientField: familyGradientLines(context, function, surface, x0, y0, spacing); break;
-    case SystemField: familyDiffEqSystem(context, function, surface, x0, y0, spacing); break;
-    default: break;
+    case SlopeYField:
+        familyDiffEqY(context, function, surface, x0, y0, spacing);
+        break;
+    case SlopeXField:
+        familyDiffEqX(context, function, surface, x0, y0, spacing);
+        break;
+    case LevelField:
+        familyLevelCurves(context, function, surface, x0, y0, spacing);
+        break;
+    case GradientField:
+        familyGradientLines(context, function, surface, x0, y0, spacing);
+        break;
+    case SystemField:
+        familyDiffEqSystem(context, function, surface, x0, y0, spacing);
+        break;
+    default:
+        break;
     }
 }
 

@@ -33,8 +33,8 @@ void familyDiffEqSystem(TraceContext& context, FunctionDef& function, DrawingSur
 void familyLevelCurves(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
                        long double y0, long double spacing);
 /// Gradient lines: the transversal is the level curve of f through (x0, y0).
-void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                         long double y0, long double spacing);
+void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                         long double x0, long double y0, long double spacing);
 
 /// The family operation of a field kind (the function class code); nothing for NoField.
 void drawFamily(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t fieldKind,

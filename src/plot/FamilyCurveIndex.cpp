@@ -97,7 +97,8 @@ bool FamilyCurveIndex::scanChain(std::uint32_t first, long double x, long double
     return false;
 }
 
-bool FamilyCurveIndex::scanAll(long double x, long double y, long double limitSquare, long double& best) const {
+bool FamilyCurveIndex::scanAll(long double x, long double y, long double limitSquare,
+                               long double& best) const {
     for (const Point& p : m_points) {
         if (!m_active[p.curve]) continue;
         const long double g = normalisedSquare(m_view, x - p.x, y - p.y);
@@ -111,7 +112,8 @@ bool FamilyCurveIndex::near(long double x, long double y, long double limit) con
     const long double limitSquare = limit * limit;
     long double best = 0;
     Cell centre{};
-    if (!cellOf(x, y, centre) || !(std::fabs(limit) <= m_cellSize * 4)) return scanAll(x, y, limitSquare, best);
+    if (!cellOf(x, y, centre) || !(std::fabs(limit) <= m_cellSize * 4))
+        return scanAll(x, y, limitSquare, best);
     if (scanChain(m_lastFar, x, y, limitSquare, best)) return true;
     if (m_usedSlots == 0) return false;
     // Every point within the limit lies in a cell that meets the limit's square widened by
@@ -141,8 +143,8 @@ long double FamilyCurveIndex::distance(long double x, long double y, long double
     // outwards. After ring r every point left lies at least r cells (less the rounding) away
     // in one coordinate; the search ends when that is farther than the best distance met, or
     // when the rings have covered every occupied cell.
-    const std::int64_t outside = std::max({m_low.i - centre.i, centre.i - m_high.i, m_low.j - centre.j,
-                                           centre.j - m_high.j, std::int64_t{0}});
+    const std::int64_t outside = std::max(
+        {m_low.i - centre.i, centre.i - m_high.i, m_low.j - centre.j, centre.j - m_high.j, std::int64_t{0}});
     for (std::int64_t r = outside;; ++r) {
         const std::int64_t i0 = std::max(m_low.i, centre.i - r);
         const std::int64_t i1 = std::min(m_high.i, centre.i + r);

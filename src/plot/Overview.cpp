@@ -30,12 +30,23 @@ constexpr long double NoRefinement = 7;
 void traceLimitCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                      std::uint8_t fieldKind, long double x, long double y) {
     switch (fieldKind) {
-    case SlopeYField: traceDiffEqY(context, function, surface, x, y); break;
-    case SlopeXField: traceDiffEqX(context, function, surface, x, y); break;
-    case LevelField: traceLevelCurvePolar(context, function, surface, x, y, UndefinedValue); break;
-    case GradientField: traceGradientLinePolar(context, function, surface, x, y); break;
-    case SystemField: traceDiffEqSystem(context, function, surface, x, y); break;
-    default: break;
+    case SlopeYField:
+        traceDiffEqY(context, function, surface, x, y);
+        break;
+    case SlopeXField:
+        traceDiffEqX(context, function, surface, x, y);
+        break;
+    case LevelField:
+        traceLevelCurvePolar(context, function, surface, x, y, UndefinedValue);
+        break;
+    case GradientField:
+        traceGradientLinePolar(context, function, surface, x, y);
+        break;
+    case SystemField:
+        traceDiffEqSystem(context, function, surface, x, y);
+        break;
+    default:
+        break;
     }
 }
 
@@ -73,16 +84,9 @@ class OverviewState {
     const std::uint8_t m_checkFamilyCurves;
 };
 
-struct Anchors {
-    // One point on the inner ellipse per limit curve traced, in the order of familyCurves.
-    CurveRecord limits;
-    // The places where the orientation of the field turned.
-    CurveRecord fallbacks;
-};
-
 // The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors.
 void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                      std::uint8_t fieldKind, const DirectionField& field, Anchors& anchors) {
+                      std::uint8_t fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
     const PlotView& view = context.view;
     VariableCells& cells = context.cells;
     TracerState& state = context.state;
@@ -102,7 +106,8 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
     bool sigmaChanged = false;
     cells.cellA = 0;
     const auto inner = [&](long double theta) {
-        return std::pair{cx + std::cos(theta) * (ax * InnerEllipse), cy + std::sin(theta) * (ay * InnerEllipse)};
+        return std::pair{cx + std::cos(theta) * (ax * InnerEllipse),
+                         cy + std::sin(theta) * (ay * InnerEllipse)};
     };
     for (long double theta = 0; theta < s1 + TwoPi;) {
         const long double x = cx + std::cos(theta) * (ax * OuterEllipse);
@@ -175,11 +180,12 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
 // A family from each anchor of a limit curve, its own limit curve taken out of the family
 // curves meanwhile so that the transversal does not stop at once against it; or, with no
 // limit curve, from each fallback anchor, the transversals kept as family curves.
-void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t fieldKind,
-                  const Anchors& anchors, long double spacing) {
+void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                  std::uint8_t fieldKind, const OverviewAnchors& anchors, long double spacing) {
     TracerState& state = context.state;
     FamilyCurveIndex index(context.view, function.step);
-    for (const auto& curve : state.familyCurves) index.add(*curve);
+    for (const auto& curve : state.familyCurves)
+        index.add(*curve);
     state.familyIndex = &index;
     if (!anchors.limits.empty()) {
         for (std::size_t i = 0; i < anchors.limits.size(); ++i) {
@@ -202,8 +208,8 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
 
 } // namespace
 
-void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t fieldKind,
-                  bool withFamilies, long double spacing) {
+void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                  std::uint8_t fieldKind, bool withFamilies, long double spacing, OverviewAnchors* found) {
     const long double s1 = function.step / 2;
     if (!(s1 > 0) || !std::isfinite(s1)) return;
     std::optional<DirectionField> field = buildDirectionField(function, fieldKind);
@@ -213,7 +219,8 @@ void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& 
     TracerState& state = context.state;
     const PlotView& view = context.view;
     try {
-        Anchors anchors;
+        OverviewAnchors own;
+        OverviewAnchors& anchors = found ? *found : own;
         // The limit curves are traced with half the step, within twice the view.
         function.step = s1;
         state.boundsPreset = 1;

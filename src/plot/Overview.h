@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curves/CurveRecord.h"
 #include "platform/DrawingSurface.h"
 #include "plot/TraceContext.h"
 
@@ -9,6 +10,14 @@
 namespace drovan {
 
 struct FunctionDef;
+
+/// The places on the inner ellipse (0.9 amplitudes) that the scan of the outer ellipse found.
+struct OverviewAnchors {
+    /// One point per limit curve traced, in the order of the scan.
+    CurveRecord limits;
+    /// The places where the orientation of the field turned with its angular component.
+    CurveRecord fallbacks;
+};
 
 /// The limit curves of the function's direction field of that kind (its function class
 /// code): the curves that enter the view from far away. The field is sampled around an
@@ -22,8 +31,10 @@ struct FunctionDef;
 /// press, the branches of the families.
 ///
 /// The function's step, the scan-bound preset, the start direction, the family curves and
-/// their check are as they were afterwards, however the operation ended.
-void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t fieldKind,
-                  bool withFamilies, long double spacing);
+/// their check are as they were afterwards, however the operation ended. `found`, when
+/// given, receives the anchors.
+void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                  std::uint8_t fieldKind, bool withFamilies, long double spacing,
+                  OverviewAnchors* found = nullptr);
 
 } // namespace drovan
