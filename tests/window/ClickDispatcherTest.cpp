@@ -101,9 +101,12 @@ TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
         EXPECT_EQ(shown[0].status, text::StopHint);
         // Only the click in DrawCurve mode traced one curve, and in DrawFamily a family.
         const int added = f.curves.count() - before;
-        if (mode == DrawCurve) EXPECT_EQ(added, 1);
-        if (mode == DrawFamily) EXPECT_GT(added, 1);
-        if (mode != DrawCurve && mode != DrawFamily) EXPECT_EQ(added, 0);
+        const int expected = mode == DrawCurve ? 1 : 0;
+        if (mode == DrawFamily) {
+            EXPECT_GT(added, 1);
+        } else {
+            EXPECT_EQ(added, expected);
+        }
     }
 }
 
