@@ -59,7 +59,7 @@ class FamilyFrame {
     // The start point, with param 0, as the first point of the transversal.
     void storeStart() {
         m_transversal->appendPoint(m_x0, m_y0, 0);
-        m_trail.add(m_x0, m_y0);
+        if (m_indexed) m_trail.add(m_x0, m_y0);
     }
 
     // The member through (x, y); false, with nothing traced, when the picture has no room
@@ -117,7 +117,12 @@ class FamilyFrame {
             m_transversal->prependPoint(x, y, 0);
         else
             m_transversal->appendPoint(x, y, 0);
-        m_trail.add(x, y);
+        if (m_indexed) m_trail.add(x, y);
+    }
+
+    // Whether the transversal has closed on itself.
+    bool closed(long double x, long double y) const {
+        return m_indexed ? m_trail.near(x, y) : nearOwnCurve(m_context.view, *m_transversal, x, y, m_s0 / 2);
     }
 
     // A member every `spacing` along the transversal, one at most per step; the cells are
@@ -148,7 +153,7 @@ class FamilyFrame {
         const bool familyMode = m_context.state.checkFamilyCurves == 1;
         if (!familyMode && nearFamily(x, y)) return Check::EndBranch;
         if (!memberIfDue(walk, x, y, d)) return Check::EndOperation;
-        if (m_trail.near(x, y)) {
+        if (closed(x, y)) {
             // The transversal has closed on itself.
             store(x, y);
             return Check::EndBranch;
@@ -161,7 +166,7 @@ class FamilyFrame {
     }
 
     template <typename Walk> Check levelChecks(Walk& walk, long double x, long double y, long double& d) {
-        if (m_trail.near(x, y)) {
+        if (closed(x, y)) {
             store(x, y);
             return Check::EndBranch;
         }
@@ -179,6 +184,7 @@ class FamilyFrame {
     const long double m_s0;
     // The transversal's points, for its test of closing on itself.
     TrailIndex m_trail;
+    const bool m_indexed = m_context.state.indexFamilyCurves;
     std::unique_ptr<CurveRecord> m_transversal;
     int m_branch = 0;
 };

@@ -186,7 +186,7 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
     FamilyCurveIndex index(context.view, function.step);
     for (const auto& curve : state.familyCurves)
         index.add(*curve);
-    state.familyIndex = &index;
+    if (state.indexFamilyCurves) state.familyIndex = &index;
     if (!anchors.limits.empty()) {
         for (std::size_t i = 0; i < anchors.limits.size(); ++i) {
             const CurvePoint& anchor = anchors.limits[i];

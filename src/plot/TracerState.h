@@ -36,6 +36,9 @@ struct TracerState {
     /// While set, holds the points of familyCurves (those not taken out for a while), and
     /// the proximity tests against familyCurves go through it.
     FamilyCurveIndex* familyIndex = nullptr;
+    /// Whether families and overviews index their transversals and family curves; the
+    /// benchmarks compare with the plain scans.
+    bool indexFamilyCurves = true;
     /// MaxTracedPoints; tests lower it.
     std::size_t maxTracedPoints = MaxTracedPoints;
     /// The most points the whole picture may hold; a tracing that would store more ends
