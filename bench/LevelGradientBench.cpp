@@ -94,7 +94,8 @@ void evaluateAlong(benchmark::State& state, std::uint8_t nature, std::string_vie
     Window w;
     FunctionDef& f = w.define(nature, text);
     Start(w, f);
-    const ExprNode* value = nature == LevelCurve ? f.expression.get() : nullptr;
+    // The evaluators the tracers use.
+    const CompiledExpression* value = nature == LevelCurve ? &f.expression.evaluator() : nullptr;
     VariableCells& cells = w.window.cells;
     long double sum = 0;
     std::size_t steps = 0;
@@ -103,8 +104,8 @@ void evaluateAlong(benchmark::State& state, std::uint8_t nature, std::string_vie
             for (const CurvePoint& p : *curve) {
                 cells.cellX = p.x;
                 cells.cellY = p.y;
-                sum += evaluate(*f.derivative1);
-                sum += evaluate(*f.derivative2);
+                sum += evaluate(f.derivative1.evaluator());
+                sum += evaluate(f.derivative2.evaluator());
                 if (value) sum += evaluate(*value);
             }
             steps += curve->size();

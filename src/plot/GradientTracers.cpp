@@ -25,16 +25,16 @@ inline long double square(long double v) {
 class GradientWalk {
   public:
     GradientWalk(TraceContext& context, const FunctionDef& function, const GradientLineOptions& options)
-        : m_dfdx(*function.derivative1), m_dfdy(*function.derivative2), m_cells(context.cells),
-          m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY), m_dx(options.startDirectionX),
-          m_dy(options.startDirectionY), m_s0(function.step), m_goOn(function.continueAtSingularities == 1),
-          m_polar(options.polarCells) {}
+        : m_dfdx(function.derivative1.evaluator()), m_dfdy(function.derivative2.evaluator()),
+          m_cells(context.cells), m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY),
+          m_dx(options.startDirectionX), m_dy(options.startDirectionY), m_s0(function.step),
+          m_goOn(function.continueAtSingularities == 1), m_polar(options.polarCells) {}
 
     BranchEnd runBranch(PointTracing& tracing);
 
   private:
-    const ExprNode& m_dfdx;
-    const ExprNode& m_dfdy;
+    const CompiledExpression& m_dfdx;
+    const CompiledExpression& m_dfdy;
     VariableCells& m_cells;
     const long double m_ax, m_ay, m_dx, m_dy, m_s0;
     const bool m_goOn;

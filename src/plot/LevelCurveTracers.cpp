@@ -23,10 +23,10 @@ inline long double square(long double v) {
 class LevelCurveWalk {
   public:
     LevelCurveWalk(TraceContext& context, const FunctionDef& function, const LevelCurveOptions& options)
-        : m_f(*function.expression), m_dfdx(*function.derivative1), m_dfdy(*function.derivative2),
-          m_cells(context.cells), m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY),
-          m_dx(options.startDirectionX), m_dy(options.startDirectionY), m_s0(function.step),
-          m_goOn(function.continueAtSingularities == 1), m_polar(options.polarCells) {}
+        : m_f(function.expression.evaluator()), m_dfdx(function.derivative1.evaluator()),
+          m_dfdy(function.derivative2.evaluator()), m_cells(context.cells), m_ax(context.view.amplitudeX),
+          m_ay(context.view.amplitudeY), m_dx(options.startDirectionX), m_dy(options.startDirectionY),
+          m_s0(function.step), m_goOn(function.continueAtSingularities == 1), m_polar(options.polarCells) {}
 
     // The level and the gradient at the start point (in the cells); false when the level is
     // undefined (after a beep) or the gradient undefined or zero (silently).
@@ -52,9 +52,9 @@ class LevelCurveWalk {
         arc = arc + m_s0 * std::sqrt(square(m_ax * nv) + square(m_ay * nu));
     }
 
-    const ExprNode& m_f;
-    const ExprNode& m_dfdx;
-    const ExprNode& m_dfdy;
+    const CompiledExpression& m_f;
+    const CompiledExpression& m_dfdx;
+    const CompiledExpression& m_dfdy;
     VariableCells& m_cells;
     const long double m_ax, m_ay, m_dx, m_dy, m_s0;
     const bool m_goOn;

@@ -59,8 +59,9 @@ void drawLevelCurve(TraceContext& context, FunctionDef& function, DrawingSurface
 class LevelWalk {
   public:
     LevelWalk(TraceContext& context, LevelSearch& search, DrawingSurface& surface, bool draw)
-        : m_context(context), m_search(search), m_surface(surface), m_f(*search.function.expression),
-          m_dfdx(*search.function.derivative1), m_dfdy(*search.function.derivative2), m_cells(context.cells),
+        : m_context(context), m_search(search), m_surface(surface),
+          m_f(search.function.expression.evaluator()), m_dfdx(search.function.derivative1.evaluator()),
+          m_dfdy(search.function.derivative2.evaluator()), m_cells(context.cells),
           m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY), m_s0(search.function.step),
           m_c(search.level), m_draw(draw) {}
 
@@ -108,9 +109,9 @@ class LevelWalk {
     TraceContext& m_context;
     LevelSearch& m_search;
     DrawingSurface& m_surface;
-    const ExprNode& m_f;
-    const ExprNode& m_dfdx;
-    const ExprNode& m_dfdy;
+    const CompiledExpression& m_f;
+    const CompiledExpression& m_dfdx;
+    const CompiledExpression& m_dfdy;
     VariableCells& m_cells;
     const long double m_ax, m_ay, m_s0, m_c;
     const bool m_draw;
@@ -226,9 +227,9 @@ bool refineOntoLevel(TraceContext& context, LevelSearch& search, DrawingSurface&
     bool settled = false;
     for (int i = 0; i < MaxRefinementSteps && !settled; ++i) {
         setPolarCells(cells, false);
-        const long double fv = evaluate(*function.expression);
-        const long double gx = evaluate(*function.derivative1);
-        const long double gy = evaluate(*function.derivative2);
+        const long double fv = evaluate(function.expression.evaluator());
+        const long double gx = evaluate(function.derivative1.evaluator());
+        const long double gy = evaluate(function.derivative2.evaluator());
         search.evaluations += 3;
         if (!defined(fv) || !defined(gx) || !defined(gy)) return reject();
         const long double g = square(ax * gx) + square(ay * gy);
