@@ -208,7 +208,7 @@ struct WalkBase {
 // the roles of x and y ("Rect x'(y,x)").
 template <bool Mirror> struct SlopeWalk : WalkBase {
     SlopeWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
-        : WalkBase{c, f, s}, m_f(*f.expression), m_u(Mirror ? c.cells.cellY : c.cells.cellX),
+        : WalkBase{c, f, s}, m_f(f.expression.evaluator()), m_u(Mirror ? c.cells.cellY : c.cells.cellX),
           m_w(Mirror ? c.cells.cellX : c.cells.cellY), m_au(Mirror ? ay : ax), m_aw(Mirror ? ax : ay) {}
 
     long double stepLength(long double s) const {
@@ -284,7 +284,7 @@ template <bool Mirror> struct SlopeWalk : WalkBase {
             traceDiffEqY(context, function, surface, x, y);
     }
 
-    const ExprNode& m_f;
+    const CompiledExpression& m_f;
     long double& m_u;
     long double& m_w;
     const long double m_au, m_aw;
@@ -296,7 +296,7 @@ template <bool Mirror> struct SlopeWalk : WalkBase {
 // normalised plane, stepped as the system tracer steps with its turning factor fixed at 1.
 struct SystemWalk : WalkBase {
     SystemWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
-        : WalkBase{c, f, s}, m_p(listItem(*f.expression, 1)), m_q(listItem(*f.expression, 2)) {}
+        : WalkBase{c, f, s}, m_p(f.expression.item(1)), m_q(f.expression.item(2)) {}
 
     Start start(long double dir, long double&) {
         const long double q = evaluate(m_q);
@@ -371,8 +371,8 @@ struct SystemWalk : WalkBase {
 
     void member(long double x, long double y) { traceDiffEqSystem(context, function, surface, x, y); }
 
-    const ExprNode& m_p;
-    const ExprNode& m_q;
+    const CompiledExpression& m_p;
+    const CompiledExpression& m_q;
     long double m_tpx = 0, m_tpy = 0;
     bool m_tpDefined = false;
     long double m_ux = 0, m_uy = 0, m_vx = 0, m_vy = 0;
@@ -382,7 +382,7 @@ struct SystemWalk : WalkBase {
 // the normalised gradient; it ends at a summit or a pit instead of passing over it.
 struct LevelWalk : WalkBase {
     LevelWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
-        : WalkBase{c, f, s}, m_dfdx(*f.derivative1), m_dfdy(*f.derivative2) {}
+        : WalkBase{c, f, s}, m_dfdx(f.derivative1.evaluator()), m_dfdy(f.derivative2.evaluator()) {}
 
     Start start(long double, long double&) {
         setPolarCells(context.cells, true);
@@ -434,8 +434,8 @@ struct LevelWalk : WalkBase {
         traceLevelCurveWith(context, function, surface, x, y, options);
     }
 
-    const ExprNode& m_dfdx;
-    const ExprNode& m_dfdy;
+    const CompiledExpression& m_dfdx;
+    const CompiledExpression& m_dfdy;
     long double m_gxp = 0, m_gyp = 0, m_ux = 0, m_uy = 0;
 };
 
@@ -444,7 +444,8 @@ struct LevelWalk : WalkBase {
 // saddle whatever the options say.
 struct GradientWalk : WalkBase {
     GradientWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
-        : WalkBase{c, f, s}, m_f(*f.expression), m_dfdx(*f.derivative1), m_dfdy(*f.derivative2) {}
+        : WalkBase{c, f, s}, m_f(f.expression.evaluator()), m_dfdx(f.derivative1.evaluator()),
+          m_dfdy(f.derivative2.evaluator()) {}
 
     // The level of the start point (in the cells); EndOperation after a beep when it is
     // undefined, silently when the gradient there is undefined or zero.
@@ -502,9 +503,9 @@ struct GradientWalk : WalkBase {
         traceGradientLineWith(context, function, surface, x, y, options);
     }
 
-    const ExprNode& m_f;
-    const ExprNode& m_dfdx;
-    const ExprNode& m_dfdy;
+    const CompiledExpression& m_f;
+    const CompiledExpression& m_dfdx;
+    const CompiledExpression& m_dfdy;
     long double m_c = 0;
     long double m_nu = 0, m_nv = 0;
 };
