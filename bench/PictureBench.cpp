@@ -5,6 +5,7 @@
 #include "window/MouseTracking.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
+#include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -54,12 +56,29 @@ Picture& picture() {
     return shared;
 }
 
+// The whole picture drawn from nothing, as a resize or a zoom needs it (a redraw that only
+// adds curves starts from its last picture).
 void redrawPicture(benchmark::State& state) {
     Picture& p = picture();
-    for (auto _ : state) p.window.redrawPicture();
+    for (auto _ : state) p.window.view.drawPicture(p.window.backBuffer, p.window.functions);
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(redrawPicture)->Unit(benchmark::kMillisecond);
+
+// The floor of a redraw: the pixel of every stored point, nothing drawn.
+void worldToPixel(benchmark::State& state) {
+    Picture& p = picture();
+    std::vector<CurvePoint> points;
+    for (const auto& curve : p.window.functions[1].curves)
+        for (const CurvePoint& point : *curve) points.push_back(point);
+    const PlotView& view = p.window.view;
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (const CurvePoint& point : points) sum += view.screenX(point.x) + view.screenY(point.y);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(worldToPixel)->Unit(benchmark::kMillisecond);
 
 void writeFunctionFile(benchmark::State& state) {
     Picture& p = picture();
@@ -73,6 +92,24 @@ void writeFunctionFile(benchmark::State& state) {
 }
 BENCHMARK(writeFunctionFile)->Unit(benchmark::kMillisecond);
 
+// The same picture repeated to the given number of points: the time per point must not grow.
+void writeLargeFunctionFile(benchmark::State& state) {
+    Picture& p = picture();
+    FunctionList functions;
+    functions.append(std::make_unique<FunctionDef>(makeTemplate()));
+    auto function = std::make_unique<FunctionDef>(makeFromTemplate("spirals", functions[0]));
+    function->nature = LevelCurve;
+    for (int copy = 0; copy < state.range(0) / Points; ++copy)
+        for (const auto& curve : p.window.functions[1].curves) function->curves.insertCopyAt(*curve, function->curves.count());
+    functions.append(std::move(function));
+    for (auto _ : state) {
+        std::optional<std::string> file = writeFunctionFile(p.window.view, functions, p.window.cells);
+        benchmark::DoNotOptimize(file);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(writeLargeFunctionFile)->Arg(Points)->Arg(4 * Points)->Arg(10 * Points)->Unit(benchmark::kMillisecond);
+
 void readFunctionFile(benchmark::State& state) {
     Picture& p = picture();
     const std::string file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells).value_or("");
@@ -82,6 +119,60 @@ void readFunctionFile(benchmark::State& state) {
     }
 }
 BENCHMARK(readFunctionFile)->Unit(benchmark::kMillisecond);
+
+// What "Save as Bitmap" does apart from the file dialog and the writing: the encoding of the
+// plot area of the back buffer, each row turning grey on the window as it is done.
+void exportBitmap(benchmark::State& state) {
+    Picture& p = picture();
+    p.host.repaint();
+    DrawingSurface& window = p.host.windowSurface();
+    const int right = p.window.clientWidth;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = encodeBitmap(p.window.backBuffer, p.window.clientWidth, p.window.clientHeight,
+                                              [&](int y) { window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, {128, 128, 128}); });
+        bytes = file.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(exportBitmap)->Unit(benchmark::kMillisecond);
+
+/// The surface calls of a generic surface: one virtual call a pixel, as the export made them
+/// before it read rows.
+class PixelByPixel final : public DrawingSurface {
+public:
+    explicit PixelByPixel(DrawingSurface& inner) : m_inner(inner) {}
+    int width() const override { return m_inner.width(); }
+    int height() const override { return m_inner.height(); }
+    void setPen(const Pen& pen) override { m_inner.setPen(pen); }
+    Pen pen() const override { return m_inner.pen(); }
+    void setBrush(const Brush& brush) override { m_inner.setBrush(brush); }
+    void setRasterOp(RasterOp op) override { m_inner.setRasterOp(op); }
+    RasterOp rasterOp() const override { return m_inner.rasterOp(); }
+    void moveTo(int x, int y) override { m_inner.moveTo(x, y); }
+    void lineTo(int x, int y) override { m_inner.lineTo(x, y); }
+    void rectangle(int left, int top, int right, int bottom) override { m_inner.rectangle(left, top, right, bottom); }
+    Rgb pixel(int x, int y) const override { return m_inner.pixel(x, y); }
+    void setPixel(int x, int y, Rgb colour) override { m_inner.setPixel(x, y, colour); }
+
+private:
+    DrawingSurface& m_inner;
+};
+
+void exportBitmapPixelByPixel(benchmark::State& state) {
+    Picture& p = picture();
+    p.host.repaint();
+    PixelByPixel backBuffer(p.window.backBuffer);
+    PixelByPixel window(p.host.windowSurface());
+    const int right = p.window.clientWidth;
+    for (auto _ : state) {
+        const std::string file = encodeBitmap(backBuffer, p.window.clientWidth, p.window.clientHeight,
+                                              [&](int y) { window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, {128, 128, 128}); });
+        benchmark::DoNotOptimize(file.data());
+    }
+}
+BENCHMARK(exportBitmapPixelByPixel)->Unit(benchmark::kMillisecond);
 
 void mouseMove(benchmark::State& state) {
     Picture& p = picture();
@@ -116,6 +207,35 @@ void nearestPointInTraceMode(benchmark::State& state) {
     }
 }
 BENCHMARK(nearestPointInTraceMode)->Unit(benchmark::kMillisecond);
+
+// The floor of the search: the normalised distance of every point of one flat array, nothing
+// skipped, at the probes of nearestPointInTraceMode.
+void nearestPointPlainScan(benchmark::State& state) {
+    Picture& p = picture();
+    std::vector<CurvePoint> points;
+    for (const auto& curve : p.window.functions[1].curves)
+        for (const CurvePoint& point : *curve) points.push_back(point);
+    const PlotView& view = p.window.view;
+    int i = 0;
+    for (auto _ : state) {
+        const long double x = view.worldX(400 + (i % 1000));
+        const long double y = view.worldY(200 + (i % 700));
+        long double best = 1E+4000L;
+        std::size_t nearest = 0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const long double ex = (points[k].x - x) / view.amplitudeX;
+            const long double ey = (points[k].y - y) / view.amplitudeY;
+            const long double distance = ex * ex + ey * ey;
+            if (distance < best) {
+                best = distance;
+                nearest = k;
+            }
+        }
+        benchmark::DoNotOptimize(nearest);
+        ++i;
+    }
+}
+BENCHMARK(nearestPointPlainScan)->Unit(benchmark::kMillisecond);
 
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");

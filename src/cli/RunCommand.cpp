@@ -64,6 +64,10 @@
 //                            Graphic menu: Trace, Redraw, Delete curve under cursor, Delete
 //                            curves of selected function, Scale labels; a grey command does
 //                            nothing
+//   family SPACING           Draw a family, SPACING typed into its dialog, OK (the next click
+//                            draws the family)
+//   limits                   Draw limit curves
+//   overview SPACING         Overview, SPACING typed into its dialog, OK
 //   level VALUE              Search for a level curve, VALUE typed into its dialog, OK
 //   crossing, inflection     Search for a crossing, Points of inflection (the next click searches)
 //   answer TEXT, answer cancel
@@ -472,6 +476,15 @@ void runClear(ScriptSession& s, Args) {
 }
 
 // The text is typed into the dialog as written; the dialog reads its number.
+void runFamily(ScriptSession& s, Args args) {
+    s.answers().answerFirst(args[0].text, [&] { s.runCommand(CmdFamily); });
+}
+void runLimits(ScriptSession& s, Args) {
+    s.runCommand(CmdLimitCurves);
+}
+void runOverview(ScriptSession& s, Args args) {
+    s.answers().answerFirst(args[0].text, [&] { s.runCommand(CmdOverview); });
+}
 void runLevel(ScriptSession& s, Args args) {
     s.answers().answerFirst(args[0].text, [&] { s.runCommand(CmdSearchLevel); });
 }
@@ -544,6 +557,9 @@ constexpr CommandEntry Commands[] = {
     {"delete-curve", "delete-curve", 0, 0, runDeleteCurve},
     {"clear", "clear", 0, 0, runClear},
     {"labels", "labels", 0, 0, runLabels},
+    {"family", "family SPACING", 1, 1, runFamily},
+    {"limits", "limits", 0, 0, runLimits},
+    {"overview", "overview SPACING", 1, 1, runOverview},
     {"level", "level VALUE", 1, 1, runLevel},
     {"crossing", "crossing", 0, 0, runCrossing},
     {"inflection", "inflection", 0, 0, runInflection},

@@ -243,7 +243,12 @@ void FunctionsDialog::pressButton(int button) {
 
 void FunctionsDialog::setupFunctionsDialog() {
     m_controls.diffEqOrder2Shown = false;
-    for (const auto& function : m_window.functions) addName(function->name);
+    // One sort instead of an insertion a name: a script of many functions opens this dialog
+    // for each. Names are unique, so the order is the one insertions give.
+    std::vector<std::string>& names = m_controls.names.entries;
+    for (const auto& function : m_window.functions) names.push_back(function->name);
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return listsBefore(a, b); });
     m_selectedIndex = -1;
     selectName(TemplateName);
     m_controls.alwaysRedraw = true;

@@ -18,7 +18,7 @@ constexpr std::size_t HeaderBytes = 14 + 40;
 constexpr std::size_t TableBytes = 256 * 4;
 constexpr std::size_t PixelOffset = HeaderBytes + TableBytes;
 
-std::uint32_t key(Rgb c) { return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue; }
+
 
 // The 6 x 6 x 6 cube (levels 0, 51, ..., 255) and 40 greys between its six greys, so a
 // picture of many colours still finds a near entry for every pixel and a fine grey ramp.
@@ -54,21 +54,22 @@ Palette buildPalette(const DrawingSurface& surface, int left, int top, int width
     std::vector<Rgb> colours;
     std::unordered_set<std::uint32_t> seen;
     bool tooMany = false;
-    Rgb last{};
+    std::uint32_t last = 0;
     bool haveLast = false;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(std::max(width, 0)));
     for (int y = top; y < top + height && !tooMany; ++y) {
-        for (int x = left; x < left + width; ++x) {
-            const Rgb c = surface.pixel(x, y);
+        surface.readRow(left, y, width, row.data());
+        for (const std::uint32_t c : row) {
             // Pictures are long runs of the background and of a few pens.
             if (haveLast && c == last) continue;
             last = c;
             haveLast = true;
-            if (!seen.insert(key(c)).second) continue;
+            if (!seen.insert(c).second) continue;
             if (colours.size() == 256) {
                 tooMany = true;
                 break;
             }
-            colours.push_back(c);
+            colours.push_back(unpackedRgb(c));
         }
     }
     const Palette spread = fixedSpread();
@@ -79,7 +80,7 @@ Palette buildPalette(const DrawingSurface& surface, int left, int top, int width
     for (Rgb c : colours) palette[n++] = c;
     for (Rgb c : spread) {
         if (n == palette.size()) break;
-        if (seen.insert(key(c)).second) palette[n++] = c;
+        if (seen.insert(packedRgb(c)).second) palette[n++] = c;
     }
     return palette;
 }
@@ -138,20 +139,24 @@ std::string encodeBitmap(const DrawingSurface& backBuffer, int clientWidth, int 
     // A 1920 x 1080 picture is two million pixels but rarely more than a few dozen colours:
     // each distinct colour is matched once.
     std::unordered_map<std::uint32_t, char> indexOf;
-    Rgb last{};
-    char lastIndex = static_cast<char>(nearestEntry(palette, last));
-    for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
-        for (int x = PANEL_WIDTH; x < right; ++x) {
-            const Rgb c = backBuffer.pixel(x, y);
-            if (!(c == last)) {
+    std::uint32_t last = 0;
+    char lastIndex = static_cast<char>(nearestEntry(palette, Rgb{}));
+    std::vector<std::uint32_t> row(w);
+    const std::size_t tableEnd = out.size();
+    out.resize(tableEnd + imageBytes, '\0');
+    char* rowOut = out.data() + tableEnd;
+    for (int y = static_cast<int>(h) - 1; y >= 0; --y, rowOut += rowBytes) {
+        backBuffer.readRow(PANEL_WIDTH, y, static_cast<int>(w), row.data());
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t c = row[x];
+            if (c != last) {
                 last = c;
-                const auto [entry, added] = indexOf.try_emplace(key(c), char{});
-                if (added) entry->second = static_cast<char>(nearestEntry(palette, c));
+                const auto [entry, added] = indexOf.try_emplace(c, char{});
+                if (added) entry->second = static_cast<char>(nearestEntry(palette, unpackedRgb(c)));
                 lastIndex = entry->second;
             }
-            out.push_back(lastIndex);
+            rowOut[x] = lastIndex;
         }
-        out.append(rowBytes - w, '\0');
         if (rowDone) rowDone(y);
     }
     return out;

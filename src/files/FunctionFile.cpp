@@ -53,6 +53,15 @@ bool canonicalReal(const unsigned char* bytes) {
     return integerBit != zeroExponent;
 }
 
+// For a canonical encoding, exactly what std::isnan says of its value.
+bool nanReal(const unsigned char* bytes) {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signExponent, bytes + 8, 2);
+    return (signExponent & 0x7FFF) == 0x7FFF && (significand << 1) != 0;
+}
+
 const Rgb& backgroundOf(const PlotView& view) { return view.backgroundBrush.colour; }
 Rgb& backgroundOf(FunctionFileContents& contents) { return contents.background; }
 
@@ -318,7 +327,14 @@ void FileWriter::curves(const CurveVector& curves) {
         for (std::size_t start = 0, piece = 0; piece < storedPieces(size); ++piece, start += MaxCount - 1) {
             const std::size_t end = std::min(size, start + MaxCount);
             putU16(static_cast<std::uint16_t>(end - start));
-            for (std::size_t i = start; i < end; ++i) transferPoint(*this, (*curve)[i]);
+            // The store keeps the 10 bytes of each real as the file does: they are checked as
+            // real() checks a value (canonical, not NaN) and copied whole, never loaded.
+            curve->forEachRun(start, end, [this](const unsigned char* packed, std::size_t points) {
+                const std::size_t length = points * CurveRecord::PointBytes;
+                for (std::size_t at = 0; at < length; at += RealBytes)
+                    if (!canonicalReal(packed + at) || nanReal(packed + at)) fail(SaveProblem::UnstorableValue);
+                bytes.append(reinterpret_cast<const char*>(packed), length);
+            });
             checkSize();
             if (!ok) return;
         }
@@ -385,12 +401,30 @@ void FileWriter::functions(const FunctionList& list) {
     if (ok) function = nullptr;
 }
 
+// The bytes of the view, the fields of every record and every stored point, exactly, and room
+// for formulas of a few hundred characters: a file of ten million points (300 MB) is then
+// written into one allocation instead of growing through copies of itself.
+std::size_t expectedSize(const FunctionList& functions) {
+    constexpr std::size_t FormulaRoom = 3 * 256;
+    std::size_t size = 8 * RealBytes + 3 * 2 + 4 * 2 + 2;
+    for (const auto& function : functions) {
+        size += MinimumRecordBytes + function->name.size() + FormulaRoom;
+        for (const auto& curve : function->curves) {
+            // The joining point of two pieces is stored in both.
+            const std::size_t pieces = storedPieces(curve->size());
+            size += pieces * CurveBytes + (curve->empty() ? 0 : (curve->size() + pieces - 1) * PointBytes);
+        }
+    }
+    return size;
+}
+
 } // namespace
 
 FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions, const VariableCells& cells,
                                      std::size_t largest) {
     try {
         FileWriter writer(cells, largest);
+        writer.bytes.reserve(std::min(largest, expectedSize(functions)));
         transferView(writer, view);
         writer.functions(functions);
         writer.checkSize();

@@ -12,6 +12,15 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+/// A colour as one word 0xRRGGBB, for rows of pixels compared and hashed whole.
+constexpr std::uint32_t packedRgb(Rgb colour) {
+    return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+}
+constexpr Rgb unpackedRgb(std::uint32_t word) {
+    return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word)};
+}
+
 /// A pen's width is a 16-bit field, as a function file stores it: a typed width is kept as
 /// typed within these bounds, and only drawing makes a width below 1 one pixel wide.
 inline constexpr int MinPenWidth = -32768;

@@ -3,11 +3,20 @@
 
 #include "platform/Colour.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace drovan {
 
 enum class RasterOp { Copy, Xor };
+
+/// One step of a polyline: a line to (x, y) with the current pen, or a move there.
+struct PathStep {
+    int x;
+    int y;
+    bool line;
+};
 
 /// A 2-D drawing surface in client pixels. Coordinates are 32-bit and may lie far outside
 /// the surface: it clips.
@@ -29,12 +38,33 @@ public:
     /// current position. The end pixel itself is not painted, so a polyline paints every
     /// joint once (which XOR drawing needs).
     virtual void lineTo(int x, int y) = 0;
+    /// The steps in order, as lineTo and moveTo would take them one by one; a surface may
+    /// draw a whole run of lines faster.
+    virtual void drawPath(const PathStep* steps, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (steps[i].line)
+                lineTo(steps[i].x, steps[i].y);
+            else
+                moveTo(steps[i].x, steps[i].y);
+        }
+    }
     /// Fills [left, right) × [top, bottom) with the brush and outlines it with the pen.
     virtual void rectangle(int left, int top, int right, int bottom) = 0;
 
     /// The colour at (x, y); black outside the surface.
     virtual Rgb pixel(int x, int y) const = 0;
     virtual void setPixel(int x, int y, Rgb colour) = 0;
+
+    /// The colours of `count` pixels of row y from column x on, as pixel() gives them, each
+    /// packed as 0xRRGGBB (packedRgb). A surface that holds its pixels in rows reads them here
+    /// without a call per pixel.
+    virtual void readRow(int x, int y, int count, std::uint32_t* colours) const {
+        for (int i = 0; i < count; ++i) colours[i] = packedRgb(pixel(x + i, y));
+    }
+    /// Sets `count` pixels of row y from column x on, as setPixel() does each.
+    virtual void fillRow(int x, int y, int count, Rgb colour) {
+        for (int i = 0; i < count; ++i) setPixel(x + i, y, colour);
+    }
 
     /// Writes the text in the pen's colour with the surface's own pixel font (digits, "+",
     /// "-", ".", "E" and space; other characters show as a blank cell), its top left cell at

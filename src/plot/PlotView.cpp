@@ -116,23 +116,88 @@ void PlotView::drawMarker(DrawingSurface& surface, long double x, long double y)
     surface.setRasterOp(previous);
 }
 
-[[gnu::flatten]] void PlotView::drawCurve(DrawingSurface& surface, const CurveRecord& record,
-                                          const Pen& pen) const {
+namespace {
+
+// The pixels of a whole stored curve with a product by the reciprocal of the amplitude in
+// place of the quotient, truncated in double. Within the range of a screen the two roundings
+// move the value by less than 2^-29 of a pixel, far less than the margin kept from the nearest
+// integer: the truncation is then the same. Only a value within the margin of an integer (or
+// out of the usual range, or undefined) gets the exact transform, so every pixel is the one
+// screenX and screenY give.
+class CurvePixels {
+public:
+    explicit CurvePixels(const PlotView& view)
+        : m_view(view), m_originX(view.originX), m_originY(view.originY), m_inverseX(1 / view.amplitudeX),
+          m_inverseY(1 / view.amplitudeY),
+          // A reciprocal below the normal range has lost relative precision.
+          m_usable(view.amplitudeX < 0x1p16000L && view.amplitudeY < 0x1p16000L) {}
+
+    /// False when the exact transform was needed.
+    bool x(long double x, std::int32_t& pixel) const {
+        if (truncated(m_originX + ((x - m_view.centreX) * m_view.pixelsX) * m_inverseX, pixel)) return true;
+        pixel = m_view.screenX(x);
+        return false;
+    }
+    bool y(long double y, std::int32_t& pixel) const {
+        if (truncated(m_originY + (-(((y - m_view.centreY) * m_view.pixelsY) * m_inverseY)), pixel)) return true;
+        pixel = m_view.screenY(y);
+        return false;
+    }
+
+private:
+    bool truncated(long double v, std::int32_t& pixel) const {
+        constexpr double margin = 0x1p-20;
+        const double rounded = static_cast<double>(v);
+        if (!(m_usable && rounded > -2147483000.0 && rounded < 2147483000.0)) return false;
+        const auto whole = static_cast<std::int32_t>(rounded);
+        const double fraction = std::fabs(rounded - whole);
+        if (!(fraction > margin && fraction < 1 - margin)) return false;
+        pixel = whole;
+        return true;
+    }
+
+    const PlotView& m_view;
+    const long double m_originX, m_originY, m_inverseX, m_inverseY;
+    const bool m_usable;
+};
+
+constexpr std::size_t PathBatch = 512;
+
+} // namespace
+
+void PlotView::drawCurve(DrawingSurface& surface, const CurveRecord& record, const Pen& pen) const {
     if (record.empty()) return;
     surface.setPen(pen);
-    const CurvePoint& head = record.head();
-    surface.moveTo(screenX(head.x), screenY(head.y));
-    // Tracers store no undefined point, but a file may hold one; the point after it starts a
-    // new stroke instead of one coming from where the undefined point saturated.
-    bool broken = !isDefinedPoint(head.x, head.y);
-    const auto end = record.end();
-    for (auto it = std::next(record.begin()); it != end; ++it) {
-        if (broken)
-            surface.moveTo(screenX(it->x), screenY(it->y));
-        else
-            lineToWorld(surface, it->x, it->y);
-        broken = !isDefinedPoint(it->x, it->y);
-    }
+    const CurvePixels pixels(*this);
+    PathStep steps[PathBatch];
+    std::size_t count = 0;
+    // The head only moves. Tracers store no undefined point, but a file may hold one; the
+    // point after it starts a new stroke instead of one coming from where the undefined point
+    // saturated. Otherwise a point over the panel or the status line breaks the line, as
+    // lineToWorld does.
+    bool first = true;
+    bool broken = false;
+    record.forEachRun([&](const unsigned char* bytes, std::size_t points) {
+        for (const unsigned char* at = bytes; at != bytes + points * CurveRecord::PointBytes;
+             at += CurveRecord::PointBytes) {
+            const long double x = CurveRecord::realAt(at);
+            const long double y = CurveRecord::realAt(at + CurveRecord::RealBytes);
+            std::int32_t px;
+            std::int32_t py;
+            // A point the products could map is finite.
+            const bool mapped = pixels.x(x, px) & pixels.y(y, py);
+            const bool defined = mapped || isDefinedPoint(x, y);
+            const bool line = !first && !broken && px > PANEL_WIDTH && py > STATUS_HEIGHT && defined;
+            first = false;
+            broken = !defined;
+            steps[count++] = {px, py, line};
+            if (count == PathBatch) {
+                surface.drawPath(steps, count);
+                count = 0;
+            }
+        }
+    });
+    if (count > 0) surface.drawPath(steps, count);
 }
 
 void PlotView::drawFunctionCurves(DrawingSurface& surface, const FunctionDef& function) const {

@@ -4,6 +4,7 @@
 #include "curves/CurveRecord.h"
 #include "functions/FunctionDef.h"
 #include "platform/DrawingSurface.h"
+#include "plot/FamilyCurveIndex.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerFramework.h"
 
@@ -171,7 +172,7 @@ inline bool PointTracing::afterStep(long double arc) {
     } else {
         d = d - m_s0;
         if (d <= 0) {
-            d = distanceToFamilyCurves(view, state.familyCurves, x, y, 1.5L * m_s0);
+            d = familyCurvesDistance(view, state, x, y, 1.5L * m_s0);
             if (d == 0) return false;
         }
     }

@@ -9,6 +9,8 @@
 
 namespace drovan {
 
+class FamilyCurveIndex;
+
 /// The most points a branch of a point-initiated tracing stores, the start point included;
 /// the branch that reaches it ends there and the other branch is still traced. A curve that
 /// never ends by itself (a spiral onto a limit cycle, with no right-button press) would
@@ -31,6 +33,12 @@ struct TracerState {
     CurveVector familyCurves;
     /// Point tracers stop near familyCurves (only while an overview runs).
     std::uint8_t checkFamilyCurves = 0;
+    /// While set, holds the points of familyCurves (those not taken out for a while), and
+    /// the proximity tests against familyCurves go through it.
+    FamilyCurveIndex* familyIndex = nullptr;
+    /// Whether families and overviews index their transversals and family curves; the
+    /// benchmarks compare with the plain scans.
+    bool indexFamilyCurves = true;
     /// MaxTracedPoints; tests lower it.
     std::size_t maxTracedPoints = MaxTracedPoints;
     /// The most points the whole picture may hold; a tracing that would store more ends

@@ -9,6 +9,7 @@
 #include "plot/CrossingSearch.h"
 #include "plot/DirectionField.h"
 #include "plot/EquilibriumReport.h"
+#include "plot/Families.h"
 #include "plot/InflectionSearch.h"
 #include "plot/LevelCurveTracers.h"
 #include "plot/LevelSearch.h"
@@ -120,7 +121,11 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             if (kind != NoField) searchInflection(context, *function, surface, x, y, kind, window.random);
             break;
         }
-        case DrawFamily:
+        case DrawFamily: {
+            TraceContext context = window.traceContext();
+            drawFamily(context, *function, surface, functionClassCode(*function), x, y, window.familySpacing);
+            break;
+        }
         default: break;
         }
         window.clickMode = DrawCurve;

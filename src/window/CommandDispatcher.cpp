@@ -33,6 +33,9 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         window.host().repaint();
         window.host().panelChanged();
         break;
+    case CmdFamily: askFamily(window); break;
+    case CmdLimitCurves: drawLimitCurves(window); break;
+    case CmdOverview: drawOverviewCommand(window); break;
     case CmdSearchLevel: askLevel(window); break;
     case CmdCrossing: setClickMode(window, SearchCrossing); break;
     case CmdInflection: setClickMode(window, SearchInflection); break;

@@ -5,6 +5,8 @@
 #include "window/PlotWindow.h"
 
 #include "functions/DecimalText.h"
+#include "plot/DirectionField.h"
+#include "plot/Overview.h"
 
 namespace drovan {
 
@@ -17,6 +19,7 @@ const char* clickModeHint(std::uint8_t mode) {
     case SearchLevel: return text::SearchLevelHint;
     case SearchCrossing: return text::SearchCrossingHint;
     case SearchInflection: return text::SearchInflectionHint;
+    case DrawFamily: return text::FamilyHint;
     default: return text::ClickHint;
     }
 }
@@ -26,20 +29,50 @@ bool drawsFromPoint(std::uint8_t nature) {
 }
 
 
-void enableForNature(PlotWindow& window, std::uint8_t nature) {
+// The family, the limit curves, the overview and the deletion of the function's curves go
+// by the function class code; the searches by the nature.
+void enableForFunction(PlotWindow& window, const FunctionDef* function) {
+    const std::uint8_t nature = window.isTemplate(function) ? std::uint8_t{Function} : function->nature;
     const bool fromPoint = drawsFromPoint(nature);
-    window.enableCommand(CmdFamily, fromPoint);
-    for (int command = CmdLimitCurves; command <= CmdInflection; ++command)
-        window.enableCommand(command, fromPoint);
+    const bool hasField = !window.isTemplate(function) && functionClassCode(*function) != NoField;
+    for (const int command : {CmdFamily, CmdLimitCurves, CmdOverview, CmdDeleteFunctionCurves})
+        window.enableCommand(command, hasField);
+    window.enableCommand(CmdCrossing, fromPoint);
+    window.enableCommand(CmdInflection, fromPoint);
     window.enableCommand(CmdSearchLevel, nature == LevelCurve);
     window.enableCommand(CmdNullclines, fromPoint);
+}
+
+// The spacing dialog of the family and the overview; nullopt when cancelled, else the
+// spacing read (stored all the same when refused).
+std::optional<long double> askSpacing(PlotWindow& window) {
+    const std::optional<std::string> answer = window.services().inputText(
+        "Draw a family", "Spacing (1=screen width) :", formatLg(window.familySpacing), NumberFieldLength);
+    if (!answer) return std::nullopt;
+    window.familySpacing = readDecimal(*answer);
+    return window.familySpacing;
+}
+
+// Also refuses a spacing that is not a number, which no family could step by.
+bool spacingAccepted(PlotWindow& window, long double spacing) {
+    if (spacing > 0) return true;
+    window.services().refuse(text::SpacingRefused);
+    return false;
+}
+
+void runOverview(PlotWindow& window, bool withFamilies) {
+    FunctionDef& function = *window.currentFunction;
+    DrawingSurface& surface = window.host().windowSurface();
+    const WaitCursor hourglass(window.services());
+    const std::uint8_t kind = functionClassCode(function);
+    TraceContext context = window.traceContext();
+    if (kind != NoField) drawOverview(context, function, surface, kind, withFamilies, window.familySpacing);
 }
 } // namespace
 
 void updateFunctionCommands(PlotWindow& window) {
     // With the template current nothing can be drawn, whatever its own nature.
-    enableForNature(window, window.isTemplate(window.currentFunction) ? std::uint8_t{Function}
-                                                                        : window.currentFunction->nature);
+    enableForFunction(window, window.currentFunction);
     fieldFollowsSelection(window);
 }
 
@@ -58,7 +91,7 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
     } else {
         FunctionDef* previous = window.currentFunction;
         window.currentFunction = &window.functions[index];
-        enableForNature(window, window.currentFunction->nature);
+        enableForFunction(window, window.currentFunction);
         if (window.currentFunction != previous) fieldFollowsSelection(window);
     }
     window.clickMode = DrawCurve;
@@ -72,6 +105,28 @@ void askLevel(PlotWindow& window) {
     // Any value is accepted, as the decimal prefix of the text reads it.
     window.searchLevel = readDecimal(*answer);
     setClickMode(window, SearchLevel);
+}
+
+void askFamily(PlotWindow& window) {
+    const std::optional<long double> spacing = askSpacing(window);
+    if (!spacing || !spacingAccepted(window, *spacing)) return;
+    setClickMode(window, DrawFamily);
+}
+
+void drawLimitCurves(PlotWindow& window) {
+    if (window.isTemplate(window.currentFunction)) return;
+    window.setStatus("");
+    runOverview(window, false);
+    window.setStatus(text::ClickHint);
+}
+
+void drawOverviewCommand(PlotWindow& window) {
+    if (window.isTemplate(window.currentFunction)) return;
+    const std::optional<long double> spacing = askSpacing(window);
+    if (!spacing || !spacingAccepted(window, *spacing)) return;
+    window.setStatus(text::StopHint);
+    runOverview(window, true);
+    window.setStatus(text::ClickHint);
 }
 
 void setClickMode(PlotWindow& window, std::uint8_t mode) {

@@ -19,6 +19,12 @@ void dropCurrentFunction(PlotWindow& window);
 
 /// "&Search for a level curve...": asks for the level; on OK the next click searches it.
 void askLevel(PlotWindow& window);
+/// "Draw a &family...": asks for the spacing; on OK with a positive spacing the next click
+/// draws a family.
+void askFamily(PlotWindow& window);
+/// "Draw &limit curves" (families false) and "&Overview..." (asks for the spacing first).
+void drawLimitCurves(PlotWindow& window);
+void drawOverviewCommand(PlotWindow& window);
 /// "Search for a crossing" and "Points of inflection": the next click searches.
 void setClickMode(PlotWindow& window, std::uint8_t mode);
 

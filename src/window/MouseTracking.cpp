@@ -29,15 +29,25 @@ bool findNearestPoint(PlotWindow& window, long double x, long double y, NearestP
     const long double start = 1E+2000L;
     long double best = start * start;
     bool found = false;
+    // The distance of the box edge nearest to (x, y), in the same operations as a point's:
+    // each of them is monotonic, so no point of the box comes out nearer, and a block whose
+    // bound is not below the best cannot replace it.
+    const auto mayBeNearer = [&](const PointBox& box) {
+        const long double dx = x < box.minX ? box.minX - x : x > box.maxX ? box.maxX - x : 0;
+        const long double dy = y < box.minY ? box.minY - y : y > box.maxY ? box.maxY - y : 0;
+        const long double ex = dx / ax;
+        const long double ey = dy / ay;
+        return ex * ex + ey * ey < best;
+    };
     for (int f = 1; f < window.functions.count(); ++f) {
         FunctionDef& function = window.functions[f];
         for (int c = 0; c < function.curves.count(); ++c) {
-            for (const CurvePoint& point : function.curves[c]) {
+            function.curves[c].scanBlocks(mayBeNearer, [&](const CurvePoint& point) {
                 const long double dx = point.x - x;
                 const long double dy = point.y - y;
                 const long double qx = dx * inverseX;
                 const long double qy = dy * inverseY;
-                if ((qx * qx + qy * qy) * Margin >= best) continue;
+                if ((qx * qx + qy * qy) * Margin >= best) return;
                 const long double ex = dx / ax;
                 const long double ey = dy / ay;
                 const long double distance = ex * ex + ey * ey;
@@ -46,7 +56,7 @@ bool findNearestPoint(PlotWindow& window, long double x, long double y, NearestP
                     nearest = {point.x, point.y, point.param, &function, c};
                     found = true;
                 }
-            }
+            });
         }
     }
     return found;

@@ -94,11 +94,32 @@ void PlotWindow::resizeView(int width, int height) {
 void PlotWindow::redrawPicture() {
     if (backBuffer.isNull()) return;
     WaitCursor wait(m_services);
-    drawPictureOn(backBuffer);
+    if (fieldDrawn()) {
+        // The field depends on more than the picture's contents tell (the selection, the cells'
+        // trees): it is drawn whole, and the next picture is not built on this one.
+        drawPictureOn(backBuffer);
+        m_picture = ImageSurface();
+        m_pictureContents = PictureContents();
+        return;
+    }
+    // Tracers draw into the back buffer too, so it is not trusted: the last picture is.
+    PictureContents contents = PictureContents::of(view, functions, backBuffer.width(), backBuffer.height());
+    if (!m_picture.isNull() && backBuffer.rasterOp() == RasterOp::Copy && contents.extends(m_pictureContents)) {
+        backBuffer.copyPixelsFrom(m_picture);
+        drawCurvesAfter(view, backBuffer, functions, m_pictureContents.curves.size());
+    } else {
+        view.drawPicture(backBuffer, functions);
+    }
+    m_picture.copyPixelsFrom(backBuffer);
+    m_pictureContents = std::move(contents);
+}
+
+bool PlotWindow::fieldDrawn() const {
+    return directionFieldShown && currentFunction != nullptr && !isTemplate(currentFunction);
 }
 
 void PlotWindow::drawPictureOn(DrawingSurface& surface) {
-    if (!directionFieldShown || currentFunction == nullptr || isTemplate(currentFunction)) {
+    if (!fieldDrawn()) {
         view.drawPicture(surface, functions);
         return;
     }
@@ -299,7 +320,7 @@ void PlotWindow::saveAsBitmap() {
     const int right = std::max(clientWidth, PANEL_WIDTH);
     // Each row turns grey on the screen as it is written, to show the progress.
     const std::string bytes = encodeBitmap(backBuffer, clientWidth, clientHeight, [&](int y) {
-        for (int x = PANEL_WIDTH; x < right; ++x) window.setPixel(x, y, ExportProgressGrey);
+        window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, ExportProgressGrey);
         m_host.flushWindow();
     });
     if (!writeFileAtomically(*name, bytes)) reportInvalidFile("Save as bitmap");

@@ -8,6 +8,7 @@
 #include "platform/image/ImageSurface.h"
 #include "platform/UserServices.h"
 #include "plot/LevelSearch.h"
+#include "plot/PictureContents.h"
 #include "plot/PlotView.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerState.h"
@@ -67,11 +68,13 @@ inline constexpr const char* InvalidFile = "Invalid file.";
 inline constexpr const char* SearchLevelHint = "Click on screen to draw the nearest level curve of desired level";
 inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";
 inline constexpr const char* SearchInflectionHint = "Click on screen to draw the nearest points of inflection";
+inline constexpr const char* FamilyHint = "Click on screen to draw a family of curves from a point";
 // Why an input was refused, next to the beep.
 inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
 inline constexpr const char* CentreRefused = "Centre must be a number within range";
 inline constexpr const char* ScaleRefused = "Scale must be positive";
 inline constexpr const char* AxesCentreRefused = "Axes position must be a number within range";
+inline constexpr const char* SpacingRefused = "Spacing must be positive";
 /// Followed by the formula printed back, Error standing where reading failed.
 inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
 /// Followed by the name.
@@ -146,13 +149,17 @@ public:
     /// A new client size: a new back buffer, origin and pixel extents, and the picture.
     /// When no image of that size can be had, "No memory left" and nothing changes.
     void resizeView(int width, int height);
-    /// Rebuild the back buffer from the state (hourglass meanwhile).
+    /// Rebuild the back buffer from the state (hourglass meanwhile). When the state only
+    /// added curves drawn after all the others since the last rebuild (a new function defined),
+    /// the last picture is taken and only those curves are drawn over it: the same pixels.
     void redrawPicture();
     /// redrawPicture and a repaint of the whole window.
     void redraw();
     /// What redrawPicture puts into the back buffer, on any surface of the client's size:
     /// background, axes and ticks, the direction field when it is shown, the stored curves.
     void drawPictureOn(DrawingSurface& surface);
+    /// Whether the picture holds a direction field: it is shown and a function is selected.
+    bool fieldDrawn() const;
     /// What a paint shows: the back buffer, then the marker cross when it is defined. The
     /// toolkit window adds the scale labels over it (paintOverlay).
     void paint(ImageSurface& window) const;
@@ -198,6 +205,10 @@ private:
     UserServices& m_services;
     WindowHost& m_host;
     std::set<int> m_greyed;
+    /// The last picture redrawPicture made (shared with the back buffer until either is
+    /// drawn on) and what it shows.
+    ImageSurface m_picture;
+    PictureContents m_pictureContents;
 };
 
 } // namespace drovan

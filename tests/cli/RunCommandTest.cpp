@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -449,6 +449,28 @@ TEST(RunCommand, SearchesForALevelACrossingAndPointsOfInflection) {
     EXPECT_EQ(cli.window().clickMode, DrawCurve);
     EXPECT_EQ(cli.session.answers().pending(), 1u);
     EXPECT_EQ(cli.run("crossing extra").status, 2);
+}
+
+TEST(RunCommand, FamiliesLimitCurvesAndOverview) {
+    CliSession cli;
+    const std::string stopHint = "status: Click several times on the right mouse button to stop drawing\n";
+    const std::string clickHint = std::string("status: ") + ClickHint + "\n";
+    ASSERT_EQ(cli.run("define flat diffeq1 0 0\nselect flat\nfrom 0.5 1").status, 0);
+    // The clicked line, then one beep: the transversal cannot start.
+    EXPECT_EQ(cli.run("family 0.1\nclick 2 2").out,
+              "status: Click on screen to draw a family of curves from a point\n" + stopHint + "beep\n" + clickHint);
+    EXPECT_EQ(cli.window().functions[1].curves.count(), 1);
+    // A spacing of 0 beeps and leaves the click mode.
+    EXPECT_EQ(cli.run("family 0").out, "beep\n");
+    EXPECT_EQ(cli.window().clickMode, DrawCurve);
+
+    ASSERT_EQ(cli.run("define growth diffeq1 0 y\nselect growth").status, 0);
+    EXPECT_EQ(cli.run("limits").out, "status: \n" + clickHint);
+    EXPECT_EQ(cli.window().functions[2].curves.count(), 1);
+    EXPECT_EQ(cli.run("overview 0").out, "beep\n");
+    EXPECT_EQ(cli.run("overview 0.25").out, stopHint + clickHint);
+    EXPECT_GT(cli.window().functions[2].curves.count(), 5);
+    EXPECT_EQ(cli.run("overview").status, 2);
 }
 
 TEST(RunCommand, AScriptThatCannotBeReadWholeFails) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -54,7 +57,9 @@ TEST(CurveRecordTest, PrependOnEmptyMakesTheHead) {
     EXPECT_EQ(record.head().x, 1);
     EXPECT_EQ(record.head().y, 2);
     EXPECT_EQ(record.head().param, 3);
-    EXPECT_EQ(&record.head(), &record.last());
+    // The only point is both ends.
+    EXPECT_EQ(record.last().x, 1);
+    EXPECT_EQ(record.last().param, 3);
 }
 
 TEST(CurveRecordTest, PrependAndAppendKeepDrawingOrder) {
@@ -91,6 +96,84 @@ TEST(CurveRecordTest, ManyPointsOnBothEnds) {
     }
     EXPECT_EQ(record.head().x, -5000);
     EXPECT_EQ(record.last().x, 5000);
+}
+
+// Runs of appends and prepends of every length around the chunk sizes: every point is where a
+// plain double-ended queue puts it, by index, by iteration and by packed runs, also in a copy.
+TEST(CurveRecordTest, PointsStayInPlaceAcrossChunks) {
+    const std::size_t runs[] = {1, 7, 8, 9, 100, 4095, 4096, 4097, 9000, 3, 12000, 1};
+    for (const bool prependFirst : {false, true}) {
+        CurveRecord record;
+        std::deque<long double> expected;
+        bool prepend = prependFirst;
+        long double next = 0;
+        for (const std::size_t run : runs) {
+            for (std::size_t i = 0; i < run; ++i, ++next) {
+                if (prepend) {
+                    record.prependPoint(next, -next, 2 * next);
+                    expected.push_front(next);
+                } else {
+                    record.appendPoint(next, -next, 2 * next);
+                    expected.push_back(next);
+                }
+            }
+            prepend = !prepend;
+            ASSERT_EQ(record.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); i += 1 + i / 64) {
+                const CurvePoint p = record[i];
+                ASSERT_EQ(p.x, expected[i]) << i;
+                ASSERT_EQ(p.y, -expected[i]);
+                ASSERT_EQ(p.param, 2 * expected[i]);
+            }
+            EXPECT_EQ(record.head().x, expected.front());
+            EXPECT_EQ(record.last().x, expected.back());
+        }
+        const CurveRecord copy = record;
+        for (const CurveRecord* r : {static_cast<const CurveRecord*>(&record), &copy}) {
+            EXPECT_EQ(xsOf(*r), std::vector<long double>(expected.begin(), expected.end()));
+            std::vector<long double> packed;
+            r->forEachRun([&](const unsigned char* bytes, std::size_t count) {
+                for (std::size_t k = 0; k < count; ++k)
+                    packed.push_back(CurveRecord::pointAt(bytes + k * CurveRecord::PointBytes).x);
+            });
+            EXPECT_EQ(packed, xsOf(*r));
+        }
+        EXPECT_NE(copy.serial(), record.serial());
+    }
+}
+
+// Blocks are seen in order and hold their points in order; each box holds its block's points.
+TEST(CurveRecordTest, BlocksCoverThePointsInOrderInsideTheirBoxes) {
+    CurveRecord record;
+    for (int i = 0; i < 500; ++i) {
+        const long double v = (i * 7919) % 1000 - 500.5L;
+        if (i % 3 == 0)
+            record.prependPoint(v, -v, i);
+        else
+            record.appendPoint(-v, v, i);
+    }
+    record.appendPoint(std::numeric_limits<long double>::quiet_NaN(), 1, 500);
+    const CurveRecord copy = record;
+    for (const CurveRecord* r : {static_cast<const CurveRecord*>(&record), &copy}) {
+        std::vector<long double> params;
+        PointBox box{};
+        int blocks = 0;
+        r->scanBlocks([&](const PointBox& b) { box = b; ++blocks; return true; },
+                      [&](const CurvePoint& p) {
+                          params.push_back(p.param);
+                          if (std::isnan(p.x)) return;
+                          EXPECT_TRUE(p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY);
+                      });
+        std::vector<long double> expected;
+        for (const CurvePoint& p : *r) expected.push_back(p.param);
+        EXPECT_EQ(params, expected);
+        EXPECT_GE(blocks, 501 / CurveRecord::BoxPoints);
+        EXPECT_LE(blocks, 501 / CurveRecord::BoxPoints + 2);
+        int visited = 0;
+        r->scanBlocks([&](const PointBox&) { return blocks-- % 2 == 0; }, [&](const CurvePoint&) { ++visited; });
+        EXPECT_GT(visited, 0);
+        EXPECT_LT(visited, 501);
+    }
 }
 
 TEST(CurveRecordTest, FreePointsEmptiesTheRecord) {

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/BitmapFile.h"
 
+#include "platform/image/ImageSurface.h"
 #include "plot/PlotView.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace drovan {
@@ -215,6 +218,37 @@ TEST(BitmapFile, ManyColoursUseTheFixedSpreadAndTheNearestEntry) {
             ASSERT_EQ(image.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)],
                       bruteNearest(image.table, surface.pixel(PANEL_WIDTH + x, y)))
                 << x << "," << y;
+}
+
+// The export reads the image surface a row at a time; the same picture read pixel by pixel
+// through the generic surface must give the same file, byte for byte, with few colours (exact
+// table) and with many (fixed spread and nearest entries).
+TEST(BitmapFile, RowReadingGivesTheFileOfPixelByPixelReading) {
+    for (const int colourCount : {5, 300}) {
+        SCOPED_TRACE(colourCount);
+        const int clientWidth = PANEL_WIDTH + 203, clientHeight = 41;
+        ImageSurface image(clientWidth, clientHeight);
+        image.setBrush(Brush{{10, 20, 30}});
+        image.rectangle(0, 0, clientWidth, clientHeight);
+        std::srand(11);
+        for (int n = 0; n < 60; ++n) {
+            const int c = std::rand() % colourCount;
+            image.setPen(Pen{{std::uint8_t(c * 37), std::uint8_t(c * 11), std::uint8_t(c)}, 1 + n % 3});
+            image.moveTo(std::rand() % clientWidth, std::rand() % clientHeight);
+            image.lineTo(std::rand() % clientWidth, std::rand() % clientHeight);
+        }
+        for (int y = 0; y < clientHeight; y += 3)
+            for (int x = PANEL_WIDTH; x < clientWidth; x += 2) {
+                const int c = std::rand() % colourCount;
+                image.setPixel(x, y, {std::uint8_t(c * 37), std::uint8_t(c * 11), std::uint8_t(c)});
+            }
+        PixelSurface pixels(clientWidth, clientHeight);
+        for (int y = 0; y < clientHeight; ++y)
+            for (int x = 0; x < clientWidth; ++x) pixels.setPixel(x, y, image.pixel(x, y));
+        // A client area larger than the picture reads black beyond it, both ways.
+        for (const auto& [w, h] : {std::pair{clientWidth, clientHeight}, std::pair{clientWidth + 9, clientHeight + 2}})
+            EXPECT_EQ(encodeBitmap(image, w, h), encodeBitmap(pixels, w, h));
+    }
 }
 
 TEST(BitmapFile, NearestEntryTakesTheFirstOfEqualDistances) {

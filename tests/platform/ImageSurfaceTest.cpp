@@ -111,6 +111,41 @@ TEST(ImageSurface, PixelReadsAndWritesClip) {
     EXPECT_EQ(litPixels(surface), (Points{{3, 2}}));
 }
 
+TEST(ImageSurface, RowsReadAndFillExactlyAsPixelByPixel) {
+    ImageSurface surface(37, 5);
+    std::srand(7);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x)
+            surface.setPixel(x, y, {std::uint8_t(std::rand()), std::uint8_t(std::rand()), std::uint8_t(std::rand())});
+    const struct {
+        int x, y, count;
+    } rows[] = {{0, 0, 37}, {5, 2, 10}, {-4, 1, 12}, {30, 4, 20}, {-50, 3, 200}, {0, -1, 5}, {0, 5, 5},
+                {40, 0, 3}, {3, 3, 0}, {INT_MIN, 2, 4}, {INT_MAX - 2, 2, 2}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.x << "," << r.y << " +" << r.count);
+        std::vector<std::uint32_t> read(static_cast<std::size_t>(r.count) + 1, 0xdeadbeefu);
+        surface.readRow(r.x, r.y, r.count, read.data());
+        for (int i = 0; i < r.count; ++i)
+            EXPECT_EQ(unpackedRgb(read[static_cast<std::size_t>(i)]), surface.pixel(r.x + i, r.y)) << i;
+        EXPECT_EQ(read.back(), 0xdeadbeefu);
+
+        ImageSurface filled(37, 5);
+        filled.copyPixelsFrom(surface);
+        ImageSurface set(37, 5);
+        set.copyPixelsFrom(surface);
+        const Rgb grey{128, 128, 128};
+        filled.fillRow(r.x, r.y, r.count, grey);
+        for (long long i = 0; i < r.count; ++i) set.setPixel(static_cast<int>(r.x + i), r.y, grey);
+        EXPECT_EQ(filled.image(), set.image());
+    }
+    // Filling a copy leaves the surface it was copied from as it was.
+    ImageSurface copy(37, 5);
+    copy.copyPixelsFrom(surface);
+    const QImage before = surface.image().copy();
+    copy.fillRow(0, 0, 37, white);
+    EXPECT_EQ(surface.image(), before);
+}
+
 TEST(ImageSurface, ThinLinesLightTheExpectedPixelsWithoutTheEnd) {
     struct Case {
         int x0, y0, x1, y1;

@@ -538,8 +538,8 @@ TEST_F(DiffEqTracerTest, ABranchThatNeverEndsStopsAtThePointLimitAndTheOtherIsSt
         FunctionDef& f = define(2, c.text);
         const CurveRecord& curve = trace(f, c.x0, c.y0);
         expectChainShape(curve, c.x0, c.y0);
-        const auto negatives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param < 0; });
-        const auto positives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param > 0; });
+        const auto negatives = std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param < 0; });
+        const auto positives = std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param > 0; });
         EXPECT_EQ(negatives, 4999);
         if (c.forwardLeaves) {
             EXPECT_GT(positives, 100);
@@ -841,8 +841,8 @@ TEST_F(DiffEqTracerTest, EachRightButtonPressEndsOneBranch) {
         // Only the last case leaves presses pending.
         EXPECT_EQ(services.pendingRightButtons(), c.pendingAfter);
         expectChainShape(curve, 0, 0);
-        const auto negatives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param < 0; });
-        const auto positives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param > 0; });
+        const auto negatives = std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param < 0; });
+        const auto positives = std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param > 0; });
         // A cut branch keeps the one point it stored before the poll.
         if (c.backwardCut) EXPECT_EQ(negatives, 1); else EXPECT_GT(negatives, 100);
         if (c.forwardCut) EXPECT_EQ(positives, 1); else EXPECT_GT(positives, 100);

@@ -44,7 +44,7 @@ protected:
         return function;
     }
 
-    static const CurvePoint& startOf(const CurveRecord& curve) {
+    static CurvePoint startOf(const CurveRecord& curve) {
         return *std::find_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param == 0; });
     }
 };
@@ -93,14 +93,21 @@ TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
         SCOPED_TRACE(int(mode));
         shown.clear();
         window.clickMode = mode;
+        const int before = f.curves.count();
         onClick(window, 400, 250);
         EXPECT_EQ(window.clickMode, DrawCurve);
         EXPECT_EQ(window.panel.statusLine, text::ClickHint);
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[0].status, text::StopHint);
+        // Only the click in DrawCurve mode traced one curve, and in DrawFamily a family.
+        const int added = f.curves.count() - before;
+        const int expected = mode == DrawCurve ? 1 : 0;
+        if (mode == DrawFamily) {
+            EXPECT_GT(added, 1);
+        } else {
+            EXPECT_EQ(added, expected);
+        }
     }
-    // Only the click in DrawCurve mode traced a curve.
-    EXPECT_EQ(f.curves.count(), 1);
 }
 
 TEST_F(ClickTest, ACurveStopsAtThePointBudgetOfTheWholePicture) {

@@ -115,12 +115,27 @@ bool clipWalk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db
     return true;
 }
 
-void thinLine(QImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour, RasterOp op) {
+// The pixels of an image as the line walk needs them, fetched once for a whole path: each of
+// these is a call into Qt, and bits() checks whether the image must be detached.
+struct Raster {
+    std::uint32_t* bits;
+    std::int64_t width;
+    std::int64_t height;
+    std::ptrdiff_t stride;
+};
+
+Raster rasterOf(QImage& image) {
     std::uint32_t* bits = pixels(image);
+    if (!bits) return {nullptr, 0, 0, 0};
+    return {bits, image.width(), image.height(), image.bytesPerLine() / 4};
+}
+
+void thinLine(const Raster& raster, int x0, int y0, int x1, int y1, std::uint32_t colour, RasterOp op) {
+    std::uint32_t* bits = raster.bits;
     if (!bits) return;
-    const std::int64_t width = image.width();
-    const std::int64_t height = image.height();
-    const std::ptrdiff_t stride = image.bytesPerLine() / 4;
+    const std::int64_t width = raster.width;
+    const std::int64_t height = raster.height;
+    const std::ptrdiff_t stride = raster.stride;
     const std::int64_t dx = std::int64_t{x1} - x0;
     const std::int64_t dy = std::int64_t{y1} - y0;
     const std::int64_t adx = dx < 0 ? -dx : dx;
@@ -230,9 +245,25 @@ void ImageSurface::lineTo(int x, int y) {
     m_y = y;
     if (x0 == x && y0 == y) return;
     if (m_pen.width <= 1)
-        thinLine(m_image, x0, y0, x, y, packed(m_pen.colour), m_op);
+        thinLine(rasterOf(m_image), x0, y0, x, y, packed(m_pen.colour), m_op);
     else
         wideLine(m_image, x0, y0, x, y, m_pen.colour, std::min(m_pen.width, maxPenWidth), m_op);
+}
+
+void ImageSurface::drawPath(const PathStep* steps, std::size_t count) {
+    if (m_pen.width > 1) {
+        DrawingSurface::drawPath(steps, count);
+        return;
+    }
+    const Raster raster = rasterOf(m_image);
+    const std::uint32_t colour = packed(m_pen.colour);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int x0 = m_x;
+        const int y0 = m_y;
+        m_x = steps[i].x;
+        m_y = steps[i].y;
+        if (steps[i].line && (x0 != m_x || y0 != m_y)) thinLine(raster, x0, y0, m_x, m_y, colour, m_op);
+    }
 }
 
 void ImageSurface::rectangle(int left, int top, int right, int bottom) {
@@ -287,6 +318,27 @@ void ImageSurface::setPixel(int x, int y, Rgb colour) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
     std::uint32_t* bits = pixels(m_image);
     if (bits) bits[y * std::ptrdiff_t{m_image.bytesPerLine() / 4} + x] = packed(colour);
+}
+
+void ImageSurface::readRow(int x, int y, int count, std::uint32_t* colours) const {
+    if (count <= 0) return;
+    // Outside the surface is black, as pixel() gives it.
+    std::fill(colours, colours + count, 0u);
+    if (m_image.format() != QImage::Format_RGB32 || y < 0 || y >= height()) return;
+    const std::int64_t first = std::max<std::int64_t>(0, -std::int64_t{x});
+    const std::int64_t last = std::min<std::int64_t>(count, std::int64_t{width()} - x);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y)) + x;
+    for (std::int64_t i = first; i < last; ++i) colours[i] = row[i] & 0x00ffffffu;
+}
+
+void ImageSurface::fillRow(int x, int y, int count, Rgb colour) {
+    if (y < 0 || y >= height() || count <= 0) return;
+    std::uint32_t* bits = pixels(m_image);
+    if (!bits) return;
+    const std::int64_t from = std::max<std::int64_t>(x, 0);
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + count, width());
+    if (from >= to) return;
+    fillSpan<RasterOp::Copy>(bits + y * std::ptrdiff_t{m_image.bytesPerLine() / 4}, from, to, packed(colour));
 }
 
 std::optional<std::string> ImageSurface::encodePng(int left, int top, int width, int height) const {

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,9 +39,12 @@ public:
     RasterOp rasterOp() const override { return m_op; }
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
+    void drawPath(const PathStep* steps, std::size_t count) override;
     void rectangle(int left, int top, int right, int bottom) override;
     Rgb pixel(int x, int y) const override;
     void setPixel(int x, int y, Rgb colour) override;
+    void readRow(int x, int y, int count, std::uint32_t* colours) const override;
+    void fillRow(int x, int y, int count, Rgb colour) override;
 
 private:
     QImage m_image;

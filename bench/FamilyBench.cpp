@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Families and overviews in the window of drovan-cli (580 x 440, Ax = Ay = 4), with the
+// family curves and transversals indexed (the program) and scanned point by point (the
+// second argument 0): the overview of the pendulum x' = y, y' = -sin x at spacings 0.1 and
+// 0.05 (it has no limit curve: its families start where the orientation of the field turns),
+// the overview of y' = sin(x*y) at 0.05 (fourteen limit curves, whose copies every transversal
+// step is tested against), and the family of the parabolas of y' = x from (1, 0) at spacing
+// 0.02. Counters: the members drawn and the points stored.
+#include "platform/ScriptedServices.h"
+#include "plot/DirectionField.h"
+#include "plot/Families.h"
+#include "plot/Overview.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+using namespace drovan;
+
+struct Window {
+    ScriptedServices services;
+    ScriptedHost host;
+    PlotWindow window{services, host};
+    FunctionDef* function = nullptr;
+
+    Window(CurveKind kind, std::string_view text) {
+        host.attach(&window);
+        window.resizeView(580, 440);
+        auto owned = std::make_unique<FunctionDef>(makeFromTemplate("f", window.functions[0]));
+        owned->nature = DiffEqOrder1;
+        owned->kind = kind;
+        compileExpression(*owned, text, window.cells);
+        function = owned.get();
+        window.functions.append(std::move(owned));
+    }
+
+    void report(benchmark::State& state) const {
+        std::size_t points = 0;
+        for (const auto& curve : function->curves)
+            points += curve->size();
+        state.counters["members"] = function->curves.count();
+        state.counters["points"] = static_cast<double>(points);
+    }
+};
+
+void pendulumOverview(benchmark::State& state) {
+    Window w(2, "y, -sin(x)");
+    w.window.tracer.indexFamilyCurves = state.range(1) == 1;
+    const long double spacing = state.range(0) == 10 ? 0.1L : 0.05L;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearCurves(w.function->curves);
+        state.ResumeTiming();
+        TraceContext context = w.window.traceContext();
+        drawOverview(context, *w.function, w.host.windowSurface(), SystemField, true, spacing);
+    }
+    w.report(state);
+}
+BENCHMARK(pendulumOverview)
+    ->ArgNames({"per100", "indexed"})
+    ->Args({10, 1})
+    ->Args({5, 1})
+    ->Args({10, 0})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void limitCurveOverview(benchmark::State& state) {
+    Window w(0, "sin(x*y)");
+    w.window.tracer.indexFamilyCurves = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearCurves(w.function->curves);
+        state.ResumeTiming();
+        TraceContext context = w.window.traceContext();
+        drawOverview(context, *w.function, w.host.windowSurface(), SlopeYField, true, 0.05L);
+    }
+    w.report(state);
+}
+BENCHMARK(limitCurveOverview)->ArgNames({"indexed"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void parabolaFamily(benchmark::State& state) {
+    Window w(0, "x");
+    w.window.tracer.indexFamilyCurves = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearCurves(w.function->curves);
+        state.ResumeTiming();
+        TraceContext context = w.window.traceContext();
+        familyDiffEqY(context, *w.function, w.host.windowSurface(), 1, 0, 0.02L);
+    }
+    w.report(state);
+}
+BENCHMARK(parabolaFamily)->ArgNames({"indexed"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
