@@ -96,4 +96,31 @@ class TracerFixture : public ::testing::Test {
     const FunctionDef templ = makeTemplate();
 };
 
+/// The chain of a point tracing is in increasing param order with the start point at param 0; every point is
+/// defined.
+inline void expectChainShape(const CurveRecord& curve, long double x0, long double y0) {
+    ASSERT_FALSE(curve.empty());
+    int starts = 0;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const CurvePoint& p = curve[i];
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.param)) << i;
+        if (i > 0) {
+            ASSERT_LT(curve[i - 1].param, p.param) << i;
+        }
+        if (p.param == 0) {
+            ++starts;
+            EXPECT_EQ(p.x, x0);
+            EXPECT_EQ(p.y, y0);
+        }
+    }
+    EXPECT_EQ(starts, 1);
+}
+
+inline std::size_t indexOfStart(const CurveRecord& curve) {
+    std::size_t i = 0;
+    while (i < curve.size() && curve[i].param != 0)
+        ++i;
+    return i;
+}
+
 } // namespace drovan::testing

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ public:
 class Export : public testing::WindowFixture {
 protected:
     NoDialogs dialogs;
-    // Each test its own folder: ctest runs them side by side.
-    std::string dir = ::testing::TempDir() + "drovan-export-" +
+    // Each test and each run its own folder: ctest runs tests side by side, and several
+    // builds may run theirs at once.
+    std::string dir = ::testing::TempDir() + "drovan-export-" + std::to_string(::getpid()) + "-" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
 
     Export() { std::filesystem::create_directories(dir); }
