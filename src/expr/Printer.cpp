@@ -507,9 +507,9 @@ const ExprNode* operandBefore(const ExprNode& node, std::size_t position, const 
 // so every group the cut falls in closes there early and the rest of its text spills into
 // the group around it. That is harmless where the part kept inside is a leading operand and
 // the group around takes the rest in again: the call's own parentheses, a group that opens
-// its parent's text, or the second pair of a doubled group. The parentheses that make the
-// next group harmless, outermost first; null when none would.
-const ExprNode* protectionFor(const ExprNode& call, std::size_t cut, const TreePrinter& printer) {
+// its parent's text, or the second pair of a doubled group. The operands to enclose once
+// more: the first group that is not harmless, or every group when the call's own cut is.
+std::vector<const ExprNode*> protectionFor(const ExprNode& call, std::size_t cut, const TreePrinter& printer) {
     const ExprNode* operand = call.right.get();
     const bool blank = printer.placement(operand).parens == 0;
     std::vector<const ExprNode*> groups;
@@ -528,22 +528,20 @@ const ExprNode* protectionFor(const ExprNode& call, std::size_t cut, const TreeP
     });
     // Without parentheses of its own the call loses what follows the outermost group.
     if (blank && (groups.empty() || outerEnd(printer.placement(groups[0])) != printer.placement(&call).end))
-        return operand;
+        return {operand};
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const Placement& at = printer.placement(groups[i]);
         const std::size_t kept = i + 1 < groups.size() ? outerEnd(printer.placement(groups[i + 1])) : cut;
         if (kept >= at.end) continue; // nothing spills
         const bool takenIn = (i == 0 && !blank) || at.parens >= 2 ||
                              (i > 0 && outerBegin(at) == printer.placement(groups[i - 1]).begin);
-        if (!takenIn) return groups[i];
-        if (!isLeadingOperand(*groups[i], kept, printer)) return operandBefore(*groups[i], kept - 1, printer);
+        if (!takenIn) return {groups[i]};
+        if (!isLeadingOperand(*groups[i], kept, printer)) return {operandBefore(*groups[i], kept - 1, printer)};
     }
     // The call itself reads whole, but every group the cut falls in keeps one pair fewer
-    // around its text: a call inside it that needs a doubled group there then meets a single
-    // pair, which a further pair makes up for.
-    for (auto group = groups.rbegin(); group != groups.rend(); ++group)
-        if (printer.placement(*group).parens >= 2) return *group;
-    return groups.empty() ? nullptr : groups.back();
+    // around its text, so that a call inside meets its argument with a pair missing wherever
+    // it needed one: a further pair around each group makes up for that.
+    return groups;
 }
 
 std::size_t depthOf(const ExprNode& tree) {
@@ -585,9 +583,9 @@ std::string printReadable(const ExprNode& tree) {
             const std::optional<CutFinder::Cut> cut = finder->cutOf(at.begin, at.end);
             whole = !cut || readsBackAs(std::string_view(text).substr(at.begin, at.end - at.begin), **call, variables);
             if (whole) break;
-            const ExprNode* widen = protectionFor(**call, cut->at, *printer);
-            if (!widen) break;
-            ++extra[widen];
+            const std::vector<const ExprNode*> widen = protectionFor(**call, cut->at, *printer);
+            if (widen.empty() || !widen.front()) break;
+            for (const ExprNode* node : widen) ++extra[node];
             reprint();
         }
         if (!whole && extra != before) {
