@@ -509,16 +509,26 @@ const ExprNode* operandBefore(const ExprNode& node, std::size_t position, const 
 // the group around takes the rest in again: the call's own parentheses, a group that opens
 // its parent's text, or the second pair of a doubled group. The operands to enclose once
 // more: the first group that is not harmless, or every group when the call's own cut is.
-std::vector<const ExprNode*> protectionFor(const ExprNode& call, std::size_t cut, const TreePrinter& printer) {
+struct Protection {
+    // The operands to enclose once more; none when the cut is harmless at the call's level.
+    std::vector<const ExprNode*> enclose;
+    // The groups the cut falls in, and whether a call stands among the nodes around it.
+    std::vector<const ExprNode*> groups;
+    bool callAround = false;
+};
+
+Protection protectionFor(const ExprNode& call, std::size_t cut, const TreePrinter& printer) {
     const ExprNode* operand = call.right.get();
     const bool blank = printer.placement(operand).parens == 0;
-    std::vector<const ExprNode*> groups;
+    Protection protection;
+    std::vector<const ExprNode*>& groups = protection.groups;
     std::vector<const ExprNode*> pending{operand};
     while (!pending.empty()) {
         const ExprNode* node = pending.back();
         pending.pop_back();
         const Placement& at = printer.placement(node);
         if (cut <= at.begin || cut > at.end) continue;
+        if (isCall(*node)) protection.callAround = true;
         if (at.parens > 0) groups.push_back(node);
         for (const ExprNode* child : {node->left.get(), node->right.get()})
             if (child) pending.push_back(child);
@@ -527,21 +537,26 @@ std::vector<const ExprNode*> protectionFor(const ExprNode& call, std::size_t cut
         return printer.placement(a).begin < printer.placement(b).begin;
     });
     // Without parentheses of its own the call loses what follows the outermost group.
-    if (blank && (groups.empty() || outerEnd(printer.placement(groups[0])) != printer.placement(&call).end))
-        return {operand};
+    if (blank && (groups.empty() || outerEnd(printer.placement(groups[0])) != printer.placement(&call).end)) {
+        protection.enclose = {operand};
+        return protection;
+    }
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const Placement& at = printer.placement(groups[i]);
         const std::size_t kept = i + 1 < groups.size() ? outerEnd(printer.placement(groups[i + 1])) : cut;
         if (kept >= at.end) continue; // nothing spills
         const bool takenIn = (i == 0 && !blank) || at.parens >= 2 ||
                              (i > 0 && outerBegin(at) == printer.placement(groups[i - 1]).begin);
-        if (!takenIn) return {groups[i]};
-        if (!isLeadingOperand(*groups[i], kept, printer)) return {operandBefore(*groups[i], kept - 1, printer)};
+        if (!takenIn) {
+            protection.enclose = {groups[i]};
+            break;
+        }
+        if (!isLeadingOperand(*groups[i], kept, printer)) {
+            protection.enclose = {operandBefore(*groups[i], kept - 1, printer)};
+            break;
+        }
     }
-    // The call itself reads whole, but every group the cut falls in keeps one pair fewer
-    // around its text, so that a call inside meets its argument with a pair missing wherever
-    // it needed one: a further pair around each group makes up for that.
-    return groups;
+    return protection;
 }
 
 std::size_t depthOf(const ExprNode& tree) {
@@ -558,42 +573,47 @@ std::size_t depthOf(const ExprNode& tree) {
 }
 
 // Adds, one at a time, the parentheses that make each call read back whole, innermost call
-// first: around the group the cut falls in (a second pair, which takes the reader's extra
-// ")"), else around the left operand before the name the reader stops at. Each try is read
-// back; a call that reads whole as printed keeps its text.
+// first; a call that reads whole as printed keeps its text. Where the cut falls in a group
+// that is not harmless, that group is protected. Where it is harmless at the call's level,
+// only a call among the nodes around the cut can still read otherwise: that call meets its
+// text with one pair fewer around every group the cut falls in, so the text is read back,
+// and if it does not come back whole, each of those groups gets a further pair.
 std::string printReadable(const ExprNode& tree) {
     ExtraParens extra;
-    auto printer = std::make_unique<TreePrinter>(extra);
-    std::string text = printer->print(tree);
-    if (printer->callsAroundCalls().empty()) return text;
-    const std::vector<const ExprNode*> calls = printer->callsAroundCalls();
-    const std::vector<const Variable*> variables = printer->variables();
-    auto finder = std::make_unique<CutFinder>(text, variables);
-    const auto reprint = [&] {
-        printer = std::make_unique<TreePrinter>(extra);
-        text = printer->print(tree);
-        finder = std::make_unique<CutFinder>(text, variables);
-    };
+    TreePrinter first(extra);
+    std::string text = first.print(tree);
+    const std::vector<const ExprNode*> calls = first.callsAroundCalls();
+    if (calls.empty()) return text;
+    const std::vector<const Variable*> variables = first.variables();
     constexpr int MaxTries = 32;
     for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
-        const ExtraParens before = extra;
+        std::vector<const ExprNode*> added;
         bool whole = false;
         for (int tries = 0; tries < MaxTries && !whole; ++tries) {
-            const Placement& at = printer->placement(*call);
-            const std::optional<CutFinder::Cut> cut = finder->cutOf(at.begin, at.end);
-            whole = !cut || readsBackAs(std::string_view(text).substr(at.begin, at.end - at.begin), **call, variables);
-            if (whole) break;
-            const std::vector<const ExprNode*> widen = protectionFor(**call, cut->at, *printer);
-            if (widen.empty() || !widen.front()) break;
-            for (const ExprNode* node : widen) ++extra[node];
-            reprint();
+            // A call's cut depends only on its own text, so the call alone is printed.
+            TreePrinter printer(extra);
+            const std::string callText = printer.print(**call);
+            const std::optional<CutFinder::Cut> cut = CutFinder(callText, variables).cutOf(0, callText.size());
+            if (!cut) {
+                whole = true;
+                break;
+            }
+            Protection protection = protectionFor(**call, cut->at, printer);
+            if (protection.enclose.empty()) {
+                whole = !protection.callAround || readsBackAs(callText, **call, variables);
+                if (whole) break;
+                protection.enclose = protection.groups;
+            }
+            if (protection.enclose.empty() || !protection.enclose.front()) break;
+            for (const ExprNode* node : protection.enclose) {
+                ++extra[node];
+                added.push_back(node);
+            }
         }
-        if (!whole && extra != before) {
-            extra = before;
-            reprint();
-        }
+        if (!whole)
+            for (const ExprNode* node : added) --extra[node];
     }
-    return text;
+    return TreePrinter(extra).print(tree);
 }
 
 } // namespace
