@@ -50,13 +50,20 @@ struct Lists {
 
     std::span<const Variable* const> pick(unsigned k) const {
         switch (k % 7) {
-        case 0: return all;
-        case 1: return file;
-        case 2: return xy;
-        case 3: return yx;
-        case 4: return t;
-        case 5: return r;
-        default: return ra;
+        case 0:
+            return all;
+        case 1:
+            return file;
+        case 2:
+            return xy;
+        case 3:
+            return yx;
+        case 4:
+            return t;
+        case 5:
+            return r;
+        default:
+            return ra;
         }
     }
 };
@@ -121,7 +128,8 @@ bool sameShape(const ExprNode& a, const ExprNode& b) {
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
         pending.pop_back();
-        if (x->type != y->type || bool(x->left) != bool(y->left) || bool(x->right) != bool(y->right)) return false;
+        if (x->type != y->type || bool(x->left) != bool(y->left) || bool(x->right) != bool(y->right))
+            return false;
         if (x->type == NodeVar && x->variable != y->variable) return false;
         if (x->type == NodeConst && formatNumber(x->value) != formatNumber(y->value)) return false;
         if (x->left) pending.push_back({x->left.get(), y->left.get()});
@@ -130,7 +138,8 @@ bool sameShape(const ExprNode& a, const ExprNode& b) {
     return true;
 }
 
-void checkValues(VariableCells& cells, const ExprNode& printed, const ExprNode& back, const std::string& text) {
+void checkValues(VariableCells& cells, const ExprNode& printed, const ExprNode& back,
+                 const std::string& text) {
     if (sameShape(printed, back)) return;
     for (const Point& p : points) {
         setCells(cells, p);

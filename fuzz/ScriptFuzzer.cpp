@@ -42,7 +42,8 @@ bool endsWith(std::string_view text, std::string_view end) {
 // Three names per extension, so that a later command can meet what an earlier one wrote.
 std::string scratchName(std::string_view given) {
     unsigned hash = 0;
-    for (char c : given) hash = hash * 31 + static_cast<unsigned char>(c);
+    for (char c : given)
+        hash = hash * 31 + static_cast<unsigned char>(c);
     std::string name = "f" + std::to_string(hash % 3);
     for (std::string_view extension : {".fct", ".bmp", ".png", ".svg"})
         if (endsWith(given, extension)) return name + std::string(extension);

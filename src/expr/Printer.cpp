@@ -603,6 +603,11 @@ std::string printReadable(const ExprNode& tree) {
                 whole = !protection.callAround || readsBackAs(callText, **call, variables);
                 if (whole) break;
                 protection.enclose = protection.groups;
+            } else if (tries == 0 && readsBackAs(callText, **call, variables)) {
+                // The reader's precedence can take in again what spills from a group
+                // (x^((y)E(sin a)) cut after y reads alike): a text that reads whole stays.
+                whole = true;
+                break;
             }
             if (protection.enclose.empty() || !protection.enclose.front()) break;
             for (const ExprNode* node : protection.enclose) {
