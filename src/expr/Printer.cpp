@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
-#include <initializer_list>
-#include <string_view>
 #include <vector>
 
 namespace drovan {
@@ -208,7 +208,7 @@ public:
     }
 
     const Placement& placement(const ExprNode* node) const { return m_placements.at(node); }
-    /// The calls whose text holds another function name, parents before their operands.
+    // The calls whose operand holds another call, parents before their operands.
     const std::vector<const ExprNode*>& callsAroundCalls() const { return m_calls; }
     const std::vector<const Variable*>& variables() const { return m_variables; }
 
@@ -322,7 +322,7 @@ private:
 // name that follows the first ")" after it (so that sin x cos x is (sin x)*(cos x)), counting
 // the ")" it puts after every variable name. Inside a call's parentheses that cut can fall
 // before the end of the argument: sin(x*(y+(cos x))) reads as sin((x*(y))+(cos x)). The
-// scan below finds where the reader would cut a call's text; -1 when it takes it whole.
+// scan below finds where the reader would cut a call's text.
 class CutFinder {
 public:
     CutFinder(std::string_view text, const std::vector<const Variable*>& variables) : m_text(text) {
