@@ -368,7 +368,9 @@ TEST_F(PrinterTest, ParenthesesTheReaderNeeds) {
         EXPECT_EQ(text, sc.expected);
         SCOPED_TRACE(text);
         // A negative constant comes back as a minus over its magnitude.
-        if (!holdsNegativeConstant(*tree)) EXPECT_TRUE(treesEqual(*parse(text), *tree));
+        if (!holdsNegativeConstant(*tree)) {
+            EXPECT_TRUE(treesEqual(*parse(text), *tree));
+        }
         expectReadsBack(*tree, text);
     }
 }
