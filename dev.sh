@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6svg6-dev libgl1-mesa-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev xvfb xauth clang)
+          libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev xvfb xauth clang
+          clang-format qt6-qpa-plugins desktop-file-utils)
 
 install_missing() {
     local missing=()

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Differential-equation tracings at the default step: stored points per second of
-// y' = sin(x*y) and of the pendulum x' = y, y' = -sin x (drawing included: every segment on
-// the window, every finished curve into the back buffer), next to the bare evaluation rate
-// of the same formulas over the same kind of points. Accuracy figures as counters: the
+// y' = sin(x*y), of the circles of y' = -x/y and of the pendulum x' = y, y' = -sin x
+// (drawing included: every segment on the window, every finished curve into the back
+// buffer), next to the bare evaluation rate of the same formulas over the same kind of
+// points. Accuracy figures as counters: the
 // relative error of y' = y from (0, 1) at x = 3.9, and how far the orbit of x' = -y, y' = x
 // ends from its start.
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
 #include "plot/DiffEqTracers.h"
@@ -65,6 +66,12 @@ void startSinXY(Window& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i) w.trace(f, -3.9L, -3.75L + 0.5L * i);
 }
 
+// Circles of y' = -x/y from their tops, radius 0.2 to 3.5: each folds at both vertical
+// tangents and ends near its start after one turn.
+void startCircles(Window& w, FunctionDef& f) {
+    for (int i = 0; i < StartPoints; ++i) w.trace(f, 0, 0.2L + 0.22L * i);
+}
+
 // Closed orbits (each ends near its start) and rotations (each goes from edge to edge).
 void startPendulum(Window& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i) w.trace(f, 0, 0.2L + 0.22L * i);
@@ -113,10 +120,14 @@ void evaluateAlong(benchmark::State& state, CurveKind kind, std::string_view tex
 
 void traceSinXY(benchmark::State& state) { traceCurves<startSinXY>(state, 0, "sin(x*y)"); }
 void evaluateSinXY(benchmark::State& state) { evaluateAlong<startSinXY>(state, 0, "sin(x*y)"); }
+void traceCircles(benchmark::State& state) { traceCurves<startCircles>(state, 0, "-x/y"); }
+void evaluateCircles(benchmark::State& state) { evaluateAlong<startCircles>(state, 0, "-x/y"); }
 void tracePendulum(benchmark::State& state) { traceCurves<startPendulum>(state, 2, "y,-sin(x)"); }
 void evaluatePendulum(benchmark::State& state) { evaluateAlong<startPendulum>(state, 2, "y,-sin(x)"); }
 BENCHMARK(traceSinXY)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateSinXY)->Unit(benchmark::kMillisecond);
+BENCHMARK(traceCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(evaluateCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(tracePendulum)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluatePendulum)->Unit(benchmark::kMillisecond);
 

@@ -2,9 +2,9 @@
 // A picture of 1,000,000 stored points: redrawing it into a 1920 x 1080 back buffer, writing
 // and reading the function file that holds it, finding the nearest point under the mouse,
 // and the resident memory each stored point costs.
-#include "app/MouseTracking.h"
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
+#include "window/MouseTracking.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
 
@@ -65,7 +65,7 @@ void writeFunctionFile(benchmark::State& state) {
     Picture& p = picture();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::optional<std::string> file = writeFunctionFile(p.window.view, p.window.functions);
+        std::optional<std::string> file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells);
         bytes = file ? file->size() : 0;
         benchmark::DoNotOptimize(bytes);
     }
@@ -75,7 +75,7 @@ BENCHMARK(writeFunctionFile)->Unit(benchmark::kMillisecond);
 
 void readFunctionFile(benchmark::State& state) {
     Picture& p = picture();
-    const std::string file = writeFunctionFile(p.window.view, p.window.functions).value_or("");
+    const std::string file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells).value_or("");
     for (auto _ : state) {
         std::optional<FunctionFileContents> contents = readFunctionFile(file, p.window.cells);
         benchmark::DoNotOptimize(contents);

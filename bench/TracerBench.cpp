@@ -7,7 +7,7 @@
 
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"
-#include "platform/ImageSurface.h"
+#include "platform/image/ImageSurface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,7 @@ public:
     Clock::time_point pressed{};
 
     void beep() override {}
+    void showReason(const std::string&) override {}
     MessageAnswer messageBox(const std::string&, const std::string&, MessageIcon, MessageButtons) override {
         return MessageAnswer::Ok;
     }

@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto contents = drovan::readFunctionFile(bytes, cells);
     if (!contents) return 0;
-    const auto first = drovan::writeFunctionFile(viewOf(*contents), contents->functions);
+    const auto first = drovan::writeFunctionFile(viewOf(*contents), contents->functions, cells);
     if (!first) std::abort();
     const auto reread = drovan::readFunctionFile(*first, cells);
     if (!reread) std::abort();
-    const auto second = drovan::writeFunctionFile(viewOf(*reread), reread->functions);
+    const auto second = drovan::writeFunctionFile(viewOf(*reread), reread->functions, cells);
     if (!second || *second != *first) std::abort();
     return 0;
 }

@@ -29,8 +29,9 @@ FunctionList startUp() {
     return functions;
 }
 
-bool save(const std::string& folder, const char* name, const PlotView& view, const FunctionList& functions) {
-    const auto bytes = writeFunctionFile(view, functions);
+bool save(const std::string& folder, const char* name, const PlotView& view, const FunctionList& functions,
+          const VariableCells& cells) {
+    const auto bytes = writeFunctionFile(view, functions, cells);
     return bytes && writeFileAtomically(folder + "/" + name, *bytes);
 }
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     VariableCells cells;
-    bool ok = save(folder, "start-up.fct", PlotView{}, startUp());
+    bool ok = save(folder, "start-up.fct", PlotView{}, startUp(), cells);
 
     FunctionList explicitOnes = startUp();
     FunctionDef& sine = add(explicitOnes, cells, "sine", Function, 0, "sin(x)");
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     view.centreY = -1.5L;
     view.backgroundBrush.colour = {255, 255, 255};
     view.axesPen = {{0, 0, 255}, 2};
-    ok = save(folder, "explicit.fct", view, explicitOnes) && ok;
+    ok = save(folder, "explicit.fct", view, explicitOnes, cells) && ok;
 
     FunctionList pointOnes = startUp();
     FunctionDef& ode = add(pointOnes, cells, "ode", DiffEqOrder1, 0, "x-y");
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     add(pointOnes, cells, "level", LevelCurve, 0, "x^2+y^2-r*a").pen = {{0, 255, 0}, 3};
     add(pointOnes, cells, "gradient", LevelGradient, 0, "exp(x)*cos(y)");
     add(pointOnes, cells, "order 2", DiffEqOrder2, 0, "x");
-    ok = save(folder, "point-initiated.fct", PlotView{}, pointOnes) && ok;
+    ok = save(folder, "point-initiated.fct", PlotView{}, pointOnes, cells) && ok;
 
     if (!ok) std::fprintf(stderr, "could not write the seeds into %s\n", folder.c_str());
     return ok ? 0 : 1;

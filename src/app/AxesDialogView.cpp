@@ -2,7 +2,8 @@
 #include "app/AxesDialogView.h"
 
 #include "app/ColorControlWidget.h"
-#include "app/PlotWindow.h"
+#include "app/ColourBars.h"
+#include "window/PlotWindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,42 +18,12 @@ namespace drovan {
 
 namespace {
 
-constexpr const char* AmountTexts[] = {"Amount of red :", "Amount of green :", "Amount of blue :"};
-
 QLineEdit* makeEdit(const char* id, const std::string& text, int limit, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(id));
     edit->setMaxLength(limit);
     edit->setText(QString::fromStdString(text));
     return edit;
-}
-
-QScrollBar* makeBar(int id, int value, QWidget* parent) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setObjectName(QString::number(id));
-    bar->setRange(0, 255);
-    bar->setSingleStep(1);
-    bar->setPageStep(16);
-    bar->setValue(value);
-    bar->setMinimumWidth(96);
-    return bar;
-}
-
-/// Three labelled colour bars with the ids firstId to firstId + 2, into the layout.
-std::array<QScrollBar*, 3> makeColourBars(int firstId, Rgb colour, QWidget* parent, QVBoxLayout* layout) {
-    const int values[] = {colour.red, colour.green, colour.blue};
-    std::array<QScrollBar*, 3> bars{};
-    for (int i = 0; i < 3; ++i) {
-        layout->addWidget(new QLabel(QLatin1String(AmountTexts[i]), parent));
-        bars[i] = makeBar(firstId + i, values[i], parent);
-        layout->addWidget(bars[i]);
-    }
-    return bars;
-}
-
-Rgb colourOf(const std::array<QScrollBar*, 3>& bars) {
-    return {static_cast<std::uint8_t>(bars[0]->value()), static_cast<std::uint8_t>(bars[1]->value()),
-            static_cast<std::uint8_t>(bars[2]->value())};
 }
 
 QGroupBox* makeGroup(const char* id, const char* title, QWidget* parent) {
@@ -96,14 +67,14 @@ AxesDialogView::AxesDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
 
     QGroupBox* axesColour = makeGroup("107", "Axes color", this);
     auto* axesColourLayout = new QVBoxLayout(axesColour);
-    m_axesColour = makeColourBars(108, initial.axesColour, axesColour, axesColourLayout);
+    m_axesColour = addColourBars(108, initial.axesColour, axesColour, axesColourLayout);
     axesColourLayout->addWidget(new QLabel(QStringLiteral("Pen width :"), axesColour));
     m_penWidth = makeEdit("111", initial.penWidth, AxesDialogFields::WidthLimit, axesColour);
     axesColourLayout->addWidget(m_penWidth);
 
     QGroupBox* background = makeGroup("112", "Background color", this);
     auto* backgroundLayout = new QVBoxLayout(background);
-    m_background = makeColourBars(113, initial.background, background, backgroundLayout);
+    m_background = addColourBars(113, initial.background, background, backgroundLayout);
 
     m_preview = new ColorControlWidget(this);
     m_preview->setMinimumSize(m_preview->sizeHint());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/AxesDialog.h"
+#include "dialogs/AxesDialog.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ColorControlWidget.h"
 
-#include "platform/ImageSurface.h"
+#include "platform/image/ImageSurface.h"
 
 #include <QPainter>
 

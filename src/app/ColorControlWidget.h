@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "functions/ColorControl.h"
+#include "dialogs/ColorControl.h"
 
 #include <QImage>
 #include <QWidget>

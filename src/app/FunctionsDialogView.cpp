@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent)
     : QDialog(parent), m_subDialogs(*this), m_model(window, m_subDialogs) {
     setObjectName(QStringLiteral("ID_AFFDLG"));
     setWindowTitle(QStringLiteral("Functions"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -176,8 +177,12 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent)
     middleColumn->addWidget(confirm);
     middleColumn->addWidget(step);
     auto* middle = new QHBoxLayout;
-    // Six rows of types, as many as the longest list holds.
-    m_types->setMaximumHeight(m_types->fontMetrics().height() * 6 + 2 * m_types->frameWidth() + 4);
+    // Six rows of types, as many as the longest list holds, and the width of its widest entry:
+    // the list keeps that size whatever the layout gives the columns beside it.
+    m_types->setFixedHeight(m_types->fontMetrics().height() * 6 + 2 * m_types->frameWidth() + 4);
+    m_types->setMinimumWidth(m_types->fontMetrics().horizontalAdvance(QStringLiteral("Rect x',y' (x,y)")) +
+                             2 * m_types->frameWidth() + 12);
+    m_types->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     middle->addWidget(type, 1);
     middle->addLayout(middleColumn, 1);
     middle->addWidget(m_interval, 1);
@@ -228,6 +233,11 @@ template <typename Operation> void FunctionsDialogView::act(Operation&& operatio
     if (m_refreshing) return;
     operation();
     refresh();
+}
+
+void FunctionsDialogView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QWindow* window = windowHandle()) window->setTransientParent(nullptr);
 }
 
 void FunctionsDialogView::showRestored() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "functions/FunctionsDialog.h"
+#include "dialogs/FunctionsDialog.h"
 
 #include <QDialog>
 
@@ -30,8 +30,14 @@ class FunctionsDialogView final : public QDialog {
     FunctionsDialog& model() { return m_model; }
     /// "&Define..." while open: back from its minimised state, in front.
     void showRestored();
+
     /// Sets every widget from the model.
     void refresh();
+
+  protected:
+    /// Leaves the window without a transient parent: a window manager minimises a window
+    /// together with the one it is transient for, and this one must minimise alone.
+    void showEvent(QShowEvent* event) override;
 
   private:
     class ModalSubDialogs final : public SubDialogs {

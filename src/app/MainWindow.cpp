@@ -2,16 +2,18 @@
 #include "app/MainWindow.h"
 
 #include "app/AxesDialogView.h"
-#include "app/ClickDispatcher.h"
+#include "app/PainterSurface.h"
+#include "window/ClickDispatcher.h"
 #include "app/FunctionsDialogView.h"
-#include "app/MenuCommands.h"
-#include "app/MouseTracking.h"
-#include "app/ZoomDialog.h"
+#include "window/MenuCommands.h"
+#include "window/MouseTracking.h"
 #include "app/ZoomDialogView.h"
+#include "dialogs/ZoomNavigation.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +23,15 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace drovan {
 
@@ -54,6 +59,8 @@ constexpr MenuEntry FileEntries[] = {
     {CmdSaveAs, "&Save as..."},
     {CmdMerge, "Open and &merge..."},
     {CmdSaveBitmap, "Save as &Bitmap..."},
+    {CmdSavePng, "Save as &PNG..."},
+    {CmdExportSvg, "Export as S&VG..."},
 };
 constexpr MenuEntry FunctionEntries[] = {
     {CmdDefine, "&Define..."},
@@ -72,6 +79,7 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdAxes, "&Axes parameters..."},
     {CmdDeleteCurve, "&Delete curve under cursor\tCtrl+Suppr"},
     {CmdDeleteFunctionCurves, "Delete curves of &selected function"},
+    {CmdScaleLabels, "Scale labels"},
 };
 
 bool isDeleteAccelerator(const QKeyEvent& event) {
@@ -82,7 +90,8 @@ int pixel(qreal coordinate) { return static_cast<int>(std::floor(coordinate)); }
 
 } // namespace
 
-/// The client area below the menu bar: paints the window image and takes the mouse.
+/// The client area below the menu bar: paints the window image and takes the mouse and the
+/// navigation keys.
 class MainWindow::ClientArea final : public QWidget {
 public:
     explicit ClientArea(MainWindow& owner) : QWidget(&owner), m_owner(owner) {
@@ -90,6 +99,17 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
         setFocusPolicy(Qt::ClickFocus);
+        m_wheelTimer.setSingleShot(true);
+        m_wheelTimer.setInterval(WheelPause);
+        connect(&m_wheelTimer, &QTimer::timeout, this, &ClientArea::flushWheel);
+    }
+
+    /// Applies the wheel notches that wait for their pause now, as one zoom.
+    void flushWheel() {
+        m_wheelTimer.stop();
+        const int notches = m_notches;
+        m_notches = 0;
+        if (notches != 0) zoomAboutPixel(m_owner.m_core, m_wheelAt.x(), m_wheelAt.y(), notches);
     }
 
 protected:
@@ -97,25 +117,89 @@ protected:
         QPainter painter(this);
         const QImage& image = m_owner.m_window.image();
         const QRect exposed = event->rect();
+        if (m_drag) {
+            // While the picture is dragged the plot area shows it moved; the view changes when
+            // the button is released.
+            const QRect plotArea(PANEL_WIDTH, STATUS_HEIGHT, width() - PANEL_WIDTH, height() - STATUS_HEIGHT);
+            painter.setClipRect(plotArea & exposed);
+            painter.fillRect(plotArea, Qt::black);
+            painter.drawImage(m_dragOffset, image);
+            painter.end();
+            return;
+        }
         const QRect shown = exposed & image.rect();
         if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
         // Outside the picture (before the first resize, or after a resize that found no
         // memory) the window shows its black class background.
         for (const QRect& rest : QRegion(exposed).subtracted(QRegion(shown))) painter.fillRect(rest, Qt::black);
+        PainterSurface overlay(painter, width(), height());
+        m_owner.m_core.paintOverlay(overlay);
         painter.end();
         m_owner.clientPainted();
     }
     void resizeEvent(QResizeEvent*) override { m_owner.clientResized(width(), height()); }
     void mouseMoveEvent(QMouseEvent* event) override {
-        showCoordinates(m_owner.m_core, pixel(event->position().x()), pixel(event->position().y()));
+        const QPoint at(pixel(event->position().x()), pixel(event->position().y()));
+        if (m_drag) {
+            m_dragOffset = at - *m_drag;
+            update();
+            return;
+        }
+        showCoordinates(m_owner.m_core, at.x(), at.y());
     }
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton)
-            m_owner.plotClicked(pixel(event->position().x()), pixel(event->position().y()));
+        const QPoint at(pixel(event->position().x()), pixel(event->position().y()));
+        const bool inPlot = at.x() >= PANEL_WIDTH && at.y() >= STATUS_HEIGHT;
+        const bool panButton = event->button() == Qt::MiddleButton ||
+                               (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+        if (panButton && inPlot) {
+            flushWheel();
+            m_drag = at;
+            m_dragOffset = {};
+            return;
+        }
+        if (event->button() == Qt::LeftButton) m_owner.plotClicked(at.x(), at.y());
+    }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (!m_drag) return;
+        const QPoint offset = m_dragOffset;
+        m_drag.reset();
+        if (!panByPixels(m_owner.m_core, offset.x(), offset.y())) update();
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        const QPoint at(pixel(event->position().x()), pixel(event->position().y()));
+        if (at.x() < PANEL_WIDTH || at.y() < STATUS_HEIGHT || m_drag) return;
+        m_wheelAngle += event->angleDelta().y();
+        m_notches += m_wheelAngle / QWheelEvent::DefaultDeltasPerStep;
+        m_wheelAngle %= QWheelEvent::DefaultDeltasPerStep;
+        m_wheelAt = at;
+        if (m_notches != 0) m_wheelTimer.start();
+        event->accept();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        PlotWindow& core = m_owner.m_core;
+        flushWheel();
+        switch (event->key()) {
+        case Qt::Key_Plus: zoomAboutCentre(core, 1); break;
+        case Qt::Key_Minus: zoomAboutCentre(core, -1); break;
+        case Qt::Key_Left: panBySteps(core, -1, 0); break;
+        case Qt::Key_Right: panBySteps(core, 1, 0); break;
+        case Qt::Key_Up: panBySteps(core, 0, 1); break;
+        case Qt::Key_Down: panBySteps(core, 0, -1); break;
+        case Qt::Key_Home: zoomHome(core); break;
+        default: QWidget::keyPressEvent(event); return;
+        }
+        event->accept();
     }
 
 private:
     MainWindow& m_owner;
+    QTimer m_wheelTimer;
+    int m_wheelAngle = 0;
+    int m_notches = 0;
+    QPoint m_wheelAt;
+    std::optional<QPoint> m_drag;
+    QPoint m_dragOffset;
 };
 
 /// The pick-only function list (id 201). Opening or closing the list and taking the focus are
@@ -150,6 +234,9 @@ private:
 void MainWindow::Host::repaint() { m_window.refillWindow(); }
 void MainWindow::Host::flushWindow() { m_window.flushWindow(); }
 void MainWindow::Host::panelChanged() { m_window.showPanel(); }
+void MainWindow::Host::fileUsed(const std::string& path) {
+    m_window.rememberFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+}
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
     if (m_window.m_functionsDialog) m_window.m_functionsDialog->close();
@@ -159,6 +246,10 @@ MainWindow::MainWindow() {
     setObjectName(QStringLiteral("VeltraFenetre"));
     setWindowTitle(QLatin1String(ApplicationName));
     m_services.setDialogParent(this);
+    m_services.onReason = [this](const QString& reason) { showReason(reason); };
+    m_reasonTimer.setSingleShot(true);
+    m_reasonTimer.setInterval(ReasonTime);
+    connect(&m_reasonTimer, &QTimer::timeout, this, [this] { m_status->setText(toQt(m_shown.statusLine)); });
     createMenu();
     m_client = new ClientArea(*this);
     setCentralWidget(m_client);
@@ -196,11 +287,43 @@ void MainWindow::createMenu() {
         }
     };
     addMenu("&File", FileEntries);
+    m_recentMenu = bar->actions().back()->menu()->addMenu(QStringLiteral("Recent files"));
+    m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
+    showRecentFiles();
     addMenu("F&unctions", FunctionEntries);
     addMenu("&Graphic", GraphicEntries);
     m_actions.at(CmdTrace)->setCheckable(true);
+    m_actions.at(CmdScaleLabels)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+namespace {
+constexpr const char* RecentFilesKey = "recentFiles";
+QSettings userSettings() { return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")); }
+} // namespace
+
+void MainWindow::rememberFile(const QString& path) {
+    QSettings settings = userSettings();
+    QStringList files = settings.value(QLatin1String(RecentFilesKey)).toStringList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > RecentFileCount) files.removeLast();
+    settings.setValue(QLatin1String(RecentFilesKey), files);
+    showRecentFiles();
+}
+
+void MainWindow::showRecentFiles() {
+    m_recentMenu->clear();
+    const QStringList files = userSettings().value(QLatin1String(RecentFilesKey)).toStringList();
+    for (qsizetype i = 0; i < files.size() && i < RecentFileCount; ++i) {
+        const QString path = files[i];
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (m_core.commandEnabled(CmdOpen)) m_core.openNamedFile(path.toStdString());
+        });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
 }
 
 void MainWindow::createPanel() {
@@ -267,6 +390,7 @@ void MainWindow::showPanel() {
     if (!m_client) return;
     const PanelState& panel = m_core.panel;
     if (panel.statusLine != m_shown.statusLine) {
+        m_reasonTimer.stop();
         m_status->setText(toQt(panel.statusLine));
         m_shown.statusLine = panel.statusLine;
     }
@@ -294,6 +418,13 @@ void MainWindow::showPanel() {
     showCurrentFunction();
     for (const auto& [command, action] : m_actions) action->setEnabled(m_core.commandEnabled(command));
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
+    m_actions.at(CmdScaleLabels)->setChecked(m_core.scaleLabelsShown);
+}
+
+void MainWindow::showReason(const QString& reason) {
+    if (!m_status) return;
+    m_status->setText(reason);
+    m_reasonTimer.start();
 }
 
 void MainWindow::showFunctionList() {
@@ -341,6 +472,11 @@ void MainWindow::clientPainted() {
     });
 }
 
+void MainWindow::openAtStart(const QStringList& arguments) {
+    if (arguments.size() < 2 || arguments[1].isEmpty()) return;
+    m_core.openNamedFile(arguments[1].toStdString());
+}
+
 void MainWindow::screenshotAfterFirstPaint(const QString& path) { m_screenshotPath = path; }
 
 void MainWindow::plotClicked(int px, int py) { onClick(m_core, px, py); }
@@ -364,32 +500,20 @@ void MainWindow::showCurrentFunction() {
     m_combo->setCurrentIndex(index);
 }
 
-void MainWindow::functionCommand([[maybe_unused]] int command) {}
+bool MainWindow::Dialogs::zoomDialog(PlotWindow& core) {
+    ZoomDialogView dialog(core, &m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::Dialogs::axesDialog(PlotWindow& core) {
+    AxesDialogView dialog(core, &m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MainWindow::Dialogs::functionsDialog(PlotWindow&) { m_window.defineFunctions(); }
 
 void MainWindow::runCommand(int command) {
-    if (!m_core.commandEnabled(command)) return;
-    switch (command) {
-    case CmdTrace: toggleTrace(m_core); break;
-    case CmdRedraw: m_core.redraw(); break;
-    case CmdZoom: {
-        ZoomDialogView dialog(m_core, this);
-        if (dialog.exec() == QDialog::Accepted) afterZoom(m_core);
-        break;
-    }
-    case CmdAxes: {
-        AxesDialogView dialog(m_core, this);
-        if (dialog.exec() == QDialog::Accepted) m_core.redraw();
-        break;
-    }
-    case CmdDeleteCurve: deleteCurveUnderCursor(m_core); break;
-    case CmdDeleteFunctionCurves: deleteCurvesOfCurrent(m_core); break;
-    case CmdOpen: m_core.openFile(); break;
-    case CmdSaveAs: m_core.saveFile(); break;
-    case CmdMerge: m_core.mergeFile(); break;
-    case CmdSaveBitmap: m_core.saveAsBitmap(); break;
-    case CmdDefine: defineFunctions(); break;
-    default: functionCommand(command); break;
-    }
+    drovan::runCommand(m_core, m_dialogs, command);
     // The check mark follows the core, also when the command did not toggle it.
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
 }

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/PlotWindow.h"
-#include "app/WindowHost.h"
-#include "platform/ImageSurface.h"
-#include "platform/QtServices.h"
+#include "window/CommandDispatcher.h"
+#include "window/PlotWindow.h"
+#include "window/WindowHost.h"
+#include "platform/image/ImageSurface.h"
+#include "platform/qt/QtServices.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -16,6 +18,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace drovan {
 
@@ -38,6 +41,11 @@ public:
     /// Shows at most one synchronous repaint per this many milliseconds while the core draws
     /// directly; the others become an ordinary update.
     static constexpr int FlushInterval = 15;
+    /// Wheel notches that come quicker than this many milliseconds one after the other become
+    /// one zoom, so that a series re-traces once.
+    static constexpr int WheelPause = 120;
+    /// How long the status line shows why an input was refused before its own text returns.
+    static constexpr int ReasonTime = 5000;
 
     MainWindow();
     ~MainWindow() override;
@@ -50,8 +58,18 @@ public:
     QWidget* clientArea() const;
     /// The menu entry of a command number, or null.
     QAction* commandAction(int command) const;
+    /// The "Recent files" submenu at the end of the File menu: the last files opened, saved or
+    /// merged, most recent first, kept in the user's settings.
+    QMenu* recentFilesMenu() const { return m_recentMenu; }
+    /// At most this many recent files are listed.
+    static constexpr int RecentFileCount = 5;
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
     void runCommand(int command);
+
+    /// `drovan FILE`: the first of the program's arguments (after the ones Qt took) is opened
+    /// as Open would open it; an unreadable file answers "Invalid file." and the start-up
+    /// state stays. Nothing is done without an argument.
+    void openAtStart(const QStringList& arguments);
 
     /// Test and documentation hook (main starts it when the environment variable
     /// DROVAN_SCREENSHOT names a file): once the client area has been painted, the whole window
@@ -76,17 +94,33 @@ private:
         void flushWindow() override;
         void panelChanged() override;
         void closeFunctionsDialog() override;
+        void fileUsed(const std::string& path) override;
+
+    private:
+        MainWindow& m_window;
+    };
+
+    /// The Zoom and Axes dialogs as modal views; "Define..." as the modeless Functions dialog.
+    class Dialogs final : public CommandDialogs {
+    public:
+        explicit Dialogs(MainWindow& window) : m_window(window) {}
+        bool zoomDialog(PlotWindow& core) override;
+        bool axesDialog(PlotWindow& core) override;
+        void functionsDialog(PlotWindow& core) override;
 
     private:
         MainWindow& m_window;
     };
 
     void createMenu();
+    void rememberFile(const QString& path);
+    void showRecentFiles();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
     /// into the widgets.
     void showPanel();
     void showFunctionList();
+    void showReason(const QString& reason);
     void refillWindow();
     void flushWindow();
 
@@ -98,13 +132,11 @@ private:
     void defineFunctions();
     /// Keeps the function list's selection on the current function.
     void showCurrentFunction();
-    /// Commands 108, 115, 116, 117, 118 and 120, whose core operations come with the tracers
-    /// of point-initiated curves; until then they do nothing.
-    void functionCommand(int command);
 
     QtServices m_services;
     Host m_host{*this};
     PlotWindow m_core{m_services, m_host};
+    Dialogs m_dialogs{*this};
     ImageSurface m_window;
 
     ClientArea* m_client = nullptr;
@@ -117,11 +149,13 @@ private:
     QLabel* m_paramCaption = nullptr;
     QLabel* m_paramValue = nullptr;
     std::map<int, QAction*> m_actions;
+    QMenu* m_recentMenu = nullptr;
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.
     PanelState m_shown;
     QPointer<FunctionsDialogView> m_functionsDialog;
     QElapsedTimer m_sinceFlush;
+    QTimer m_reasonTimer;
     QString m_screenshotPath;
     bool m_screenshotScheduled = false;
 };

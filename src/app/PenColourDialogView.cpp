@@ -2,6 +2,7 @@
 #include "app/PenColourDialogView.h"
 
 #include "app/ColorControlWidget.h"
+#include "app/ColourBars.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,10 +12,6 @@
 #include <QVBoxLayout>
 
 namespace drovan {
-
-namespace {
-constexpr const char* AmountTexts[] = {"Amount of red :", "Amount of green :", "Amount of blue :"};
-} // namespace
 
 PenColourDialogView::PenColourDialogView(Pen& slot, const Brush& background, QWidget* parent)
     : QDialog(parent), m_slot(slot) {
@@ -31,19 +28,11 @@ PenColourDialogView::PenColourDialogView(Pen& slot, const Brush& background, QWi
     connect(cancel, &QPushButton::clicked, this, &PenColourDialogView::reject);
 
     auto* controls = new QVBoxLayout;
-    const int values[] = {initial.red, initial.green, initial.blue};
-    for (int i = 0; i < 3; ++i) {
-        controls->addWidget(new QLabel(QLatin1String(AmountTexts[i]), this));
-        auto* bar = new QScrollBar(Qt::Horizontal, this);
-        bar->setObjectName(QString::number(113 + i));
-        bar->setRange(0, 255);
-        bar->setSingleStep(1);
-        bar->setPageStep(16);
-        bar->setValue(values[i]);
-        bar->setMinimumWidth(96);
-        controls->addWidget(bar);
-        m_bars[static_cast<std::size_t>(i)] = bar;
-    }
+    // The fields hold 0 to 255, as the bars do.
+    m_bars = addColourBars(113,
+                           {static_cast<std::uint8_t>(initial.red), static_cast<std::uint8_t>(initial.green),
+                            static_cast<std::uint8_t>(initial.blue)},
+                           this, controls);
     controls->addWidget(new QLabel(QStringLiteral("Pen width :"), this));
     m_width = new QLineEdit(this);
     m_width->setObjectName(QStringLiteral("111"));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "functions/PenColourDialog.h"
+#include "dialogs/PenColourDialog.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ZoomDialogView.h"
 
-#include "app/PlotWindow.h"
+#include "window/PlotWindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/ZoomDialog.h"
+#include "dialogs/ZoomDialog.h"
 
 #include <QDialog>
 

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <clocale>
 
@@ -17,5 +18,8 @@ int main(int argc, char* argv[]) {
     const QString screenshot = qEnvironmentVariable("DROVAN_SCREENSHOT");
     if (!screenshot.isEmpty()) window.screenshotAfterFirstPaint(screenshot);
     window.show();
+    // A file named on the command line (as a file manager starts the program) is opened once
+    // the window is up, so that "Invalid file." has its window.
+    QTimer::singleShot(0, &window, [&window] { window.openAtStart(QCoreApplication::arguments()); });
     return application.exec();
 }

@@ -68,7 +68,14 @@ std::string_view ArgumentCursor::valueOf(std::string_view option) {
     return m_args[m_position++];
 }
 
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string inQuotes(std::string_view text) {
+    if (text.size() <= QuotedLength) return "'" + std::string(text) + "'";
+    std::size_t length = QuotedLength;
+    // A multi-byte UTF-8 character is kept whole or left out.
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return "'" + std::string(text.substr(0, length)) + "...'";
+}
 
 std::string_view singleOperand(std::span<const std::string_view> args, std::string_view command,
                                std::string_view what) {

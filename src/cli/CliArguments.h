@@ -60,6 +60,10 @@ private:
     bool m_optionsEnded = false;
 };
 
+/// The longest part of a text that an error message quotes; a longer text is cut there and
+/// marked with "...", so that a message stays one short line whatever it got.
+inline constexpr std::size_t QuotedLength = 64;
+
 /// The text between single quotes, as usage errors quote what they got.
 std::string inQuotes(std::string_view text);
 

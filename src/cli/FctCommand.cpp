@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/FctCommand.h"
 
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 #include "cli/CliArguments.h"
 #include "expr/Printer.h"
 #include "files/AtomicFile.h"

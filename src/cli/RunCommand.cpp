@@ -1,22 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunCommand.h"
 
-#include "app/AxesDialog.h"
-#include "app/ClickDispatcher.h"
-#include "app/MenuCommands.h"
-#include "app/MouseTracking.h"
-#include "app/ZoomDialog.h"
+#include "dialogs/AxesDialog.h"
+#include "window/ClickDispatcher.h"
+#include "window/MenuCommands.h"
+#include "window/MouseTracking.h"
+#include "dialogs/ZoomDialog.h"
 #include "cli/CliArguments.h"
-#include "functions/FunctionsDialog.h"
-#include "functions/OptionsDialog.h"
-#include "functions/PenColourDialog.h"
+#include "dialogs/FunctionsDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/PenColourDialog.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <ios>
+#include <istream>
+#include <streambuf>
 
 // The commands of a script, each what a menu command, dialog or mouse action of the desktop
 // program does, through the same code:
@@ -26,8 +29,9 @@
 //   open FILE, merge FILE, save FILE, bitmap FILE
 //                            File menu: Open, Open and merge, Save as, Save as Bitmap, with
 //                            FILE given to the file dialog
-//   png FILE                 the plot area as a PNG image; a file that cannot be written ends
-//                            the run with status 1
+//   png FILE                 the plot area as a PNG image (with the scale labels while they are
+//                            shown); a file that cannot be written ends the run with status 1
+//   svg FILE                 File menu: Export as SVG, with FILE given to the file dialog
 //   zoom CX CY AX AY [min|max|nonuniform]
 //                            Zoom parameters: the four texts typed into the dialog, the radio
 //                            button checked when given, OK; OK refused with a beep is followed
@@ -56,13 +60,15 @@
 //   click X Y, clickpx PX PY a left click at the pixel that holds world point (X, Y), as the
 //                            view's transforms give it, or at client pixel (PX, PY)
 //   move X Y, movepx PX PY   a mouse move, likewise
-//   trace, redraw, delete-curve, clear
+//   trace, redraw, delete-curve, clear, labels
 //                            Graphic menu: Trace, Redraw, Delete curve under cursor, Delete
-//                            curves of selected function; a grey command does nothing
+//                            curves of selected function, Scale labels; a grey command does
+//                            nothing
 //   answer TEXT, answer cancel
 //                            queues the answer of the next input dialog or question (see
 //                            ScriptAnswers); `answer "cancel"` types the text cancel
-//   rbutton [N]              queues N right-button presses (default 1) for the next tracing
+//   rbutton [N]              queues N right-button presses (default 1) for the next tracing;
+//                            those it does not take end with it
 //   show                     prints the panel:
 //                              the four coordinate lines as they stand ("x = 1.000E+00", ...;
 //                              empty before the first mouse move)
@@ -90,6 +96,28 @@ struct CommandEntry {
     std::size_t minArgs;
     std::size_t maxArgs;
     void (*run)(ScriptSession& session, Args args);
+    /// A click in the plot area: every long action it runs is a tracing, whether or not the
+    /// tracing listens to the right button.
+    bool plotClick = false;
+};
+
+// Standard input read through the C stream, which tells a read error (standard input is
+// a folder, say) from the end of the input; std::cin reports both as the end.
+class StandardInput final : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        const int c = std::getc(stdin);
+        if (c == EOF) {
+            if (std::ferror(stdin)) throw std::ios_base::failure("cannot read standard input");
+            return traits_type::eof();
+        }
+        m_char = static_cast<char>(c);
+        setg(&m_char, &m_char, &m_char + 1);
+        return traits_type::to_int_type(m_char);
+    }
+
+  private:
+    char m_char = 0;
 };
 
 [[noreturn]] void wrongArguments(std::string_view command, const std::string& why) {
@@ -117,17 +145,12 @@ int wholeNumber(std::string_view command, const ScriptWord& word, long long min,
     return static_cast<int>(value);
 }
 
-// A menu command runs only while it is enabled, as a grey menu entry sends nothing.
-template <typename Action> void menuCommand(ScriptSession& session, int command, Action action) {
-    if (session.window().commandEnabled(command)) action();
-}
-
-void fileCommand(ScriptSession& session, int command, const ScriptWord& file,
-                 void (PlotWindow::*operation)()) {
-    menuCommand(session, command, [&] {
-        session.scripted().queueFileName(file.text);
-        (session.window().*operation)();
-    });
+// The file dialog of a file command takes the script's name; a grey command opens none, and
+// the name is withdrawn.
+void fileCommand(ScriptSession& session, int command, const ScriptWord& file) {
+    session.scripted().queueFileName(file.text);
+    session.runCommand(command);
+    session.scripted().withdrawFileNames();
 }
 
 Rgb colourOf(std::string_view command, Args bars) {
@@ -176,16 +199,24 @@ void runWindow(ScriptSession& s, Args args) {
 }
 
 void runOpen(ScriptSession& s, Args args) {
-    fileCommand(s, CmdOpen, args[0], &PlotWindow::openFile);
+    fileCommand(s, CmdOpen, args[0]);
 }
 void runMerge(ScriptSession& s, Args args) {
-    fileCommand(s, CmdMerge, args[0], &PlotWindow::mergeFile);
+    fileCommand(s, CmdMerge, args[0]);
 }
 void runSave(ScriptSession& s, Args args) {
-    fileCommand(s, CmdSaveAs, args[0], &PlotWindow::saveFile);
+    fileCommand(s, CmdSaveAs, args[0]);
 }
 void runBitmap(ScriptSession& s, Args args) {
-    fileCommand(s, CmdSaveBitmap, args[0], &PlotWindow::saveAsBitmap);
+    fileCommand(s, CmdSaveBitmap, args[0]);
+}
+
+void runSvg(ScriptSession& s, Args args) {
+    fileCommand(s, CmdExportSvg, args[0]);
+}
+
+void runLabels(ScriptSession& s, Args) {
+    s.runCommand(CmdScaleLabels);
 }
 
 void runPng(ScriptSession& s, Args args) {
@@ -210,9 +241,8 @@ void runZoom(ScriptSession& s, Args args) {
         else
             wrongArguments("zoom", "the mode is min, max or nonuniform, got " + inQuotes(mode));
     }
-    menuCommand(s, CmdZoom, [&] {
-        if (acceptZoomDialog(s.window(), fields)) afterZoom(s.window());
-    });
+    s.dialogs().zoom = [&](PlotWindow& window) { return acceptZoomDialog(window, fields); };
+    s.runCommand(CmdZoom);
 }
 
 void runAxes(ScriptSession& s, Args args) {
@@ -228,9 +258,8 @@ void runAxes(ScriptSession& s, Args args) {
         fields.penWidth = numericText("axes", args[7]);
     }
     if (args.size() == 11) fields.background = colourOf("axes", args.subspan(8, 3));
-    menuCommand(s, CmdAxes, [&] {
-        if (acceptAxesDialog(s.window(), fields)) s.window().redraw();
-    });
+    s.dialogs().axes = [&](PlotWindow& window) { return acceptAxesDialog(window, fields); };
+    s.runCommand(CmdAxes);
 }
 
 // The Options and Pen color dialogs that the Functions dialog opens, answered with OK after
@@ -267,12 +296,13 @@ class ScriptedSubDialogs final : public SubDialogs {
 template <typename Action>
 void inFunctionsDialog(ScriptSession& s, std::string_view command, const ScriptWord& name,
                        SubDialogs& subDialogs, Action action) {
-    menuCommand(s, CmdDefine, [&] {
-        FunctionsDialog dialog(s.window(), subDialogs);
+    s.dialogs().functions = [&](PlotWindow& window) {
+        FunctionsDialog dialog(window, subDialogs);
         if (!dialog.selectName(name.text))
             throw ScriptError(std::string(command) + ": unknown function " + inQuotes(name.text));
         action(dialog);
-    });
+    };
+    s.runCommand(CmdDefine);
 }
 
 void runOptions(ScriptSession& s, Args args) {
@@ -310,13 +340,11 @@ void runPen(ScriptSession& s, Args args) {
 struct NatureWord {
     std::string_view word;
     std::uint8_t nature;
-    /// The length of the nature's Type list.
-    int kinds;
 };
 
 constexpr NatureWord Natures[] = {
-    {"function", Function, 6},      {"diffeq1", DiffEqOrder1, 3}, {"level", LevelCurve, 1},
-    {"gradient", LevelGradient, 1}, {"diffeq2", DiffEqOrder2, 1},
+    {"function", Function},      {"diffeq1", DiffEqOrder1}, {"level", LevelCurve},
+    {"gradient", LevelGradient}, {"diffeq2", DiffEqOrder2},
 };
 
 struct DefineFields {
@@ -365,17 +393,17 @@ void runDefine(ScriptSession& s, Args args) {
     if (!nature)
         wrongArguments("define", "NATURE is function, diffeq1, level, gradient or diffeq2, got " +
                                      inQuotes(args[1].text));
-    const int kind = wholeNumber("define", args[2], 0, nature->kinds - 1);
+    const int kind = wholeNumber("define", args[2], 0, kindCount(nature->nature) - 1);
     const DefineFields fields = readDefineFields(args.subspan(4));
-    menuCommand(s, CmdDefine, [&] {
-        FunctionsDialog dialog(s.window());
-        if (findByName(s.window().functions, name) >= 0) {
+    s.dialogs().functions = [&](PlotWindow& window) {
+        FunctionsDialog dialog(window);
+        if (findByName(window.functions, name) >= 0) {
             dialog.selectName(name);
         } else {
-            const int before = s.window().functions.count();
+            const int before = window.functions.count();
             s.answers().answerFirst(name, [&] { dialog.pressButton(NewFunctionButton); });
             // The dialog has told why no function was made ("This name is already used.").
-            if (s.window().functions.count() == before) return;
+            if (window.functions.count() == before) return;
         }
         dialog.clickNature(nature->nature);
         dialog.selectType(kind);
@@ -386,7 +414,8 @@ void runDefine(ScriptSession& s, Args args) {
         if (fields.visible) dialog.setCheckBox(DrawFunctionBox, *fields.visible);
         if (fields.recomputeOnZoom) dialog.setCheckBox(RecomputeOnZoomBox, *fields.recomputeOnZoom);
         dialog.pressButton(ConfirmButton);
-    });
+    };
+    s.runCommand(CmdDefine);
 }
 
 void runRename(ScriptSession& s, Args args) {
@@ -428,16 +457,16 @@ void runMovePx(ScriptSession& s, Args args) {
 }
 
 void runTrace(ScriptSession& s, Args) {
-    menuCommand(s, CmdTrace, [&] { toggleTrace(s.window()); });
+    s.runCommand(CmdTrace);
 }
 void runRedraw(ScriptSession& s, Args) {
-    menuCommand(s, CmdRedraw, [&] { s.window().redraw(); });
+    s.runCommand(CmdRedraw);
 }
 void runDeleteCurve(ScriptSession& s, Args) {
-    menuCommand(s, CmdDeleteCurve, [&] { deleteCurveUnderCursor(s.window()); });
+    s.runCommand(CmdDeleteCurve);
 }
 void runClear(ScriptSession& s, Args) {
-    menuCommand(s, CmdDeleteFunctionCurves, [&] { deleteCurvesOfCurrent(s.window()); });
+    s.runCommand(CmdDeleteFunctionCurves);
 }
 
 void runAnswer(ScriptSession& s, Args args) {
@@ -475,6 +504,7 @@ constexpr CommandEntry Commands[] = {
     {"save", "save FILE", 1, 1, runSave},
     {"bitmap", "bitmap FILE", 1, 1, runBitmap},
     {"png", "png FILE", 1, 1, runPng},
+    {"svg", "svg FILE", 1, 1, runSvg},
     {"zoom", "zoom CX CY AX AY [min|max|nonuniform]", 4, 5, runZoom},
     {"axes", "axes X Y SX SY [R G B WIDTH [BR BG BB]]", 4, 11, runAxes},
     {"options", "options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]", 1, 5,
@@ -486,14 +516,15 @@ constexpr CommandEntry Commands[] = {
     {"delete", "delete NAME", 1, 1, runDelete},
     {"select", "select NAME", 1, 1, runSelect},
     {"from", "from X|mouse Y|mouse", 2, 2, runFrom},
-    {"click", "click X Y", 2, 2, runClick},
-    {"clickpx", "clickpx PX PY", 2, 2, runClickPx},
+    {"click", "click X Y", 2, 2, runClick, true},
+    {"clickpx", "clickpx PX PY", 2, 2, runClickPx, true},
     {"move", "move X Y", 2, 2, runMove},
     {"movepx", "movepx PX PY", 2, 2, runMovePx},
     {"trace", "trace", 0, 0, runTrace},
     {"redraw", "redraw", 0, 0, runRedraw},
     {"delete-curve", "delete-curve", 0, 0, runDeleteCurve},
     {"clear", "clear", 0, 0, runClear},
+    {"labels", "labels", 0, 0, runLabels},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
@@ -540,6 +571,15 @@ ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
     m_host.repaint();
 }
 
+void ScriptSession::runCommand(int command) {
+    // Also when a filled dialog throws: what fills it lives only as long as the command.
+    struct Forget {
+        ScriptDialogs& dialogs;
+        ~Forget() { dialogs = {}; }
+    } forget{m_dialogs};
+    drovan::runCommand(m_window, m_dialogs, command);
+}
+
 void ScriptSession::say(std::string_view line) {
     m_out << line << '\n';
     m_out.flush();
@@ -554,7 +594,12 @@ void ScriptSession::run(std::span<const ScriptWord> words) {
         if (command.name != name) continue;
         if (args.size() < command.minArgs || args.size() > command.maxArgs)
             wrongArguments(command.name, "expected " + std::string(command.usage));
+        m_answers.beginCommand();
         command.run(*this, args);
+        // The presses queued for a tracing end with it, as a long action of the desktop
+        // program forgets the presses it did not take: a tracing that did not listen to the
+        // right button leaves none for a later, unrelated one.
+        if (m_answers.polled() || (command.plotClick && m_answers.waited())) m_scripted.dropRightButtons();
         return;
     }
     throw ScriptError("unknown command " + inQuotes(name));
@@ -567,6 +612,11 @@ int runScript(ScriptSession& session, std::istream& script, std::string_view nam
         if (status == ScriptReader::Status::End) return ExitSuccess;
         try {
             if (status == ScriptReader::Status::UnclosedQuote) throw ScriptError("unclosed quote");
+            // A script that cannot be read whole has not been run whole.
+            if (status == ScriptReader::Status::LineTooLong)
+                throw ScriptError("line longer than " + std::to_string(ScriptReader::MaxLineLength) +
+                                  " bytes");
+            if (status == ScriptReader::Status::ReadError) throw ScriptError("cannot read the script");
             session.run(reader.words());
         } catch (const ScriptError& e) {
             session.out().flush();
@@ -589,7 +639,11 @@ int runRunCommand(std::span<const std::string_view> args, std::ostream& out, std
         err << "drovan-cli: " << e.what() << '\n';
         return ExitUsage;
     }
-    if (*scriptName == "-") return runScript(std::cin, "-", out, err);
+    if (*scriptName == "-") {
+        StandardInput input;
+        std::istream script(&input);
+        return runScript(script, "-", out, err);
+    }
     const std::string path(*scriptName);
     std::error_code ignored;
     std::ifstream file;

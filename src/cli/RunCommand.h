@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/PlotWindow.h"
-#include "app/ScriptedHost.h"
+#include "window/CommandDispatcher.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 #include "cli/CliArguments.h"
 #include "cli/ScriptReader.h"
 #include "platform/ScriptedServices.h"
 #include "platform/UserServices.h"
 
 #include <deque>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -56,6 +58,7 @@ class ScriptAnswers final : public UserServices {
     }
 
     void beep() override { m_scripted.beep(); }
+    void showReason(const std::string& reason) override { m_scripted.showReason(reason); }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
     std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
@@ -67,12 +70,41 @@ class ScriptAnswers final : public UserServices {
         return m_scripted.saveFileName(caption, filter);
     }
     CursorShape cursor() const override { return m_scripted.cursor(); }
-    void setCursor(CursorShape shape) override { m_scripted.setCursor(shape); }
-    bool pollRightButton() override { return m_scripted.pollRightButton(); }
+    void setCursor(CursorShape shape) override {
+        if (shape == CursorShape::Hourglass) m_waited = true;
+        m_scripted.setCursor(shape);
+    }
+    bool pollRightButton() override {
+        m_polled = true;
+        return m_scripted.pollRightButton();
+    }
+
+    /// Starts watching one command: whether it polls the right button and whether it shows
+    /// the hourglass (the mark of a long action).
+    void beginCommand() { m_polled = m_waited = false; }
+    bool polled() const { return m_polled; }
+    bool waited() const { return m_waited; }
 
   private:
     ScriptedServices& m_scripted;
     std::deque<std::optional<std::string>> m_answers;
+    bool m_polled = false;
+    bool m_waited = false;
+};
+
+/// The dialogs of the menu commands in a script run: the command that opens one sets what
+/// fills it, then runs; a dialog that the command did not fill is cancelled.
+class ScriptDialogs final : public CommandDialogs {
+  public:
+    std::function<bool(PlotWindow&)> zoom;
+    std::function<bool(PlotWindow&)> axes;
+    std::function<void(PlotWindow&)> functions;
+
+    bool zoomDialog(PlotWindow& window) override { return zoom && zoom(window); }
+    bool axesDialog(PlotWindow& window) override { return axes && axes(window); }
+    void functionsDialog(PlotWindow& window) override {
+        if (functions) functions(window);
+    }
 };
 
 /// The main window of a script run, started as the desktop program starts it (client area
@@ -92,6 +124,10 @@ class ScriptSession {
     ScriptedServices& scripted() { return m_scripted; }
     ScriptAnswers& answers() { return m_answers; }
     ScriptedHost& host() { return m_host; }
+    ScriptDialogs& dialogs() { return m_dialogs; }
+    /// The menu command with that number, through the window's command dispatcher; the
+    /// dialogs the command filled are forgotten afterwards.
+    void runCommand(int command);
     std::ostream& out() { return m_out; }
 
   private:
@@ -102,6 +138,7 @@ class ScriptSession {
     ScriptAnswers m_answers{m_scripted};
     ScriptedHost m_host;
     PlotWindow m_window{m_answers, m_host};
+    ScriptDialogs m_dialogs;
     std::string m_lastStatus;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ios>
 #include <istream>
 #include <span>
 #include <string>
@@ -30,19 +31,31 @@ bool splitWords(std::string_view line, std::vector<ScriptWord>& words, std::size
 
 /// Reads a script one command line at a time: blank lines and lines whose first non-blank
 /// character is `#` are skipped, and a carriage return ending a line is dropped.
+/// A line longer than MaxLineLength bytes is refused as soon as it passes the bound, so a
+/// line without end (from /dev/zero, say) costs no more memory than that.
 class ScriptReader {
   public:
-    enum class Status { Command, End, UnclosedQuote };
+    /// LineTooLong and ReadError end the script: the rest of it cannot be read.
+    enum class Status { Command, End, UnclosedQuote, LineTooLong, ReadError };
+    static constexpr std::size_t MaxLineLength = std::size_t{1} << 20;
 
     explicit ScriptReader(std::istream& in) : m_in(in) {}
 
     /// The next command line; its words are then in words() and its number in lineNumber().
+    /// Reading never throws: a stream that fails (an error of the device, no memory left)
+    /// gives ReadError.
     Status next();
-    /// 1-based number of the line last returned.
+    /// 1-based number of the line last returned (for LineTooLong and ReadError, of the line
+    /// that could not be read).
     int lineNumber() const { return m_lineNumber; }
     std::span<const ScriptWord> words() const { return std::span(m_words).first(m_count); }
 
   private:
+    /// One line into m_line, without its newline: Command, End, LineTooLong or ReadError.
+    Status readLine();
+    /// Sets the stream's state without throwing.
+    void addState(std::ios::iostate state);
+
     std::istream& m_in;
     std::string m_line;
     std::vector<ScriptWord> m_words;

@@ -24,6 +24,18 @@ constexpr SubcommandEntry subcommands[] = {
     {"run", drovan::cli::runRunCommand},
 };
 
+constexpr std::string_view Usage =
+    "usage: drovan-cli expr [--vars LIST] [--set NAME=VALUE]... [--derive NAME]... [--total]\n"
+    "                       [--sweep NAME=FROM:TO:COUNT] [--] FORMULA\n"
+    "       drovan-cli fct dump FILE\n"
+    "       drovan-cli fct render FILE [--size WxH] -o OUT\n"
+    "       drovan-cli run SCRIPT|-\n"
+    "       drovan-cli --help | --version\n"
+    "\n"
+    "The engine of the Drovan curve plotter without a display: expr checks, evaluates and\n"
+    "derives a formula; fct prints or renders a function file; run replays window commands\n"
+    "from a script. See drovan-cli(1).\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +43,14 @@ int main(int argc, char** argv) {
     if (args.empty()) {
         std::cerr << "drovan-cli: missing subcommand (expr, fct or run)\n";
         return drovan::cli::ExitUsage;
+    }
+    if (args.front() == "--help" || args.front() == "-h") {
+        std::cout << Usage;
+        return drovan::cli::ExitSuccess;
+    }
+    if (args.front() == "--version") {
+        std::cout << "drovan-cli " DROVAN_VERSION "\n";
+        return drovan::cli::ExitSuccess;
     }
     for (const SubcommandEntry& entry : subcommands)
         if (entry.name == args.front()) return entry.run(std::span(args).subspan(1), std::cout, std::cerr);

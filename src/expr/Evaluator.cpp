@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "expr/Evaluator.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
 
 namespace drovan {
 
@@ -52,10 +57,35 @@ inline bool isOddInteger(long double v) {
     return rest == 1.0L || rest == -1.0L;
 }
 
+// The powers of ten of the "E" operator, each the extended value nearest 10^n, as the
+// decimal conversion gives it: 2E-2 must be the 0.02 that the text 0.02 reads as, and the
+// library's power function misses the nearest value by one unit in the last place for
+// some exponents (-2, -3, -20, ...). The conversion is far too slow for the evaluator, so
+// the table is built once, at the first use. Below 10^-4932 the factor is 0.
+constexpr int LowestPowerOfTen = -4932;
+constexpr int HighestPowerOfTen = 1999;
+
+struct PowersOfTen {
+    std::array<long double, HighestPowerOfTen - LowestPowerOfTen + 1> values;
+
+    PowersOfTen() {
+        // The C locale, so that the conversion never depends on the user's settings.
+        const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+        for (int n = LowestPowerOfTen; n <= HighestPowerOfTen; ++n) {
+            char text[16];
+            std::snprintf(text, sizeof text, "1E%d", n);
+            values[static_cast<std::size_t>(n - LowestPowerOfTen)] =
+                c != locale_t(0) ? strtold_l(text, nullptr, c) : std::strtold(text, nullptr);
+        }
+        if (c != locale_t(0)) freelocale(c);
+    }
+};
+
 long double powerOfTen(long double exponent) {
-    if (exponent <= -4933.0L) return 0.0L;
+    if (exponent <= LowestPowerOfTen - 1.0L) return 0.0L;
+    static const PowersOfTen table;
     const int n = static_cast<int>(std::trunc(exponent));
-    return std::pow(10.0L, static_cast<long double>(n));
+    return table.values[static_cast<std::size_t>(n - LowestPowerOfTen)];
 }
 
 } // namespace

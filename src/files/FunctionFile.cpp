@@ -21,7 +21,7 @@ static_assert(std::endian::native == std::endian::little, "function files are li
 namespace {
 
 constexpr std::size_t RealBytes = 10;
-constexpr std::size_t MaxCount = 0xFFFF;
+constexpr std::size_t MaxCount = MaxFileCount;
 constexpr std::size_t PointBytes = 3 * RealBytes;
 constexpr std::size_t CurveBytes = 2;
 // Four empty texts, the curve count, three reals, eight flags, the kind and a pen.
@@ -34,19 +34,12 @@ bool finiteValue(long double v) { return std::isfinite(v); }
 // The transforms divide by amplitudes and scales and assume both are positive.
 bool positiveFinite(long double v) { return std::isfinite(v) && v > 0; }
 bool validStep(long double v) { return v > MinimumStep; }
-bool validFlag(unsigned v) { return v <= 1; }
 bool validNature(unsigned v) { return v <= DiffEqOrder2; }
 bool validColour(unsigned v) { return v <= 255; }
 
-// The tracers index their tables by kind, so a kind outside its nature's "Type" list must
-// never get in.
-unsigned kindCount(unsigned nature) {
-    switch (nature) {
-    case Function: return 6;
-    case DiffEqOrder1: return 3;
-    default: return 1;
-    }
-}
+// The tracers switch on the kind, so a kind outside its nature's "Type" list must never get
+// in.
+bool validKind(unsigned kind, std::uint8_t nature) { return kind < static_cast<unsigned>(kindCount(nature)); }
 
 // The x87 never produces these encodings by arithmetic: an explicit integer bit that
 // disagrees with the exponent (unnormals, pseudo-infinities, pseudo-NaNs, pseudo-denormals).
@@ -67,42 +60,80 @@ class FileWriter {
 public:
     bool ok = true;
     std::string bytes;
+    SaveProblem problem = SaveProblem::None;
+    /// The function being written, to be named when it cannot be.
+    const FunctionDef* function = nullptr;
 
+    FileWriter(const VariableCells& cells, std::size_t largest) : m_cells(cells), m_largest(largest) {}
+
+    void fail(SaveProblem why) {
+        if (!ok) return;
+        ok = false;
+        problem = why;
+    }
     void real(long double value, bool (*valid)(long double)) {
         unsigned char raw[sizeof(long double)];
         std::memcpy(raw, &value, sizeof value);
-        if (!canonicalReal(raw) || !valid(value)) ok = false;
+        if (!canonicalReal(raw) || !valid(value)) fail(SaveProblem::UnstorableValue);
         // Only the 10 bytes of the value: the rest of the 16-byte object is padding.
         bytes.append(reinterpret_cast<const char*>(raw), RealBytes);
     }
-    void count(std::size_t value) {
+    void count(std::size_t value, SaveProblem tooMany) {
         if (value > MaxCount) {
-            ok = false;
+            fail(tooMany);
             return;
         }
         putU16(static_cast<std::uint16_t>(value));
     }
     void byte(std::uint8_t value, bool (*valid)(unsigned)) {
-        if (!valid(value)) ok = false;
+        if (!valid(value)) fail(SaveProblem::UnstorableValue);
         bytes.push_back(static_cast<char>(value));
     }
+    void flag(bool value) { bytes.push_back(value ? '\1' : '\0'); }
     void kind(CurveKind value, std::uint8_t nature) {
-        if (value < 0 || static_cast<unsigned>(value) >= kindCount(nature)) ok = false;
+        if (value < 0 || !validKind(static_cast<unsigned>(value), nature)) fail(SaveProblem::UnstorableValue);
         putU16(static_cast<std::uint16_t>(value));
     }
     void text(const std::string& value) {
         if (value.size() > MaxCount) {
-            ok = false;
+            fail(SaveProblem::TextTooLong);
             return;
         }
         putU16(static_cast<std::uint16_t>(value.size()));
         bytes += value;
     }
     void name(const std::string& value) {
-        if (value.size() > MaxFunctionNameLength || value.find('\0') != std::string::npos) ok = false;
+        if (value.size() > MaxFunctionNameLength || value.find('\0') != std::string::npos)
+            fail(SaveProblem::UnstorableValue);
         text(value);
     }
     void expression(const ExprTree& tree) { text(printExpression(*tree)); }
+    // A derived text too long for the format is left empty when the reader can derive the
+    // tree again from the formula; no text the printer writes is empty, so every file that
+    // could be written before reads as it did.
+    template <typename Def>
+    void derived(const ExprTree& tree, Def& owner, int field) {
+        std::string printed = printExpression(*tree);
+        if (printed.size() <= MaxCount) {
+            text(printed);
+            return;
+        }
+        if (m_rederived < MaxRederivedTexts) {
+            const ExprTree again = deriveField(*owner.expression, owner.nature, owner.kind, field, m_cells);
+            if (again && treesEqual(*again, *tree)) {
+                ++m_rederived;
+                putU16(0);
+                return;
+            }
+        }
+        fail(SaveProblem::TextTooLong);
+    }
+    template <typename Def>
+    void endRecord(Def&) {}
+    /// Stops a file that could not be opened again before it takes more memory.
+    void checkSize() {
+        if (bytes.size() > m_largest) fail(SaveProblem::TooLarge);
+    }
     void colour(const Rgb& value) {
         putU16(value.red);
         putU16(value.green);
@@ -110,28 +141,29 @@ public:
     }
     void pen(const Pen& value) {
         colour(value.colour);
-        putU16(static_cast<std::uint16_t>(std::clamp(value.width, 1, MaxPenWidth)));
+        // The 16-bit width as it is, negative ones in two's complement.
+        putU16(static_cast<std::uint16_t>(std::clamp(value.width, MinPenWidth, MaxPenWidth)));
     }
     void curves(const CurveVector& curves);
-    template <typename List, typename Transfer>
-    void records(const List& list, Transfer transfer) {
-        count(static_cast<std::size_t>(list.count()));
-        if (!ok) return;
-        for (const auto& item : list) transfer(*item);
-    }
+    void functions(const FunctionList& list);
 
 private:
     void putU16(std::uint16_t v) {
         bytes.push_back(static_cast<char>(v & 0xFF));
         bytes.push_back(static_cast<char>(v >> 8));
     }
+
+    const VariableCells& m_cells;
+    std::size_t m_largest;
+    std::size_t m_rederived = 0;
 };
 
 class FileReader {
 public:
     bool ok = true;
 
-    FileReader(std::string_view bytes, const VariableCells& cells) : m_bytes(bytes), m_order(cells.fileOrder()) {}
+    FileReader(std::string_view bytes, const VariableCells& cells)
+        : m_bytes(bytes), m_cells(cells), m_order(cells.fileOrder()) {}
 
     bool atEnd() const { return m_position == m_bytes.size(); }
 
@@ -158,9 +190,15 @@ public:
         if (!valid(*raw)) ok = false;
         if (ok) field = *raw;
     }
+    void flag(bool& field) {
+        const unsigned char* raw = take(1);
+        if (!raw) return;
+        if (*raw > 1) ok = false;
+        if (ok) field = *raw == 1;
+    }
     void kind(CurveKind& field, std::uint8_t nature) {
         const std::uint16_t v = getU16();
-        if (v >= kindCount(nature)) ok = false;
+        if (!validKind(v, nature)) ok = false;
         if (ok) field = static_cast<CurveKind>(v);
     }
     void text(std::string& field) {
@@ -182,6 +220,27 @@ public:
         }
         tree = parseExpression(printed, m_order);
     }
+    // An empty derived text is derived again once the nature and kind that say how are read.
+    template <typename Def>
+    void derived(ExprTree& tree, Def&, int field) {
+        const std::size_t at = m_position;
+        if (getU16() == 0 && ok) {
+            if (++m_rederived > MaxRederivedTexts) ok = false;
+            m_pending[field - 1] = true;
+            return;
+        }
+        m_position = at;
+        expression(tree);
+    }
+    void endRecord(FunctionDef& function) {
+        for (int field = 1; field <= 2; ++field) {
+            if (!m_pending[field - 1]) continue;
+            m_pending[field - 1] = false;
+            if (!ok) continue;
+            ExprTree tree = deriveField(*function.expression, function.nature, function.kind, field, m_cells);
+            (field == 1 ? function.derivative1 : function.derivative2) = tree ? std::move(tree) : makeErrorNode();
+        }
+    }
     void colour(Rgb& value) {
         u16(value.red, validColour);
         u16(value.green, validColour);
@@ -189,10 +248,10 @@ public:
     }
     void pen(Pen& value) {
         colour(value.colour);
-        // A width below 1 draws one pixel wide; a width from a mistyped field can be
-        // anything up to 65535, which no picture needs.
+        // Every 16-bit width is a width as typed (drawing makes one below 1 one pixel wide),
+        // so the file gives back what was saved.
         const std::uint16_t width = getU16();
-        if (ok) value.width = std::clamp(static_cast<int>(width), 1, MaxPenWidth);
+        if (ok) value.width = static_cast<std::int16_t>(width);
     }
     void curves(CurveVector& curves);
     template <typename List, typename Make, typename Transfer>
@@ -228,7 +287,10 @@ private:
 
     std::string_view m_bytes;
     std::size_t m_position = 0;
+    const VariableCells& m_cells;
     std::array<const Variable*, 5> m_order;
+    std::size_t m_rederived = 0;
+    std::array<bool, 2> m_pending{};
 };
 
 template <typename Archive, typename Point>
@@ -249,7 +311,7 @@ std::size_t storedPieces(std::size_t points) {
 void FileWriter::curves(const CurveVector& curves) {
     std::size_t pieces = 0;
     for (const auto& curve : curves) pieces += storedPieces(curve->size());
-    count(pieces);
+    count(pieces, SaveProblem::TooManyCurves);
     if (!ok) return;
     for (const auto& curve : curves) {
         const std::size_t size = curve->size();
@@ -257,6 +319,8 @@ void FileWriter::curves(const CurveVector& curves) {
             const std::size_t end = std::min(size, start + MaxCount);
             putU16(static_cast<std::uint16_t>(end - start));
             for (std::size_t i = start; i < end; ++i) transferPoint(*this, (*curve)[i]);
+            checkSize();
+            if (!ok) return;
         }
     }
 }
@@ -290,38 +354,62 @@ template <typename Archive, typename Def>
 void transferRecord(Archive& archive, Def& function) {
     archive.name(function.name);
     archive.expression(function.expression);
-    archive.expression(function.derivative1);
-    archive.expression(function.derivative2);
+    archive.derived(function.derivative1, function, 1);
+    archive.derived(function.derivative2, function, 2);
     archive.curves(function.curves);
     archive.real(function.step, validStep);
     // An interval end may be UndefinedValue ("SCREEN") or an overflowed -inf typed by the user.
     archive.real(function.intervalFrom, notNaN);
     archive.real(function.intervalTo, notNaN);
-    archive.byte(function.traced, validFlag);
-    archive.byte(function.visible, validFlag);
+    archive.flag(function.traced);
+    archive.flag(function.visible);
     archive.byte(function.nature, validNature);
-    archive.byte(function.recomputeOnZoom, validFlag);
-    archive.byte(function.continueAtSingularities, validFlag);
-    archive.byte(function.stopOnRightButton, validFlag);
-    archive.byte(function.stopNearStart, validFlag);
-    archive.byte(function.stopNearDrawn, validFlag);
+    archive.flag(function.recomputeOnZoom);
+    archive.flag(function.continueAtSingularities);
+    archive.flag(function.stopOnRightButton);
+    archive.flag(function.stopNearStart);
+    archive.flag(function.stopNearDrawn);
     archive.kind(function.kind, function.nature);
     archive.pen(function.pen);
+    archive.endRecord(function);
+}
+
+void FileWriter::functions(const FunctionList& list) {
+    count(static_cast<std::size_t>(list.count()), SaveProblem::TooManyFunctions);
+    for (const auto& item : list) {
+        if (!ok) return;
+        function = item.get();
+        transferRecord(*this, *item);
+        checkSize();
+    }
+    if (ok) function = nullptr;
 }
 
 } // namespace
 
-std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions) {
-    FileWriter writer;
-    transferView(writer, view);
-    writer.records(functions, [&writer](const FunctionDef& function) { transferRecord(writer, function); });
-    if (!writer.ok) return std::nullopt;
-    return std::move(writer.bytes);
+FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions, const VariableCells& cells,
+                                     std::size_t largest) {
+    try {
+        FileWriter writer(cells, largest);
+        transferView(writer, view);
+        writer.functions(functions);
+        writer.checkSize();
+        if (!writer.ok) return {std::nullopt, writer.problem, writer.function};
+        return {std::move(writer.bytes), SaveProblem::None, nullptr};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, SaveProblem::NoMemory, nullptr};
+    }
+}
+
+std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions,
+                                             const VariableCells& cells) {
+    return std::move(encodeFunctionFile(view, functions, cells).bytes);
 }
 
 std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, const VariableCells& cells) {
     // Every count is checked against the bytes left, so memory stays proportional to the
     // file; an allocation can still fail for a huge file on a small machine.
+    if (bytes.size() > MaxFileSize) return std::nullopt;
     try {
         FileReader reader(bytes, cells);
         FunctionFileContents contents;

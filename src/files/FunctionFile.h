@@ -2,11 +2,13 @@
 #pragma once
 
 #include "expr/VariableCells.h"
+#include "files/AtomicFile.h"
 #include "functions/FunctionDef.h"
 #include "platform/Colour.h"
 #include "plot/PlotView.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@ namespace drovan {
 
 /// Names come from 50-byte buffers; a longer name in a file is refused.
 inline constexpr std::size_t MaxFunctionNameLength = 49;
+
+/// The largest count a function file stores (functions, curves of one function, points of
+/// one curve) and its longest text.
+inline constexpr std::size_t MaxFileCount = 0xFFFF;
 
 /// Everything a function file holds.
 struct FunctionFileContents {
@@ -28,19 +34,61 @@ struct FunctionFileContents {
 /// Gives the view the zoom and axes parameters and the colours of a file.
 void applyToView(const FunctionFileContents& contents, PlotView& view);
 
-/// The bytes of a function file for this view and list; nullopt when a text is too long for
-/// the format's 16-bit lengths (or a count for its 16-bit counts), or a value is one that
-/// readFunctionFile refuses, so that no file is written that cannot be opened again. A curve
-/// of more than 65535 points is stored as consecutive curves that share their joining points.
-std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions);
+/// Why a state cannot be saved.
+enum class SaveProblem : std::uint8_t {
+    None,
+    /// More functions than the 16-bit count can say.
+    TooManyFunctions,
+    /// A function with more curves than a 16-bit count can say, once its long curves are split.
+    TooManyCurves,
+    /// A text of a function prints longer than a 16-bit length can say, and it cannot be
+    /// rebuilt from the formula when read.
+    TextTooLong,
+    /// A value of the function (or of the view when there is no function) that readFunctionFile
+    /// refuses.
+    UnstorableValue,
+    /// The file would be larger than MaxFileSize, which no Open reads.
+    TooLarge,
+    /// Memory ran out while the bytes were put together.
+    NoMemory,
+};
 
-/// Reads a whole function file. Its trees read the given cells, which must outlive them. nullopt when the bytes are not a complete, well-formed file
+/// A saved state: its bytes, or why there are none and the function at fault (null when the
+/// fault is the view's or the whole list's).
+struct FunctionFileBytes {
+    std::optional<std::string> bytes;
+    SaveProblem problem = SaveProblem::None;
+    const FunctionDef* function = nullptr;
+};
+
+/// More derived texts than this, stored empty to be derived again, make a file too costly to
+/// read: each may take a derivative's whole node budget.
+inline constexpr std::size_t MaxRederivedTexts = 32;
+
+/// The bytes of a function file for this view and list, whose trees read these cells; none
+/// when a value is one that readFunctionFile refuses, so that no file is written that cannot
+/// be opened again. A curve of more than 65535 points is stored as consecutive curves that
+/// share their joining points. A derived tree that prints longer than the format's 16-bit
+/// lengths and is what the formula derives to is stored as an empty text, which the reader
+/// derives again (at most MaxRederivedTexts of them). A file of more than `largest` bytes
+/// (readWholeFile's limit unless a test asks for less) is refused as TooLarge.
+FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions, const VariableCells& cells,
+                                     std::size_t largest = MaxFileSize);
+
+/// encodeFunctionFile without the reason.
+std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions,
+                                             const VariableCells& cells);
+
+/// Reads a whole function file. Its trees read the given cells, which must outlive them.
+/// nullopt when the bytes are not a complete, well-formed file of at most MaxFileSize bytes
 /// (no function, bytes after the last record, a value the program never writes: colour
 /// components above 255, a nature or kind out of range, a flag above 1, a name over
 /// MaxFunctionNameLength bytes or with a NUL, NaN or a non-canonical 10-byte real, amplitudes
 /// or scales not positive and finite, centre or axes not finite, a step not above
-/// MinimumStep). Nothing is allocated from a count before the bytes it promises are known to
-/// be there. A text that parses to an erroneous tree is read as one empty node.
+/// MinimumStep, more than MaxRederivedTexts empty derived texts). Nothing is allocated from a
+/// count before the bytes it promises are known to be there. A text that parses to an
+/// erroneous tree is read as one empty node; an empty derived text is the tree the formula
+/// derives to (one empty node for a field the formula does not derive).
 std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, const VariableCells& cells);
 
 } // namespace drovan

@@ -68,20 +68,24 @@ int findByName(const FunctionList& functions, std::string_view name) {
     return -1;
 }
 
-const Variable& explicitVariable(CurveKind kind, const VariableCells& cells) {
+const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells) {
     switch (kind) {
-    case 1:
-        return cells.variableY;
-    case 3:
-        return cells.variableA;
-    case 4:
-        return cells.variableR;
-    case 2:
-    case 5:
-        return cells.variableT;
-    default:
-        return cells.variableX;
+    case ExplicitKind::RectXofY: return cells.variableY;
+    case ExplicitKind::PolarRofA: return cells.variableA;
+    case ExplicitKind::PolarAofR: return cells.variableR;
+    case ExplicitKind::RectParametric:
+    case ExplicitKind::PolarParametric: return cells.variableT;
+    case ExplicitKind::RectYofX: break;
     }
+    return cells.variableX;
+}
+
+ExprTree deriveField(const ExprNode& expression, std::uint8_t nature, CurveKind kind, int field,
+                     const VariableCells& cells) {
+    if (nature == Function)
+        return field == 1 ? derivative(expression, explicitVariable(static_cast<ExplicitKind>(kind), cells)) : nullptr;
+    if (nature == DiffEqOrder1) return derivative(expression, field == 1 ? cells.variableX : cells.variableY);
+    return field == 1 ? deriveTotalX(expression, cells.plane()) : deriveTotalY(expression, cells.plane());
 }
 
 bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells) {
@@ -89,11 +93,17 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     bool curvesRemoved = false;
     function.expression.reset();
     if (function.nature == Function) {
-        const Variable& v = explicitVariable(function.kind, cells);
+        const Variable& v = explicitVariable(function.explicitKind(), cells);
         const Variable* list[] = {&v};
         function.expression = parseExpression(text, list);
-        assignTree(*function.derivative1, *derivative(*function.expression, v));
+        assignTree(*function.derivative1, *deriveField(*function.expression, Function, function.kind, 1, cells));
         function.traced = 0;
+        // A formula that is traced again replaces its curves then; one that no longer reads
+        // is not traced, and nothing may stay drawn for it.
+        if (hasError(*function.expression) && !function.curves.empty()) {
+            clearCurves(function.curves);
+            return true;
+        }
         return false;
     }
     function.traced = 1;
@@ -104,13 +114,13 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     if (function.nature == DiffEqOrder1) {
         const Variable* list[] = {&cells.variableX, &cells.variableY};
         function.expression = parseExpression(text, list);
-        assignTree(*function.derivative1, *derivative(*function.expression, cells.variableX));
-        assignTree(*function.derivative2, *derivative(*function.expression, cells.variableY));
+        assignTree(*function.derivative1, *deriveField(*function.expression, DiffEqOrder1, function.kind, 1, cells));
+        assignTree(*function.derivative2, *deriveField(*function.expression, DiffEqOrder1, function.kind, 2, cells));
     } else {
         const Variable* list[] = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA};
         function.expression = parseExpression(text, list);
-        function.derivative1 = deriveTotalX(*function.expression, cells.plane());
-        function.derivative2 = deriveTotalY(*function.expression, cells.plane());
+        function.derivative1 = deriveField(*function.expression, function.nature, function.kind, 1, cells);
+        function.derivative2 = deriveField(*function.expression, function.nature, function.kind, 2, cells);
     }
     return curvesRemoved;
 }

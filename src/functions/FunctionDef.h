@@ -4,7 +4,7 @@
 #include "expr/ExprNode.h"
 #include "expr/VariableCells.h"
 #include "platform/Colour.h"
-#include "plot/CurveVector.h"
+#include "curves/CurveVector.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,30 +21,65 @@ enum Nature : std::uint8_t {
     DiffEqOrder2 = 4,
 };
 
-/// Index of the entry chosen in the "Type" list of a nature (see kindText).
+/// Index of the entry chosen in the "Type" list of a nature, as the function file stores it.
 using CurveKind = std::int16_t;
+
+/// The kinds of nature Function, in the order of the "Type" list.
+enum class ExplicitKind : CurveKind {
+    RectYofX,        // "Rect y(x)"
+    RectXofY,        // "Rect x(y)"
+    RectParametric,  // "Rect y,x (t)"
+    PolarRofA,       // "Pol r(a)"
+    PolarAofR,       // "Pol a(r)"
+    PolarParametric, // "Pol r,a (t)"
+};
+
+/// The kinds of nature DiffEqOrder1, in the order of the "Type" list.
+enum class DiffEqKind : CurveKind {
+    SlopeY, // "Rect y'(x,y)": y' = f(x, y)
+    SlopeX, // "Rect x'(y,x)": x' = f(y, x)
+    System, // "Rect x',y' (x,y)": the pair x' = P(x, y), y' = Q(x, y)
+};
+
+/// The number of kinds (rows of the "Type" list) of a nature; the other natures have one.
+constexpr int kindCount(std::uint8_t nature) {
+    switch (nature) {
+    case Function: return 6;
+    case DiffEqOrder1: return 3;
+    default: return 1;
+    }
+}
 
 /// Everything the user can draw: the formula, its derived trees, how it is traced and drawn,
 /// and the curves already drawn for it.
 struct FunctionDef {
     std::string name;
     ExprTree expression = makeErrorNode();
+    /// By nature: Function, the derivative of the expression with respect to the kind's
+    /// variable (a pair of derivatives for a pair); DiffEqOrder1, the partial derivative with
+    /// respect to x; LevelCurve, LevelGradient and DiffEqOrder2, the total derivative with
+    /// respect to x through r and a.
     ExprTree derivative1 = makeErrorNode();
+    /// By nature: Function, an error node (unused); DiffEqOrder1, the partial derivative with
+    /// respect to y; the others, the total derivative with respect to y through r and a.
     ExprTree derivative2 = makeErrorNode();
     CurveVector curves;
     long double step = 0.01; // the double nearest 0.01, widened
     long double intervalFrom = UndefinedValue;
     long double intervalTo = UndefinedValue;
     Pen pen{{255, 255, 255}, 1};
-    std::uint8_t traced = 0;
-    std::uint8_t visible = 1;
+    bool traced = false;
+    bool visible = true;
     std::uint8_t nature = Function;
-    std::uint8_t recomputeOnZoom = 1;
-    std::uint8_t continueAtSingularities = 1;
-    std::uint8_t stopOnRightButton = 1;
-    std::uint8_t stopNearStart = 1;
-    std::uint8_t stopNearDrawn = 0;
+    bool recomputeOnZoom = true;
+    bool continueAtSingularities = true;
+    bool stopOnRightButton = true;
+    bool stopNearStart = true;
+    bool stopNearDrawn = false;
     CurveKind kind = 0;
+
+    ExplicitKind explicitKind() const { return static_cast<ExplicitKind>(kind); }
+    DiffEqKind diffEqKind() const { return static_cast<DiffEqKind>(kind); }
 
     FunctionDef() = default;
     FunctionDef(const FunctionDef& other);
@@ -67,14 +102,20 @@ FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ);
 /// Index of the first function whose name equals the text exactly, or -1.
 int findByName(const FunctionList& functions, std::string_view name);
 /// Parses the text with the variables of the function's kind and rebuilds the derived trees;
-/// true when curves were removed.
+/// true when curves were removed. An explicit function keeps its curves until it is traced
+/// again, unless the text does not read: an erroneous function keeps no curves.
 bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells);
+/// The tree compileExpression derives from the formula for derivative1 (field 1) or
+/// derivative2 (field 2) of a function of that nature and kind; null for a field it does not
+/// derive (derivative2 of an explicit function).
+ExprTree deriveField(const ExprNode& expression, std::uint8_t nature, CurveKind kind, int field,
+                     const VariableCells& cells);
 void renameFunction(FunctionDef& function, std::string_view name);
 /// Releases the function at index (never 0) and shifts the later entries down.
 bool removeFunction(FunctionList& functions, int index);
 
 /// The variable a formula of nature Function and that kind is written in.
-const Variable& explicitVariable(CurveKind kind, const VariableCells& cells);
+const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells);
 
 /// "SCREEN" stands for UndefinedValue; other texts convert by their longest numeric prefix, or 0.
 long double parseIntervalText(std::string_view text);

@@ -12,9 +12,10 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-/// Widest pen the program makes: wider typed widths draw this wide, and every pen stays
-/// within what a function file can store.
-inline constexpr int MaxPenWidth = 255;
+/// A pen's width is a 16-bit field, as a function file stores it: a typed width is kept as
+/// typed within these bounds, and only drawing makes a width below 1 one pixel wide.
+inline constexpr int MinPenWidth = -32768;
+inline constexpr int MaxPenWidth = 32767;
 
 /// A solid pen: only colour and width are kept (files store nothing else).
 struct Pen {

@@ -3,6 +3,8 @@
 
 #include "platform/Colour.h"
 
+#include <string_view>
+
 namespace drovan {
 
 enum class RasterOp { Copy, Xor };
@@ -33,6 +35,21 @@ public:
     /// The colour at (x, y); black outside the surface.
     virtual Rgb pixel(int x, int y) const = 0;
     virtual void setPixel(int x, int y, Rgb colour) = 0;
+
+    /// Writes the text in the pen's colour with the surface's own pixel font (digits, "+",
+    /// "-", ".", "E" and space; other characters show as a blank cell), its top left cell at
+    /// (x, y). The font needs no font files, so the text looks the same in every program and
+    /// test. Overridden only to observe it.
+    virtual void drawText(int x, int y, std::string_view text);
 };
+
+/// The pixel font: each character cell is TextCellWidth × TextCellHeight pixels, the glyph
+/// itself one pixel narrower (the space between characters).
+inline constexpr int TextCellWidth = 6;
+inline constexpr int TextCellHeight = 7;
+/// The width in pixels of a text in the pixel font.
+constexpr int textWidth(std::string_view text) {
+    return text.empty() ? 0 : static_cast<int>(text.size()) * TextCellWidth - 1;
+}
 
 } // namespace drovan

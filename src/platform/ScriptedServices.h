@@ -26,13 +26,21 @@ public:
     /// nullopt queues a Cancel of the next input dialog.
     void queueInput(std::optional<std::string> text) { m_inputs.push_back(std::move(text)); }
     void queueFileName(std::optional<std::string> name) { m_fileNames.push_back(std::move(name)); }
+    /// Forgets the file names no dialog took.
+    void withdrawFileNames() { m_fileNames.clear(); }
     void queueRightButton(int count = 1) { m_rightPresses += count; }
     int pendingRightButtons() const { return m_rightPresses; }
+    /// Forgets the queued presses that nothing took.
+    void dropRightButtons() { m_rightPresses = 0; }
     int beeps() const { return m_beeps; }
     /// The prompts of the input dialogs shown so far, in order.
     const std::vector<std::string>& prompts() const { return m_prompts; }
 
     void beep() override;
+    /// Recorded apart from the log: drovan-cli prints beeps and messages, not reasons.
+    void showReason(const std::string& reason) override { m_reasons.push_back(reason); }
+    /// The reasons of the refusals so far, in order.
+    const std::vector<std::string>& reasons() const { return m_reasons; }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
     std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
@@ -51,6 +59,7 @@ private:
     std::deque<std::optional<std::string>> m_inputs;
     std::deque<std::optional<std::string>> m_fileNames;
     std::vector<std::string> m_prompts;
+    std::vector<std::string> m_reasons;
     int m_rightPresses = 0;
     int m_beeps = 0;
     CursorShape m_cursor = CursorShape::Arrow;

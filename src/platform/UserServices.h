@@ -19,6 +19,14 @@ public:
     virtual ~UserServices() = default;
 
     virtual void beep() = 0;
+    /// Says in one short line why an input was refused ("Amplitude must be positive"); the
+    /// desktop program shows it in the status line for a while.
+    virtual void showReason(const std::string& reason) = 0;
+    /// A refusal: the beep, and why.
+    void refuse(const std::string& reason) {
+        beep();
+        showReason(reason);
+    }
     virtual MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                                      MessageButtons buttons) = 0;
     /// One-line input dialog; nullopt when cancelled. The answer holds at most maxLength characters.

@@ -3,12 +3,11 @@
 
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"
+#include "plot/PointTracing.h"
 #include "plot/TracerFramework.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <memory>
-#include <new>
 
 namespace drovan {
 namespace {
@@ -20,126 +19,9 @@ constexpr int BisectionSteps = 10;
 
 inline long double square(long double v) { return v * v; }
 
-enum class BranchEnd { Branch, Tracing };
-
-// What the branches of one tracing share: the new curve, the start point, the branch
-// counter, the family countdown d, and the checks after every step.
-class PointTracing {
-public:
-    PointTracing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                 long double y0)
-        : m_context(context), m_function(function), m_surface(surface), m_x0(x0), m_y0(y0), m_s0(function.step) {}
-
-    std::int16_t branch = 0;
-    long double d = 0;
-
-    TraceContext& context() { return m_context; }
-
-    // The empty curve at the end of the function's curves, holding the start point; false
-    // when there was no memory for it.
-    bool begin() {
-        auto owned = std::make_unique<CurveRecord>();
-        owned->appendPoint(m_x0, m_y0, 0);
-        m_curve = owned.get();
-        if (!m_function.curves.insertAt(std::move(owned), m_function.curves.count())) return false;
-        m_surface.setPen(m_function.pen);
-        branch = hasStartDirection(m_context.state) ? 1 : 0;
-        return true;
-    }
-
-    void startBranch() {
-        m_context.cells.cellX = m_x0;
-        m_context.cells.cellY = m_y0;
-        d = 0;
-        m_surface.moveTo(m_context.view.screenX(m_x0), m_context.view.screenY(m_y0));
-    }
-
-    void beep() { m_context.services.beep(); }
-
-    // The branch number, not the direction of travel, decides the end the point goes to.
-    void store(long double x, long double y, long double arc) {
-        if (branch == 0)
-            m_curve->prependPoint(x, y, -arc);
-        else
-            m_curve->appendPoint(x, y, arc);
-    }
-
-    // Stores and draws the point the step reached (cellX, cellY); false when the branch
-    // ends there.
-    bool afterStep(long double arc) {
-        const long double x = m_context.cells.cellX;
-        const long double y = m_context.cells.cellY;
-        // A step can overflow or stall only for absurd slopes or a view finer than the
-        // precision of its centre; such a point is not stored and the branch cannot go on.
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
-        const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
-        if (x == previous.x && y == previous.y) return false;
-
-        const FunctionDef& f = m_function;
-        const PlotView& view = m_context.view;
-        TracerState& state = m_context.state;
-        if (f.stopNearDrawn == 1 && nearOwnCurve(view, *m_curve, x, y, m_s0 / 2)) {
-            store(x, y, arc);
-            drawTo(x, y);
-            return false;
-        }
-        store(x, y, arc);
-        if (state.checkFamilyCurves == 0) {
-            drawTo(x, y);
-        } else {
-            d = d - m_s0;
-            if (d <= 0) {
-                d = distanceToFamilyCurves(view, state.familyCurves, x, y, 1.5L * m_s0);
-                if (d == 0) return false;
-            }
-        }
-        if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
-            branch = 2;
-            return false;
-        }
-        if (f.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
-            m_context.services.setCursor(CursorShape::Hourglass);
-            return false;
-        }
-        if (m_curve->size() >= state.maxTracedPoints) {
-            branch = 2; // the curve is full: no further branch either
-            return false;
-        }
-        return !outsideScanBounds(state, x, y);
-    }
-
-    // In family mode a curve that ended near a family curve, or before its first countdown,
-    // is dropped; the others were not drawn while tracing and are drawn now.
-    void finish() {
-        const TracerState& state = m_context.state;
-        const PlotView& view = m_context.view;
-        if (state.checkFamilyCurves == 0 || d > 0) view.drawCurve(m_context.backBuffer, *m_curve, m_function.pen);
-        if (state.checkFamilyCurves == 1 && d > 0) {
-            view.drawCurve(m_surface, *m_curve, m_function.pen);
-            show();
-        }
-        if (state.checkFamilyCurves == 1 && d <= 0) {
-            m_curve = nullptr;
-            m_function.curves.removeAt(m_function.curves.count() - 1);
-        }
-    }
-
-private:
-    void drawTo(long double x, long double y) {
-        m_context.view.lineToWorld(m_surface, x, y);
-        show();
-    }
-    void show() {
-        if (m_context.showWindow) m_context.showWindow();
-    }
-
-    TraceContext& m_context;
-    FunctionDef& m_function;
-    DrawingSurface& m_surface;
-    CurveRecord* m_curve = nullptr;
-    const long double m_x0;
-    const long double m_y0;
-    const long double m_s0;
+// A point of the (u, w) plane of a slope equation.
+struct Point {
+    long double u, w;
 };
 
 // dy/dx = f(x, y); with Mirror, dx/dy = f(y, x). u is the independent variable, stepped by
@@ -174,7 +56,12 @@ private:
         return true;
     }
 
-    void resolveSlopeReversal(long double& s, long double& dir, long double& h);
+    // What resolveSlopeReversal found; dir = 0 ends the branch whatever it returns.
+    enum class Reversal { Fold, Passage, Extremum };
+    Reversal resolveSlopeReversal(long double& s, long double& dir, long double& h, const Point& previous,
+                                  long double sp);
+    bool throughInfinity(const Point& previous, long double s, long double sp);
+    bool curvedStep(long double s, long double h, long double dir);
 
     const ExprNode& m_f;
     const ExprNode& m_dfdu;
@@ -188,14 +75,19 @@ private:
 // The slope s has just changed sign sharply against the previous one. Either the solution
 // folds back at a vertical tangent (like a circle at its leftmost point: dir turns), or it
 // passes through one (like a cusp: the place of the sign change is bisected on the w line
-// and the step restarts from there at a third of its length). dir = 0 ends the branch.
+// and the step restarts from there at a third of its length), or the slope went through
+// zero at an extremum of w, where a solution w(u) goes on as it came. dir = 0 ends the branch.
 template <bool Mirror>
-void SlopeEquation<Mirror>::resolveSlopeReversal(long double& s, long double& dir, long double& h) {
+typename SlopeEquation<Mirror>::Reversal SlopeEquation<Mirror>::resolveSlopeReversal(long double& s,
+                                                                                    long double& dir,
+                                                                                    long double& h,
+                                                                                    const Point& previous,
+                                                                                    long double sp) {
     long double w0 = m_w;
     long double c0 = 0;
     if (!slopeChange(s, c0)) {
         dir = 0;
-        return;
+        return Reversal::Passage;
     }
     const long double sigma = s > 0 ? 1 : -1;
     m_w = w0 + sigma * m_s0 * m_aw * dir;
@@ -204,24 +96,30 @@ void SlopeEquation<Mirror>::resolveSlopeReversal(long double& s, long double& di
     long double c1 = 0;
     if (s1 == UndefinedValue || !slopeChange(s1, c1)) {
         dir = 0;
-        return;
+        return Reversal::Passage;
     }
     // Beyond the point the slope still grows in magnitude in the direction of travel.
     if (c1 * s1 * dir > 0) {
+        // Only a slope that changed sign through infinity marks a vertical tangent; through
+        // zero it is an extremum, which a solution of finite slopes cannot fold at.
+        if (!throughInfinity(previous, s, sp)) {
+            m_w = w0;
+            return Reversal::Extremum;
+        }
         if (s * c0 * dir > 0 && m_goOn) {
             dir = -dir;
             m_w = w0;
         } else {
             dir = 0;
         }
-        return;
+        return Reversal::Fold;
     }
     m_w = (w0 + w1) / 2;
     for (int i = 0; i < BisectionSteps; ++i) {
         const long double sm = evaluate(m_f);
         if (sm == UndefinedValue) {
             dir = 0;
-            return;
+            return Reversal::Passage;
         }
         if (sm * s1 > 0)
             w1 = m_w;
@@ -233,11 +131,47 @@ void SlopeEquation<Mirror>::resolveSlopeReversal(long double& s, long double& di
     long double c = 0;
     if (s == UndefinedValue || !slopeChange(s, c)) {
         dir = 0;
-        return;
+        return Reversal::Passage;
     }
     h = stepLength(s) / 3;
     // The slope half-way along the coming step.
     s = s + (h * c / 2) * dir;
+    return Reversal::Passage;
+}
+
+// Whether the slope went from sp at the previous point to s at the current one through a
+// large value rather than through zero: half-way between the points, f lies outside the
+// range of the two slopes (the range holds zero, which a passage through zero crosses).
+// An undefined value half-way counts as a pole. The current point is left as it was.
+template <bool Mirror>
+bool SlopeEquation<Mirror>::throughInfinity(const Point& previous, long double s, long double sp) {
+    const Point current{m_u, m_w};
+    m_u = (previous.u + current.u) / 2;
+    m_w = (previous.w + current.w) / 2;
+    const long double half = evaluate(m_f);
+    m_u = current.u;
+    m_w = current.w;
+    return half == UndefinedValue || half > std::max(s, sp) || half < std::min(s, sp);
+}
+
+// A step of slope s and length h that follows the curvature: the tangent step plus, along
+// the normal in the normalised plane, the part of the second-order term c · h² / 2 that lies
+// across the tangent (c = w'' = ∂f/∂u + s · ∂f/∂w). A first-order step on a curve always
+// lands outside it, by about κL²/2, which is what makes a closed curve spiral outwards where
+// the steps are first-order. False, with nothing moved, when a derivative is undefined or the
+// curve turns so fast that the offset would exceed a quarter of a step (then the radius of
+// curvature is under two steps and the step cannot follow it anyway).
+template <bool Mirror>
+bool SlopeEquation<Mirror>::curvedStep(long double s, long double h, long double dir) {
+    long double c = 0;
+    if (!slopeChange(s, c)) return false;
+    const long double k = m_au / m_aw;
+    const long double sk = s * k;
+    const long double q = h * h * c / 2 / (1 + sk * sk);
+    if (!(std::fabs(q) / m_aw * std::sqrt(1 + sk * sk) <= m_s0 / 4)) return false;
+    m_u = m_u + (h * dir - q * s * k * k);
+    m_w = m_w + (h * dir * s + q);
+    return true;
 }
 
 template <bool Mirror>
@@ -264,37 +198,50 @@ BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& tracing) {
     if (m_du * (dir * hp) / (m_au * m_au) + m_dw * (hp * sp * dir) / (m_aw * m_aw) < 0) dir = -dir;
 
     const long double threshold = m_aw / m_au;
+    // The point where the previous slope sp was taken.
+    Point previous{m_u, m_w};
     for (;;) {
         long double s = evaluate(m_f);
         if (s == UndefinedValue) {
             if (sp == UndefinedValue || hp == 0 || !m_goOn) return BranchEnd::Branch;
             // Across with the previous slope and step; hp = 0 makes the next step first-order.
+            previous = {m_u, m_w};
             m_u = m_u + hp * dir;
             m_w = m_w + hp * dir * sp;
             arc = arc + hp * std::sqrt(1 + sp * sp);
             hp = 0;
         } else {
             long double h = stepLength(s);
-            bool secondOrder = false;
+            enum class Step { FirstOrder, SecondOrder, Curved } step = Step::FirstOrder;
             if (sp != UndefinedValue) {
                 if (hp > 0 && std::fabs(s - sp) * h / (2 * hp) > threshold) {
-                    // The slope changes by more than the screen diagonal's slope in one step.
+                    // The slope changes by more than the screen diagonal's slope in one step:
+                    // near a vertical tangent the step follows the curvature.
                     if (s * sp < 0) {
-                        resolveSlopeReversal(s, dir, h);
+                        const Reversal reversal = resolveSlopeReversal(s, dir, h, previous, sp);
                         if (dir == 0) return BranchEnd::Branch;
+                        if (reversal == Reversal::Fold) step = Step::Curved;
+                        // At an extremum the solution is as smooth as anywhere; the two-step
+                        // formula is exact there for a slope linear in u.
+                        if (reversal == Reversal::Extremum) step = Step::SecondOrder;
+                    } else {
+                        step = Step::Curved;
                     }
                 } else if (hp == 0) {
                     if (s * sp < 0) dir = -dir;
                 } else {
-                    secondOrder = true;
+                    step = Step::SecondOrder;
                 }
             }
-            m_u = m_u + h * dir;
-            if (secondOrder)
-                // Two-step Adams–Bashforth with a variable step: (s − sp) / hp stands for w''.
-                m_w = m_w + (s + (s - sp) * h / (2 * hp)) * h * dir;
-            else
-                m_w = m_w + h * dir * s;
+            previous = {m_u, m_w};
+            if (step != Step::Curved || !curvedStep(s, h, dir)) {
+                m_u = m_u + h * dir;
+                if (step == Step::SecondOrder)
+                    // Two-step Adams–Bashforth with a variable step: (s − sp) / hp stands for w''.
+                    m_w = m_w + (s + (s - sp) * h / (2 * hp)) * h * dir;
+                else
+                    m_w = m_w + h * dir * s;
+            }
             arc = arc + h * std::sqrt(1 + s * s);
             sp = s;
             hp = h;
@@ -403,24 +350,11 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
     }
 }
 
-// Runs the branches (both, or the one along the start direction) and ends the tracing. A
-// point that finds no memory ends the tracing there, keeping what was stored.
+// Runs the branches (both, or the one along the start direction) and ends the tracing.
 template <typename Equation>
 void traceBranches(PointTracing& tracing, Equation& equation) {
-    try {
-        if (!tracing.begin()) return;
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    try {
-        while (tracing.branch < 2) {
-            if (equation.runBranch(tracing) == BranchEnd::Tracing) break;
-            if (tracing.context().state.checkFamilyCurves == 1 && tracing.d <= 0) break;
-            ++tracing.branch;
-        }
-    } catch (const std::bad_alloc&) {
-    }
-    tracing.finish();
+    if (!tracing.begin()) return;
+    runBranches(tracing, equation);
 }
 
 bool isStartPoint(long double x0, long double y0) { return std::isfinite(x0) && std::isfinite(y0); }

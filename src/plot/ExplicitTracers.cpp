@@ -3,9 +3,11 @@
 
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"
+#include "plot/PointBudget.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -43,7 +45,8 @@ inline void storePoint(CurveRecord& record, long double d, long double x, long d
 }
 
 // What the coarse scan and the passes share: the parameter p, its value before the last
-// increment (the stall test p != stalled) and the curvilinear abscissa s.
+// increment (the stall test p != stalled, which ends a pass whose increment no longer
+// moves the parameter) and the curvilinear abscissa s.
 struct Parameter {
     long double p = 0;
     long double stalled = 0;
@@ -431,12 +434,15 @@ private:
     } m_start{};
 };
 
+enum class ScanEnd { Done, RightButton, NoRoom };
+
 // Every kind scans its range coarsely; each coarse point where the curve is visible starts a
-// piece, followed backward (prepended) and then forward (appended) from there. Returns
-// whether the right button ended the tracing.
+// piece, followed backward (prepended) and then forward (appended) from there. At most room
+// points are stored.
 template <typename Curve>
-bool scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, long double p0, long double p1,
-                long double initialStalled) {
+ScanEnd scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, long double p0, long double p1,
+                   long double initialStalled, std::size_t room) {
+    std::size_t stored = 0;
     long double lowerLimit = p0;
     curve.stalled = initialStalled;
     curve.p = p0;
@@ -449,44 +455,60 @@ bool scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, long d
             curves.append(std::move(owned));
             curve.savePiece();
             curve.startPiece();
+            // Each pass has its own stall reference: a backward pass that stores only the
+            // start of the piece leaves its parameter as the reference, which would end the
+            // forward pass at once and lose the visible piece.
+            const long double stalledAtStart = curve.stalled;
             while (curve.passes(lowerLimit < curve.p)) {
+                if (stored++ == room) return ScanEnd::NoRoom;
                 curve.store(record, -1);
-                if (context.services.pollRightButton()) return true;
+                if (context.services.pollRightButton()) return ScanEnd::RightButton;
                 curve.advance(-1);
             }
             curve.restorePiece();
+            curve.stalled = stalledAtStart;
             while (curve.passes(curve.p < p1)) {
+                if (stored++ == room) return ScanEnd::NoRoom;
                 curve.store(record, 1);
-                if (context.services.pollRightButton()) return true;
+                if (context.services.pollRightButton()) return ScanEnd::RightButton;
                 curve.advance(1);
             }
             lowerLimit = curve.p - curve.backOff();
             curve.stalled = lowerLimit;
         } else if (++idleSteps == CoarsePollInterval) {
             idleSteps = 0;
-            if (context.services.pollRightButton()) return true;
+            if (context.services.pollRightButton()) return ScanEnd::RightButton;
         }
         // Also ends a scan whose increment is zero or not a number.
         const long double next = curve.p + curve.coarseIncrement();
         if (!(next > curve.p)) break;
         curve.p = next;
     }
-    return false;
+    return ScanEnd::Done;
 }
 
 bool hasTrees(const FunctionDef& function) { return function.expression && function.derivative1; }
 
-// Replaces the curves of the function by those of the scan. A point that finds no memory
-// ends the tracing like the right button: what was stored stays.
+// Replaces the curves of the function by those of the scan. The point budget of the picture,
+// or a point that finds no memory, ends the tracing like the right button, with a message:
+// what was stored stays.
 template <typename Curve>
 void trace(TraceContext& context, FunctionDef& function, Curve& curve, long double p0, long double p1,
            long double initialStalled) {
     clearCurves(function.curves);
+    bool noRoom = false;
     try {
-        scanPieces(context, function.curves, curve, p0, p1, initialStalled);
+        noRoom = scanPieces(context, function.curves, curve, p0, p1, initialStalled,
+                            pointsLeft(context, function)) == ScanEnd::NoRoom;
     } catch (const std::bad_alloc&) {
+        noRoom = true;
     }
     function.traced = 1;
+    if (!noRoom) return;
+    try {
+        context.services.messageBox(PointBudgetCaption, PointBudgetText, MessageIcon::Warning, MessageButtons::Ok);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // The interval of a graph, clipped to the view along its parameter's axis.
@@ -508,14 +530,13 @@ long double orDefault(long double end, long double fallback) { return end == Und
 void traceExplicit(TraceContext& context, FunctionDef& function) {
     if (!function.expression || function.nature != Function) return;
     const WaitCursor hourglass(context.services);
-    switch (function.kind) {
-    case 0: traceGraphOfX(context, function); break;
-    case 1: traceGraphOfY(context, function); break;
-    case 2: traceParametric(context, function); break;
-    case 3: tracePolarOfA(context, function); break;
-    case 4: tracePolarOfR(context, function); break;
-    case 5: tracePolarParametric(context, function); break;
-    default: break;
+    switch (function.explicitKind()) {
+    case ExplicitKind::RectYofX: traceGraphOfX(context, function); break;
+    case ExplicitKind::RectXofY: traceGraphOfY(context, function); break;
+    case ExplicitKind::RectParametric: traceParametric(context, function); break;
+    case ExplicitKind::PolarRofA: tracePolarOfA(context, function); break;
+    case ExplicitKind::PolarAofR: tracePolarOfR(context, function); break;
+    case ExplicitKind::PolarParametric: tracePolarParametric(context, function); break;
     }
 }
 

@@ -4,7 +4,7 @@
 #include "expr/VariableCells.h"
 #include "platform/Colour.h"
 #include "platform/DrawingSurface.h"
-#include "plot/CurveRecord.h"
+#include "curves/CurveRecord.h"
 
 #include <cstdint>
 #include <string>

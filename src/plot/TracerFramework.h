@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "plot/CurveVector.h"
+#include "curves/CurveVector.h"
 #include "plot/PlotView.h"
 #include "plot/TracerState.h"
 

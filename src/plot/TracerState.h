@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "plot/CurveVector.h"
+#include "curves/CurveVector.h"
+#include "plot/PointBudget.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace drovan {
 
-/// The most points a point-initiated tracing stores in its curve. A curve that never ends by
-/// itself (a spiral onto a limit cycle, with no right-button press) would otherwise fill the
-/// memory; two million points are 20,000 amplitudes of curve at the default step, far more
-/// than any picture shows, and about 100 MB.
+/// The most points a branch of a point-initiated tracing stores, the start point included;
+/// the branch that reaches it ends there and the other branch is still traced. A curve that
+/// never ends by itself (a spiral onto a limit cycle, with no right-button press) would
+/// otherwise fill the memory; two million points are 20,000 amplitudes of curve at the
+/// default step, far more than any picture shows, and about 100 MB.
 inline constexpr std::size_t MaxTracedPoints = 2'000'000;
 
 /// What a main window keeps for the tracers between and during tracings.
@@ -31,6 +33,9 @@ struct TracerState {
     std::uint8_t checkFamilyCurves = 0;
     /// MaxTracedPoints; tests lower it.
     std::size_t maxTracedPoints = MaxTracedPoints;
+    /// The most points the whole picture may hold; a tracing that would store more ends
+    /// there with a message. Tests lower it.
+    std::size_t pointBudget = machinePointBudget();
 };
 
 } // namespace drovan

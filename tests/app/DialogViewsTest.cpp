@@ -6,10 +6,11 @@
 #include "app/ZoomDialogView.h"
 
 #include "Approx.h"
-#include "app/WindowFixture.h"
+#include "window/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -332,6 +333,29 @@ TEST(ColorControlView, PaintsTheBrushOutlinedAndTheDiagonal) {
         }
         EXPECT_EQ(reds, 1) << x;
     }
+}
+
+TEST(ColourBars, TakeTheFocusAndShowTheirValue) {
+    Pen pen{{10, 20, 30}, 2};
+    PenColourDialogView dialog(pen, Brush{{0, 0, 0}});
+    for (const auto& [id, value] : {std::pair{"113", 10}, std::pair{"114", 20}, std::pair{"115", 30}}) {
+        auto* bar = dialog.findChild<QScrollBar*>(QLatin1String(id));
+        ASSERT_NE(bar, nullptr) << id;
+        EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus) << id;
+        auto* shown = dialog.findChild<QLabel*>(QLatin1String(id) + QStringLiteral("value"));
+        ASSERT_NE(shown, nullptr) << id;
+        EXPECT_EQ(shown->text(), QString::number(value));
+        bar->setValue(255);
+        EXPECT_EQ(shown->text(), QStringLiteral("255"));
+    }
+    ScriptedServices services;
+    ScriptedHost host;
+    PlotWindow window{services, host};
+    AxesDialogView axes(window);
+    auto* bar = axes.findChild<QScrollBar*>(QStringLiteral("108"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(axes.findChild<QLabel*>(QStringLiteral("108value"))->text(), QString::number(bar->value()));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "app/OptionsDialogView.h"
 
 #include "app/ModalDriver.h"
-#include "app/WindowFixture.h"
+#include "window/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

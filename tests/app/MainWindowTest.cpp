@@ -1,21 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
-#include "app/MenuCommands.h"
+#include "window/MenuCommands.h"
 #include "app/ZoomDialogView.h"
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"
+#include "dialogs/ZoomNavigation.h"
+#include "files/FunctionFile.h"
+#include "window/ClickDispatcher.h"
 
+#include "Approx.h"
 #include "ModalDriver.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QWindow>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -219,7 +229,8 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
         QMenu* menu = titles[m]->menu();
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].entries.size())) << menus[m].title;
+        // Entries beyond these come after them (see AdditionsFollowTheSeedEntries).
+        ASSERT_GE(actions.size(), static_cast<qsizetype>(menus[m].entries.size())) << menus[m].title;
         for (std::size_t i = 0; i < menus[m].entries.size(); ++i) {
             const Entry& entry = menus[m].entries[i];
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), QLatin1String(entry.text));
@@ -240,7 +251,7 @@ TEST_F(MainWindowTest, TraceChecksItselfEnablesDeletionAndLeavesNoCross) {
     EXPECT_TRUE(window.commandAction(CmdTrace)->isChecked());
     EXPECT_TRUE(window.commandAction(CmdDeleteCurve)->isEnabled());
     QTest::mouseMove(client(), screenPoint(0.4L, 1.3L));
-    ASSERT_EQ(core().markerX, 0.5L);
+    ASSERT_EQ(core().highlight.x, 0.5L);
     EXPECT_NE(shown(), before);
     EXPECT_TRUE(child<QLabel>("paramValue")->isVisibleTo(client()));
     EXPECT_EQ(labelText("paramValue"), QString::fromStdString(core().panel.paramValue));
@@ -248,7 +259,7 @@ TEST_F(MainWindowTest, TraceChecksItselfEnablesDeletionAndLeavesNoCross) {
     window.runCommand(CmdTrace);
     EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
     EXPECT_FALSE(window.commandAction(CmdDeleteCurve)->isEnabled());
-    EXPECT_EQ(core().markerX, UndefinedValue);
+    EXPECT_EQ(core().highlight.x, UndefinedValue);
     EXPECT_EQ(shown(), before);
 }
 
@@ -267,12 +278,12 @@ TEST_F(MainWindowTest, CtrlDeleteSendsDeletionOnlyWhileItIsEnabled) {
 
     window.runCommand(CmdTrace);
     QTest::mouseMove(client(), screenPoint(0.1L, 1.2L));
-    ASSERT_EQ(core().traceCurveIndex, 0);
+    ASSERT_EQ(core().highlight.curveIndex, 0);
     fromX->setFocus();
     QTest::keyClick(fromX, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(slope.curves.count(), 0);
-    EXPECT_EQ(core().traceCurveIndex, -1);
-    EXPECT_EQ(core().markerX, UndefinedValue);
+    EXPECT_EQ(core().highlight.curveIndex, -1);
+    EXPECT_EQ(core().highlight.x, UndefinedValue);
     EXPECT_EQ(fromX->text(), QStringLiteral("mouse"));
 }
 
@@ -427,10 +438,181 @@ TEST_F(MainWindowTest, ResizeRebuildsThePictureAtTheClientSize) {
 
 TEST_F(MainWindowTest, GreyCommandsDoNothingWhenRunDirectly) {
     FunctionDef& slope = addFunctionWithCurve("slope", DiffEqOrder1);
-    core().traceFunction = &slope;
-    core().traceCurveIndex = 0;
+    core().highlight.function = &slope;
+    core().highlight.curveIndex = 0;
     window.runCommand(CmdDeleteCurve);
     EXPECT_EQ(slope.curves.count(), 1);
+}
+
+TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
+    const QString dir = QDir::tempPath() + QStringLiteral("/drovan-start");
+    QDir().mkpath(dir);
+    const QString good = dir + QStringLiteral("/good.fct");
+    const QString bad = dir + QStringLiteral("/bad.fct");
+    {
+        MainWindow other;
+        other.core().view.centreX = 2.5L;
+        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions, other.core().cells);
+        ASSERT_TRUE(bytes);
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes->data(), static_cast<qint64>(bytes->size()));
+        QFile garbage(bad);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a function file");
+    }
+    window.openAtStart({QStringLiteral("drovan")});
+    EXPECT_EQ(core().view.centreX, 0);
+    window.openAtStart({QStringLiteral("drovan"), good});
+    EXPECT_EQ(core().view.centreX, 2.5L);
+
+    for (const QString& unreadable : {bad, dir + QStringLiteral("/missing.fct")}) {
+        MainWindow fresh;
+        QString text;
+        onNextModal([&](QDialog& box) {
+            text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box.accept();
+        });
+        fresh.openAtStart({QStringLiteral("drovan"), unreadable});
+        EXPECT_EQ(text, QStringLiteral("Invalid file.")) << unreadable.toStdString();
+        EXPECT_EQ(fresh.core().view.centreX, 0);
+        EXPECT_EQ(fresh.core().functions.count(), 1);
+    }
+    QDir(dir).removeRecursively();
+}
+
+void sendWheel(QWidget* widget, QPoint at, int angle) {
+    QWheelEvent event(at, widget->mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(MainWindowTest, WheelNotchesInAQuickSeriesZoomOnceAboutTheCursor) {
+    MainWindow twin;
+    twin.resize(800, 600);
+    twin.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&twin));
+    const QPoint at(520, 140);
+    sendWheel(client(), at, 120);
+    sendWheel(client(), at, 120);
+    EXPECT_EQ(core().view.amplitudeX, 4); // waits for the pause after the series
+    QTest::qWait(MainWindow::WheelPause * 3);
+    ASSERT_TRUE(zoomAboutPixel(twin.core(), at.x(), at.y(), 2));
+    EXPECT_EQ(core().view.amplitudeX, twin.core().view.amplitudeX);
+    EXPECT_EQ(core().view.centreX, twin.core().view.centreX);
+    EXPECT_EQ(core().view.centreY, twin.core().view.centreY);
+    EXPECT_EQ(shown(), twin.windowImage().image());
+    // Over the panel the wheel does nothing.
+    sendWheel(client(), {50, 300}, -120);
+    QTest::qWait(MainWindow::WheelPause * 3);
+    EXPECT_EQ(core().view.amplitudeX, twin.core().view.amplitudeX);
+}
+
+TEST_F(MainWindowTest, DragsPanTheViewAndAPlainClickStillDraws) {
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    selectFunction(core(), std::string("slope"));
+    const QPoint from(400, 300);
+    for (const auto& [button, modifiers] : {std::pair{Qt::MiddleButton, Qt::KeyboardModifiers{}},
+                                            std::pair{Qt::LeftButton, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+        const long double x = core().view.worldX(from.x());
+        const long double y = core().view.worldY(from.y());
+        const int curves = core().currentFunction->curves.count();
+        QTest::mousePress(client(), button, modifiers, from);
+        QTest::mouseMove(client(), from + QPoint(30, -20));
+        QTest::mouseRelease(client(), button, modifiers, from + QPoint(30, -20));
+        EXPECT_NEAR(static_cast<double>(core().view.worldX(from.x() + 30)), static_cast<double>(x), 1e-15);
+        EXPECT_NEAR(static_cast<double>(core().view.worldY(from.y() - 20)), static_cast<double>(y), 1e-15);
+        EXPECT_EQ(core().currentFunction->curves.count(), curves); // no curve started
+        zoomHome(core());
+    }
+    const int curves = core().currentFunction->curves.count();
+    QTest::mouseClick(client(), Qt::LeftButton, {}, from);
+    EXPECT_EQ(core().currentFunction->curves.count(), curves + 1);
+}
+
+TEST_F(MainWindowTest, NavigationKeysOfThePlotArea) {
+    struct Case {
+        Qt::Key key;
+        long double centreX, centreY, amplitude;
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, 0, 0, 3.2L},  {Qt::Key_Minus, 0, 0, 4},  {Qt::Key_Right, 1, 0, 4},
+        {Qt::Key_Up, 1, 1, 4},       {Qt::Key_Left, 0, 1, 4},   {Qt::Key_Down, 0, 0, 4},
+        {Qt::Key_Minus, 0, 0, 5},    {Qt::Key_Home, 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(client(), c.key);
+        EXPECT_EQ(core().view.centreX, c.centreX) << c.key;
+        EXPECT_EQ(core().view.centreY, c.centreY) << c.key;
+        EXPECT_CLOSE(core().view.amplitudeX, c.amplitude);
+    }
+}
+
+TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
+    // The tests keep their settings apart from the user's.
+    EXPECT_NE(QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).fileName().indexOf(QStringLiteral("qttest")), -1);
+    QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
+    const QString dir = QDir::tempPath() + QStringLiteral("/drovan-recent");
+    QDir().mkpath(dir);
+    for (int i = 0; i < 7; ++i) {
+        PlotView view;
+        view.centreX = i;
+        const std::optional<std::string> bytes = writeFunctionFile(view, core().functions, core().cells);
+        ASSERT_TRUE(bytes);
+        const QString path = dir + QStringLiteral("/f%1.fct").arg(i);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes->data(), static_cast<qint64>(bytes->size()));
+        file.close();
+        core().openNamedFile(path.toStdString());
+    }
+    MainWindow later; // a new start reads them from the settings
+    const QList<QAction*> entries = later.recentFilesMenu()->actions();
+    ASSERT_EQ(entries.size(), MainWindow::RecentFileCount);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1 ") + dir + QStringLiteral("/f6.fct"));
+    EXPECT_EQ(entries[4]->text(), QStringLiteral("&5 ") + dir + QStringLiteral("/f2.fct"));
+    entries[2]->trigger();
+    EXPECT_EQ(later.core().view.centreX, 4);
+    QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole) {
+    addFunctionWithCurve("graph", Function);
+    window.runCommand(CmdDefine);
+    auto* dialog = window.findChild<FunctionsDialogView*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    // No transient parent: the window manager minimises it on its own.
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    auto* types = dialog->findChild<QListWidget*>(QString::number(TypeList));
+    ASSERT_NE(types, nullptr);
+    const QSize empty = types->size();
+    auto* names = dialog->findChild<QListWidget*>(QString::number(NameList));
+    names->setCurrentRow(names->count() - 1); // load "graph": six types
+    QTest::qWait(10);
+    EXPECT_EQ(types->count(), 6);
+    EXPECT_EQ(types->size(), empty);
+    EXPECT_FALSE(types->verticalScrollBar()->isVisible());
+    for (int row = 0; row < types->count(); ++row)
+        EXPECT_LE(types->fontMetrics().horizontalAdvance(types->item(row)->text()), types->viewport()->width())
+            << types->item(row)->text().toStdString();
+}
+
+TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
+    onNextModal([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("102"))->setText(QStringLiteral("0"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click(); // refused: the dialog stays
+    });
+    window.runCommand(CmdZoom);
+    EXPECT_EQ(labelText("statusLine"), QStringLiteral("Amplitude must be positive"));
+    // The status line's own text comes back with its next change.
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    selectFunction(core(), std::string("slope"));
+    EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/QtServices.h"
+#include "platform/qt/QtServices.h"
 
 #include "ModalDriver.h"
 

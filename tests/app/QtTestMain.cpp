@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <clocale>
 
@@ -10,6 +11,8 @@
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The user's settings (the recent files) stay out of reach of the tests.
+    QStandardPaths::setTestModeEnabled(true);
     // QApplication takes the user's locale, also for C's number conversions; formulas, files
     // and the panel's texts are written and read with a decimal point whatever it is.
     std::setlocale(LC_NUMERIC, "C");

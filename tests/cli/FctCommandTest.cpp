@@ -113,7 +113,7 @@ TEST(FctDump, EachFieldOnItsOwnLine) {
     CliSession::addCurve(*f, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}});
     CliSession::addCurve(*f, {{5, 5, 0}});
     functions.append(std::move(f));
-    const std::optional<std::string> bytes = writeFunctionFile(view, functions);
+    const std::optional<std::string> bytes = writeFunctionFile(view, functions, cells);
     ASSERT_TRUE(bytes);
     TempDir dir;
     writeBytes(dir.file("f.fct"), *bytes);

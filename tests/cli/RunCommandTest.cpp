@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drovan::cli {
@@ -181,7 +183,7 @@ TEST(RunCommand, ZoomRefusedWithABeepIsThenCancelled) {
     // The texts are the dialog's: read by its own conversion, an amplitude near a large
     // centre is raised to 1E-10 of it.
     EXPECT_EQ(cli.run("zoom 1E+12 0 1 1").out, "");
-    EXPECT_EQ(view.amplitudeX, 1E+12L * 1E-10);
+    EXPECT_EQ(view.amplitudeX, 100);
 }
 
 TEST(RunCommand, AxesRefusedKeepWhatOkStoredBeforeTheBeep) {
@@ -255,8 +257,8 @@ TEST(RunCommand, TraceHighlightsAndDeletesTheCurveUnderTheCursor) {
     lev.traced = 1;
     const ScriptResult traced = cli.run("trace\nmove 0.1 1.2\nshow");
     EXPECT_NE(traced.out.find("param: 1.5000000000000E+00\n"), std::string::npos) << traced.out;
-    EXPECT_EQ(cli.window().markerX, 0);
-    EXPECT_EQ(cli.window().markerY, 1);
+    EXPECT_EQ(cli.window().highlight.x, 0);
+    EXPECT_EQ(cli.window().highlight.y, 1);
     EXPECT_EQ(cli.run("delete-curve").out, "");
     ASSERT_EQ(lev.curves.count(), 1);
     EXPECT_EQ(lev.curves[0].head().x, -3);
@@ -288,7 +290,7 @@ TEST(RunCommand, OptionsAndPenDialogsOfAFunction) {
     EXPECT_EQ(cli.session.host().repaints, repaints);
     CliSession::addCurve(lev, {{0, 0, 0}, {1, 1, 1}});
     ASSERT_EQ(cli.run("pen lev 0 255 0 -7").status, 0);
-    EXPECT_EQ(lev.pen, (Pen{{0, 255, 0}, 0}));
+    EXPECT_EQ(lev.pen, (Pen{{0, 255, 0}, -7})); // kept as typed; drawn one pixel wide
     EXPECT_GT(cli.session.host().repaints, repaints);
 }
 
@@ -380,6 +382,70 @@ TEST(RunCommand, ClicksGoToThePixelOfTheirWorldPoint) {
               0);
     EXPECT_FALSE(storedPoints(byWorld.window()).empty());
     EXPECT_EQ(storedPoints(byWorld.window()), storedPoints(byPixel.window()));
+}
+
+TEST(RunCommand, AScriptThatCannotBeReadWholeFails) {
+    // The commands before the line keep their effect; the rest is not run, and the run
+    // does not count as a success.
+    const std::string endless(ScriptReader::MaxLineLength + 1, 'a');
+    CliSession cli;
+    const ScriptResult tooLong = cli.run("select nobody\n" + endless + "\nselect nobody\n");
+    EXPECT_EQ(tooLong.status, ExitUsage);
+    EXPECT_EQ(tooLong.out, "beep\n");
+    EXPECT_EQ(tooLong.err, "s:2: error: line longer than 1048576 bytes\n");
+
+    // A line that is read whole is echoed by a short prefix only.
+    const ScriptResult unknown = cli.run(std::string(100000, 'b') + " 1");
+    EXPECT_EQ(unknown.status, ExitUsage);
+    EXPECT_EQ(unknown.err, "s:1: error: unknown command '" + std::string(QuotedLength, 'b') + "...'\n");
+    // A cut never splits a character of several bytes.
+    EXPECT_EQ(inQuotes(std::string(QuotedLength - 1, 'c') + "\xC3\xA9z"),
+              "'" + std::string(QuotedLength - 1, 'c') + "...'");
+    EXPECT_EQ(inQuotes(std::string(QuotedLength, 'c')), "'" + std::string(QuotedLength, 'c') + "'");
+}
+
+TEST(RunCommand, RightButtonPressesEndWithTheTracingTheyWereQueuedFor) {
+    // Points of the last curve of the function on each side of its start.
+    const auto branches = [](CliSession& cli, const std::string& name) {
+        const FunctionDef& f = cli.window().functions[findByName(cli.window().functions, name)];
+        const CurveRecord& curve = f.curves[f.curves.count() - 1];
+        const auto backward =
+            std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param < 0; });
+        const auto forward =
+            std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param > 0; });
+        return std::pair{backward, forward};
+    };
+    const std::string functions = "define deaf diffeq1 0 x\noptions deaf right=0\ndefine de diffeq1 0 x\n";
+    // A tracing that does not listen to the right button takes no press, and the one queued
+    // for it does not cut the next tracing.
+    {
+        CliSession cli;
+        ASSERT_EQ(cli.run(functions + "select deaf\nrbutton\nclick 0.5 0.5").status, 0);
+        EXPECT_EQ(cli.session.scripted().pendingRightButtons(), 0);
+        EXPECT_GT(branches(cli, "deaf").first, 100);
+        ASSERT_EQ(cli.run("select de\nclick 0.5 0.5").status, 0);
+        const auto [backward, forward] = branches(cli, "de");
+        EXPECT_GT(backward, 100);
+        EXPECT_GT(forward, 100);
+    }
+    // A tracing that takes one of two presses forgets the other.
+    {
+        CliSession cli;
+        ASSERT_EQ(cli.run(functions + "rbutton 2\ndefine line function 0 x").status, 0);
+        EXPECT_EQ(cli.session.scripted().pendingRightButtons(), 0);
+        ASSERT_EQ(cli.run("select de\nclick 0.5 0.5").status, 0);
+        EXPECT_GT(branches(cli, "de").first, 100);
+    }
+    // Commands that trace nothing leave the presses to the next tracing.
+    {
+        CliSession cli;
+        ASSERT_EQ(cli.run(functions + "rbutton\nredraw\nwindow 600 400\nclickpx 10 10\nselect de\n"
+                                      "click 0.5 0.5")
+                      .status,
+                  0);
+        EXPECT_EQ(branches(cli, "de").first, 1); // cut after the one point stored before the poll
+        EXPECT_GT(branches(cli, "de").second, 100);
+    }
 }
 
 TEST(RunCommand, PanelFieldsAndQueues) {

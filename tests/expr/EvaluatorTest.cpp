@@ -4,9 +4,15 @@
 #include "Approx.h"
 #include "expr/Cells.h"
 #include "expr/HandBuiltTrees.h"
+#include "expr/Parser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace drovan {
 namespace {
@@ -89,6 +95,141 @@ TEST(Evaluate, DomainGuardsAndAdmission) {
         cells.x = test.x;
         ExprTree tree = test.build(cells);
         EXPECT_TRUE(testing::closeTo(evaluate(*tree), test.expected, 1e-18L)) << test.what;
+    }
+}
+
+// Exact unsigned integers, just enough to decide whether an extended value is the one
+// nearest a power of ten.
+class BigUnsigned {
+  public:
+    explicit BigUnsigned(std::uint64_t v = 0) {
+        for (; v != 0; v >>= 32)
+            m_limbs.push_back(static_cast<std::uint32_t>(v));
+    }
+    void multiply(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : m_limbs) {
+            const std::uint64_t p = std::uint64_t{limb} * factor + carry;
+            limb = static_cast<std::uint32_t>(p);
+            carry = p >> 32;
+        }
+        if (carry != 0) m_limbs.push_back(static_cast<std::uint32_t>(carry));
+    }
+    BigUnsigned times(std::uint64_t factor) const {
+        BigUnsigned low = *this;
+        low.multiply(static_cast<std::uint32_t>(factor));
+        BigUnsigned high = *this;
+        high.multiply(static_cast<std::uint32_t>(factor >> 32));
+        return low.plus(high.shifted(32));
+    }
+    BigUnsigned shifted(int bits) const {
+        BigUnsigned r;
+        if (m_limbs.empty()) return r;
+        r.m_limbs.assign(static_cast<std::size_t>(bits / 32), 0);
+        const int rest = bits % 32;
+        std::uint32_t carry = 0;
+        for (std::uint32_t limb : m_limbs) {
+            r.m_limbs.push_back(rest == 0 ? limb : (limb << rest) | carry);
+            carry = rest == 0 ? 0 : limb >> (32 - rest);
+        }
+        if (carry != 0) r.m_limbs.push_back(carry);
+        return r;
+    }
+    BigUnsigned plus(const BigUnsigned& other) const {
+        BigUnsigned r;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < std::max(m_limbs.size(), other.m_limbs.size()); ++i) {
+            const std::uint64_t sum = carry + limb(i) + other.limb(i);
+            r.m_limbs.push_back(static_cast<std::uint32_t>(sum));
+            carry = sum >> 32;
+        }
+        if (carry != 0) r.m_limbs.push_back(static_cast<std::uint32_t>(carry));
+        return r;
+    }
+    /// |this − other|.
+    BigUnsigned distance(const BigUnsigned& other) const {
+        const BigUnsigned& big = compare(other) >= 0 ? *this : other;
+        const BigUnsigned& small = compare(other) >= 0 ? other : *this;
+        BigUnsigned r;
+        std::int64_t borrow = 0;
+        for (std::size_t i = 0; i < big.m_limbs.size(); ++i) {
+            std::int64_t d = std::int64_t{big.limb(i)} - small.limb(i) - borrow;
+            borrow = d < 0;
+            if (d < 0) d += std::int64_t{1} << 32;
+            r.m_limbs.push_back(static_cast<std::uint32_t>(d));
+        }
+        return r;
+    }
+    int compare(const BigUnsigned& other) const {
+        for (std::size_t i = std::max(m_limbs.size(), other.m_limbs.size()); i-- > 0;)
+            if (limb(i) != other.limb(i)) return limb(i) < other.limb(i) ? -1 : 1;
+        return 0;
+    }
+
+  private:
+    std::uint32_t limb(std::size_t i) const { return i < m_limbs.size() ? m_limbs[i] : 0; }
+    std::vector<std::uint32_t> m_limbs;
+};
+
+/// Whether v lies within half a unit in the last place of 10^n, where tenToAbsN is 10^|n|.
+/// There are no ties: 10^n is never halfway between two extended values.
+bool isNearestPowerOfTen(long double v, int n, const BigUnsigned& tenToAbsN) {
+    if (!(v > 0) || !std::isfinite(v)) return false;
+    int exponent = 0;
+    const long double fraction = std::frexp(v, &exponent);
+    // v = m · 2^e with a 64-bit integer m; a unit in the last place is 2^e, or the spacing of
+    // the subnormals, 2^-16445, where v is one.
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    const int e = exponent - 64;
+    const int half = std::max(e, -16445) - 1;
+    // Everything times 2^s · 10^t is an integer: |m·2^e − 10^n| < 2^half.
+    const int s = std::max(0, -std::min(e, half));
+    const bool negative = n < 0;
+    const BigUnsigned one(1);
+    const BigUnsigned value = negative ? tenToAbsN.times(m).shifted(e + s) : BigUnsigned(m).shifted(e + s);
+    const BigUnsigned power = negative ? one.shifted(s) : tenToAbsN.shifted(s);
+    const BigUnsigned bound = negative ? tenToAbsN.shifted(half + s) : one.shifted(half + s);
+    return value.distance(power).compare(bound) < 0;
+}
+
+TEST(Evaluate, ExponentOperatorUsesTheNearestPowerOfTen) {
+    // The check itself catches what the library's power function gives for 1E-2 (at run
+    // time: the compiler folds a constant call exactly).
+    BigUnsigned hundred(100);
+    volatile long double minusTwo = -2;
+    EXPECT_FALSE(isNearestPowerOfTen(std::pow(10.0L, minusTwo), -2, hundred));
+    EXPECT_TRUE(isNearestPowerOfTen(0.01L, -2, hundred));
+
+    // Every integer exponent the operator takes, from 10^-4932 (subnormal) to 10^1999: the
+    // factor is the nearest extended value, proved with exact integers, and the value that
+    // the decimal conversion of 1En gives.
+    ExprTree tree = binary(NodeExp10, c(1), c(0));
+    int wrong = 0;
+    for (const int sign : {1, -1}) {
+        BigUnsigned tenToAbsN(1);
+        for (int k = 0; sign > 0 ? k <= 1999 : k <= 4932; ++k, tenToAbsN.multiply(10)) {
+            const int n = sign * k;
+            tree->right->value = n;
+            const long double factor = evaluate(*tree);
+            const std::string text = "1E" + std::to_string(n);
+            if (!isNearestPowerOfTen(factor, n, tenToAbsN) || factor != std::strtold(text.c_str(), nullptr)) {
+                if (++wrong <= 10) ADD_FAILURE() << text << " gives " << testing::showValue(factor);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // As typed: the power of ten makes the number the decimal text stands for.
+    Cells cells;
+    struct Typed {
+        const char* text;
+        long double value;
+    };
+    for (const Typed& t : {Typed{"2E-2-0.02", 0}, Typed{"acos(100*1E-2)", 0}, Typed{"1E-3-0.001", 0},
+                           Typed{"1E-20-0.00000000000000000001", 0}, Typed{"3E-100*1E100", 3}}) {
+        ExprTree typed = parseExpression(t.text, cells.all);
+        ASSERT_FALSE(hasError(*typed)) << t.text;
+        EXPECT_EQ(evaluate(*typed), t.value) << t.text;
     }
 }
 

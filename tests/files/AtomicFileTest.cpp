@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace drovan {
@@ -111,6 +112,117 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheTargetUntouched) {
     EXPECT_EQ(names(), (std::set<std::string>{"state.fct"}));
 }
 
+TEST_F(AtomicFileTest, SymbolicLinksAreKeptAndTheirFinalTargetReplaced) {
+    fs::create_directory(folder / "real");
+    const std::string real = path("real") + "/state.fct";
+    put(real, "old");
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    // A relative link to a link to the file, and a link to a file not made yet.
+    fs::create_symlink("real/state.fct", folder / "middle");
+    fs::create_symlink(path("middle"), folder / "first");
+    fs::create_symlink("real/later.fct", folder / "dangling");
+    for (Staging staging : {Staging::Unnamed, Staging::Named}) {
+        const std::string bytes = staging == Staging::Unnamed ? "unnamed" : "named";
+        ASSERT_TRUE(writeFileAtomically(path("first"), bytes, staging));
+        EXPECT_TRUE(fs::is_symlink(folder / "first"));
+        EXPECT_TRUE(fs::is_symlink(folder / "middle"));
+        EXPECT_EQ(contentOf(real), bytes);
+        struct stat info{};
+        ASSERT_EQ(::stat(real.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
+    ASSERT_TRUE(writeFileAtomically(path("dangling"), "created"));
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling"));
+    EXPECT_EQ(contentOf(path("real") + "/later.fct"), "created");
+    EXPECT_EQ(names(), (std::set<std::string>{"real", "middle", "first", "dangling"}));
+
+    fs::create_symlink("loop", folder / "loop");
+    EXPECT_FALSE(writeFileAtomically(path("loop"), "bytes"));
+    EXPECT_TRUE(fs::is_symlink(folder / "loop"));
+}
+
+TEST_F(AtomicFileTest, AHardLinkedFileChangesUnderEveryName) {
+    const std::string target = path("state.fct");
+    put(target, "the old content, longer than the new");
+    fs::create_hard_link(target, folder / "other.fct");
+    struct stat before{};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    ASSERT_TRUE(writeFileAtomically(target, "new"));
+    EXPECT_EQ(contentOf(path("other.fct")), "new");
+    EXPECT_EQ(contentOf(target), "new");
+    struct stat after{};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(names(), (std::set<std::string>{"state.fct", "other.fct"}));
+}
+
+// Writing in place would be refused; a rename must not get round it, for root neither.
+TEST_F(AtomicFileTest, AReadOnlyFileIsRefused) {
+    const std::string target = path("state.fct");
+    put(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    fs::create_symlink("state.fct", folder / "link");
+    for (const char* name : {"state.fct", "link"}) {
+        EXPECT_FALSE(writeFileAtomically(path(name), "new")) << name;
+        EXPECT_FALSE(writeFileAtomically(path(name), "new", Staging::Named)) << name;
+    }
+    fs::create_hard_link(target, folder / "other");
+    EXPECT_FALSE(writeFileAtomically(target, "new"));
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(names(), (std::set<std::string>{"state.fct", "link", "other"}));
+}
+
+// The temporary must fit the limit on one name whatever the length of the target's.
+TEST_F(AtomicFileTest, NamesUpToTheSystemLimitCanBeSaved) {
+    for (std::size_t length : {248, 255}) {
+        for (Staging staging : {Staging::Unnamed, Staging::Named}) {
+            // A character of two bytes where a cut to the limit would fall.
+            const std::string name = std::string(241, 'n') + "\xC3\xA9" + std::string(length - 247, 'm') + ".fct";
+            ASSERT_EQ(name.size(), length);
+            const std::string target = (folder / name).string();
+            ASSERT_TRUE(writeFileAtomically(target, "first", staging)) << length;
+            ASSERT_TRUE(writeFileAtomically(target, "second", staging)) << length;
+            EXPECT_EQ(contentOf(target), "second");
+            EXPECT_EQ(names(), (std::set<std::string>{name}));
+            fs::remove(target);
+        }
+    }
+}
+
+// A save killed in the middle of its write (here by the file size limit, whose signal ends
+// the process as kill would) leaves the old file and nothing else. With a named temporary,
+// SIGTERM removes it before the process ends.
+TEST_F(AtomicFileTest, AKilledSaveLeavesNoTemporary) {
+    struct Case {
+        Staging staging;
+        int signal;
+    };
+    for (const Case& c : {Case{Staging::Unnamed, SIGXFSZ}, Case{Staging::Named, SIGTERM}}) {
+        SCOPED_TRACE(c.signal);
+        const std::string target = path("state.fct");
+        put(target, "old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            if (c.signal == SIGTERM) std::signal(SIGXFSZ, [](int) { std::raise(SIGTERM); });
+            else std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small{1 << 20, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            writeFileAtomically(target, std::string(4 << 20, 'x'), c.staging);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        EXPECT_EQ(contentOf(target), "old");
+        EXPECT_EQ(names(), (std::set<std::string>{"state.fct"}));
+    }
+}
+
 TEST_F(AtomicFileTest, ReadWholeFileReadsRegularFilesOnly) {
     const std::string bytes("\0\1\2binary\xFF", 10);
     put(path("data"), bytes);
@@ -126,8 +238,9 @@ TEST_F(AtomicFileTest, ReadWholeFileReadsRegularFilesOnly) {
 TEST_F(AtomicFileTest, ReadWholeFileRefusesFilesBeyondOneGibibyte) {
     const std::string huge = path("huge");
     put(huge, "");
+    ASSERT_EQ(MaxFileSize, std::size_t{1} << 30);
     // Sparse: no gibibyte is written, the size alone is refused.
-    fs::resize_file(huge, (std::uintmax_t{1} << 30) + 1);
+    fs::resize_file(huge, MaxFileSize + 1);
     EXPECT_FALSE(readWholeFile(huge));
 }
 

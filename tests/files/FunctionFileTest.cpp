@@ -3,6 +3,7 @@
 
 #include "files/AtomicFile.h"
 #include "FunctionFileImage.h"
+#include "expr/Derivative.h"
 #include "expr/Evaluator.h"
 #include "expr/Printer.h"
 
@@ -74,7 +75,8 @@ void expectSameFunction(const FunctionDef& read, const FunctionDef& written) {
 }
 
 TEST(FunctionFileWrite, StartUpStateIsTheHandBuiltImage) {
-    const auto bytes = writeFunctionFile(PlotView{}, startUpList());
+    VariableCells cells;
+    const auto bytes = writeFunctionFile(PlotView{}, startUpList(), cells);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, FileImage{}.bytes());
 
@@ -167,7 +169,7 @@ public:
 };
 
 TEST_F(FunctionFileRoundTrip, EveryFieldComesBackExactly) {
-    const auto bytes = writeFunctionFile(view, functions);
+    const auto bytes = writeFunctionFile(view, functions, cells);
     ASSERT_TRUE(bytes);
     const auto contents = readFunctionFile(*bytes, cells);
     ASSERT_TRUE(contents);
@@ -184,13 +186,13 @@ TEST_F(FunctionFileRoundTrip, EveryFieldComesBackExactly) {
     for (int i = 0; i < functions.count(); ++i) expectSameFunction(contents->functions[i], functions[i]);
 
     // The same state written again is the same file.
-    const auto again = writeFunctionFile(readView, contents->functions);
+    const auto again = writeFunctionFile(readView, contents->functions, cells);
     ASSERT_TRUE(again);
     EXPECT_TRUE(*again == *bytes) << "sizes " << again->size() << " and " << bytes->size();
 }
 
 TEST_F(FunctionFileRoundTrip, ReadTreesComputeWhatTheWrittenOnesDid) {
-    const auto contents = readFunctionFile(*writeFunctionFile(view, functions), cells);
+    const auto contents = readFunctionFile(*writeFunctionFile(view, functions, cells), cells);
     ASSERT_TRUE(contents);
     const struct {
         long double x, y;
@@ -332,10 +334,15 @@ TEST(FunctionFileRead, UnusualButSoundValuesAreAccepted) {
         std::function<void(const FunctionFileContents&)> check;
     };
     const Case cases[] = {
-        {"pen width 0 draws one pixel wide", [](FileImage& f) { f.records[1].pen[3] = 0; },
-         [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].pen.width, 1); }},
-        {"pen width 65535 is kept within the sane range", [](FileImage& f) { f.axesPen[3] = 0xFFFF; },
-         [](const FunctionFileContents& c) { EXPECT_EQ(c.axesPen.width, MaxPenWidth); }},
+        // Widths are 16-bit fields read as they stand; drawing makes one below 1 one pixel wide.
+        {"pen width 0", [](FileImage& f) { f.records[1].pen[3] = 0; },
+         [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].pen.width, 0); }},
+        {"pen width 300", [](FileImage& f) { f.records[1].pen[3] = 300; },
+         [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].pen.width, 300); }},
+        {"pen width 0xFFFF is -1", [](FileImage& f) { f.axesPen[3] = 0xFFFF; },
+         [](const FunctionFileContents& c) { EXPECT_EQ(c.axesPen.width, -1); }},
+        {"pen width 0x8000 is the lowest", [](FileImage& f) { f.axesPen[3] = 0x8000; },
+         [](const FunctionFileContents& c) { EXPECT_EQ(c.axesPen.width, MinPenWidth); }},
         {"overflowed interval end", [](FileImage& f) { f.records[1].from = {0x8000000000000000, 0xFFFF}; },
          [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].intervalFrom, -UndefinedValue); }},
         {"overflowed step", [](FileImage& f) { f.records[1].step = raw::Undefined; },
@@ -406,14 +413,14 @@ TEST_F(FunctionFileRoundTrip, PartlyErroneousFormulasDoNotGrowFromSaveToSave) {
     ASSERT_TRUE(hasError(*broken.expression));
     const std::string printed = printExpression(*broken.expression);
     ASSERT_NE(printed, "Error");
-    std::string bytes = *writeFunctionFile(view, functions);
+    std::string bytes = *writeFunctionFile(view, functions, cells);
     std::vector<std::size_t> sizes;
     for (int cycle = 0; cycle < 4; ++cycle) {
         const auto contents = readFunctionFile(bytes, cells);
         ASSERT_TRUE(contents);
         EXPECT_TRUE(hasError(*contents->functions[functions.count() - 1].expression));
         EXPECT_EQ(printExpression(*contents->functions[functions.count() - 1].expression), printed);
-        bytes = *writeFunctionFile(viewOf(*contents), contents->functions);
+        bytes = *writeFunctionFile(viewOf(*contents), contents->functions, cells);
         sizes.push_back(bytes.size());
     }
     EXPECT_EQ(sizes, std::vector<std::size_t>(4, sizes[0]));
@@ -441,7 +448,6 @@ TEST(FunctionFileWrite, ValuesTheReaderWouldRefuseAreNeverWritten) {
         {"kind beyond its nature", [](PlotView&, FunctionDef& f) { f.nature = LevelCurve; f.kind = 1; }},
         {"negative kind", [](PlotView&, FunctionDef& f) { f.kind = -1; }},
         {"nature 5", [](PlotView&, FunctionDef& f) { f.nature = 5; }},
-        {"flag 2", [](PlotView&, FunctionDef& f) { f.visible = 2; }},
         {"step 0", [](PlotView&, FunctionDef& f) { f.step = 0; }},
         {"NaN point",
          [](PlotView&, FunctionDef& f) {
@@ -451,11 +457,12 @@ TEST(FunctionFileWrite, ValuesTheReaderWouldRefuseAreNeverWritten) {
         {"amplitude 0", [](PlotView& v, FunctionDef&) { v.amplitudeX = 0; }},
         {"undefined scale", [](PlotView& v, FunctionDef&) { v.scaleY = UndefinedValue; }},
     };
+    VariableCells cells;
     for (const Case& c : cases) {
         PlotView view;
         FunctionList functions = startUpList();
         c.change(view, functions[0]);
-        EXPECT_FALSE(writeFunctionFile(view, functions)) << c.what;
+        EXPECT_FALSE(writeFunctionFile(view, functions, cells)) << c.what;
     }
     // Just below the limit is fine.
     FunctionList functions = startUpList();
@@ -463,34 +470,163 @@ TEST(FunctionFileWrite, ValuesTheReaderWouldRefuseAreNeverWritten) {
     const std::size_t length = printExpression(*functions[0].expression).size();
     ASSERT_LT(length, 0xFFFFu);
     ASSERT_GT(length, 0x7FFFu);
-    EXPECT_TRUE(writeFunctionFile(PlotView{}, functions));
+    EXPECT_TRUE(writeFunctionFile(PlotView{}, functions, cells));
 }
 
 TEST(FunctionFileWrite, CountsBeyond16BitsAreRefused) {
+    VariableCells cells;
     FunctionList many = startUpList();
     for (int i = 1; i < 0x10000; ++i) many.append(std::make_unique<FunctionDef>());
-    EXPECT_FALSE(writeFunctionFile(PlotView{}, many));
+    EXPECT_FALSE(writeFunctionFile(PlotView{}, many, cells));
     many.removeAt(1);
-    EXPECT_TRUE(writeFunctionFile(PlotView{}, many));
+    EXPECT_TRUE(writeFunctionFile(PlotView{}, many, cells));
 
     FunctionList curves = startUpList();
     for (int i = 0; i < 0xFFFF; ++i) curves[0].curves.append(std::make_unique<CurveRecord>());
-    EXPECT_TRUE(writeFunctionFile(PlotView{}, curves));
+    EXPECT_TRUE(writeFunctionFile(PlotView{}, curves, cells));
     curves[0].curves.append(std::make_unique<CurveRecord>());
-    EXPECT_FALSE(writeFunctionFile(PlotView{}, curves));
+    EXPECT_FALSE(writeFunctionFile(PlotView{}, curves, cells));
 }
 
-TEST(FunctionFileWrite, PenWidthsAreStoredWithinTheSaneRange) {
+// x^x^…^x of the longest formula the field takes, whose derivative prints far beyond the
+// format's 16-bit lengths (about 93,000 characters).
+std::string towerOf(const char* a, const char* b) {
+    std::string formula = a;
+    for (int i = 1; formula.size() + 2 <= MaxFormulaLength; ++i) formula += std::string("^") + (i % 2 ? b : a);
+    return formula;
+}
+
+// The derived trees of such a formula are stored as empty texts, and the reader derives
+// them again: the same trees, and the same file when saved again.
+TEST_F(FunctionFileRoundTrip, DerivativesTooLongForTheFormatAreDerivedAgain) {
+    const int first = functions.count();
+    add("tower", Function, 0, towerOf("x", "x"));
+    add("ode", DiffEqOrder1, 0, towerOf("x", "x"));
+    add("level", LevelCurve, 0, towerOf("x", "x"));
+    add("polar", Function, 4, towerOf("r", "r"));
+    for (int i = first; i < functions.count(); ++i) {
+        ASSERT_FALSE(hasError(*functions[i].expression)) << i;
+        ASSERT_GT(printExpression(*functions[i].derivative1).size(), MaxFileCount) << i;
+    }
+    const FunctionFileBytes file = encodeFunctionFile(view, functions, cells);
+    ASSERT_TRUE(file.bytes);
+    EXPECT_EQ(file.problem, SaveProblem::None);
+    const auto contents = readFunctionFile(*file.bytes, cells);
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->functions.count(), functions.count());
+    for (int i = 0; i < functions.count(); ++i) {
+        SCOPED_TRACE(functions[i].name);
+        const FunctionDef& read = contents->functions[i];
+        EXPECT_TRUE(treesEqual(*read.expression, *functions[i].expression));
+        EXPECT_TRUE(treesEqual(*read.derivative1, *functions[i].derivative1));
+        EXPECT_TRUE(treesEqual(*read.derivative2, *functions[i].derivative2));
+    }
+    EXPECT_EQ(writeFunctionFile(viewOf(*contents), contents->functions, cells), file.bytes);
+}
+
+TEST(FunctionFileRead, EmptyDerivedTextsAreDerivedFromTheFormula) {
+    FileImage image = rejectionBase();
+    image.records[1].trees = {"x^3", "", ""};
     VariableCells cells;
-    for (auto [width, stored] : {std::pair{0, 1}, {-3, 1}, {1, 1}, {255, 255}, {1000, 255}}) {
+    auto contents = readFunctionFile(image.bytes(), cells);
+    ASSERT_TRUE(contents);
+    // An explicit function derives derivative1 only; its derivative2 stays an empty node.
+    EXPECT_EQ(printExpression(*contents->functions[1].derivative1), "3*x^2");
+    EXPECT_EQ(contents->functions[1].derivative2->type, NodeError);
+
+    image.records[1].flags[2] = DiffEqOrder1;
+    image.records[1].trees = {"x^2*y", "", "7"};
+    contents = readFunctionFile(image.bytes(), cells);
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(treesEqual(*contents->functions[1].derivative1,
+                           *derivative(*contents->functions[1].expression, cells.variableX)));
+    EXPECT_EQ(printExpression(*contents->functions[1].derivative2), "7");
+
+    // Each may cost a derivative's whole budget, so a file may hold only so many.
+    FileImage many;
+    for (std::size_t i = 0; i < MaxRederivedTexts; ++i) many.records.push_back(image.records[1]);
+    EXPECT_TRUE(readFunctionFile(many.bytes(), cells));
+    many.records.push_back(image.records[1]);
+    EXPECT_FALSE(readFunctionFile(many.bytes(), cells));
+}
+
+TEST(FunctionFileWrite, AStateTheFormatCannotHoldSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(PlotView&, FunctionList&)> change;
+        SaveProblem problem;
+        int function; // index of the function named, or -1
+    };
+    const auto moreCurves = [](FunctionList& list, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) list[1].curves.append(std::make_unique<CurveRecord>());
+    };
+    const Case cases[] = {
+        {"a derivative that is not the formula's",
+         [](PlotView&, FunctionList& f) { f[1].derivative1 = wideSum(8192); }, SaveProblem::TextTooLong, 1},
+        {"a derivative2 an explicit function does not derive",
+         [](PlotView&, FunctionList& f) { f[1].derivative2 = wideSum(8192); }, SaveProblem::TextTooLong, 1},
+        {"a formula", [](PlotView&, FunctionList& f) { f[1].expression = wideSum(8192); }, SaveProblem::TextTooLong, 1},
+        {"65536 curves", [&](PlotView&, FunctionList& f) { moreCurves(f, 0x10000); }, SaveProblem::TooManyCurves, 1},
+        {"65536 functions",
+         [](PlotView&, FunctionList& f) {
+             while (f.count() < 0x10000) f.append(std::make_unique<FunctionDef>());
+         },
+         SaveProblem::TooManyFunctions, -1},
+        {"a NaN step", [](PlotView&, FunctionList& f) { f[1].step = std::numeric_limits<long double>::quiet_NaN(); },
+         SaveProblem::UnstorableValue, 1},
+        {"a zero amplitude", [](PlotView& v, FunctionList&) { v.amplitudeX = 0; }, SaveProblem::UnstorableValue, -1},
+    };
+    VariableCells cells;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlotView view;
+        FunctionList functions = startUpList();
+        functions.append(std::make_unique<FunctionDef>(makeFromTemplate("f", functions[0])));
+        compileExpression(functions[1], "x", cells);
+        c.change(view, functions);
+        const FunctionFileBytes file = encodeFunctionFile(view, functions, cells);
+        EXPECT_FALSE(file.bytes);
+        EXPECT_EQ(file.problem, c.problem);
+        EXPECT_EQ(file.function, c.function < 0 ? nullptr : &functions[c.function]);
+    }
+}
+
+// Open reads at most MaxFileSize bytes; the writer refuses what it would not read.
+TEST(FunctionFileWrite, AFileLargerThanOpenReadsIsRefused) {
+    VariableCells cells;
+    FunctionList functions = startUpList();
+    auto curve = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 1000; ++i) curve->appendPoint(i, i, i);
+    functions[0].curves.append(std::move(curve));
+    const auto bytes = writeFunctionFile(PlotView{}, functions, cells);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(encodeFunctionFile(PlotView{}, functions, cells, bytes->size()).bytes, bytes);
+    for (std::size_t largest : {bytes->size() - 1, std::size_t{5000}, std::size_t{10}}) {
+        const FunctionFileBytes file = encodeFunctionFile(PlotView{}, functions, cells, largest);
+        EXPECT_FALSE(file.bytes) << largest;
+        EXPECT_EQ(file.problem, SaveProblem::TooLarge) << largest;
+    }
+}
+
+TEST(FunctionFileWrite, PenWidthsAreStoredAsTheyAre) {
+    // A width is a 16-bit field: written as it is (two's complement below 0) and read back
+    // the same, so a saved file opens again with the widths the user typed.
+    VariableCells cells;
+    for (int width : {0, -3, 1, 255, 300, 1000, MaxPenWidth, MinPenWidth}) {
         FunctionList functions = startUpList();
         functions[0].pen.width = width;
         PlotView view;
         view.axesPen.width = width;
-        const auto contents = readFunctionFile(*writeFunctionFile(view, functions), cells);
+        const auto bytes = writeFunctionFile(view, functions, cells);
+        ASSERT_TRUE(bytes);
+        const auto stored = static_cast<std::uint16_t>(width);
+        // The axes pen's width follows the eight reals, the background and three colour u16.
+        EXPECT_EQ(static_cast<unsigned char>((*bytes)[92]), stored & 0xFF) << width;
+        EXPECT_EQ(static_cast<unsigned char>((*bytes)[93]), stored >> 8) << width;
+        const auto contents = readFunctionFile(*bytes, cells);
         ASSERT_TRUE(contents);
-        EXPECT_EQ(contents->functions[0].pen.width, stored) << width;
-        EXPECT_EQ(contents->axesPen.width, stored) << width;
+        EXPECT_EQ(contents->functions[0].pen.width, width);
+        EXPECT_EQ(contents->axesPen.width, width);
     }
 }
 
@@ -518,7 +654,7 @@ TEST(FunctionFileWrite, LongCurvesAreSplitIntoJoiningCurves) {
         functions[0].curves.append(std::make_unique<CurveRecord>());
         functions[0].curves.append(std::move(curve));
 
-        const auto contents = readFunctionFile(*writeFunctionFile(PlotView{}, functions), cells);
+        const auto contents = readFunctionFile(*writeFunctionFile(PlotView{}, functions, cells), cells);
         ASSERT_TRUE(contents);
         const CurveVector& read = contents->functions[0].curves;
         ASSERT_EQ(read.count(), 1 + static_cast<int>(c.pieces.size()));
@@ -561,11 +697,11 @@ TEST(FunctionFileRead, KeptFilesReadWithoutHarm) {
                 ++seeds;
             }
             if (!contents) continue;
-            const auto first = writeFunctionFile(viewOf(*contents), contents->functions);
+            const auto first = writeFunctionFile(viewOf(*contents), contents->functions, cells);
             ASSERT_TRUE(first);
             const auto again = readFunctionFile(*first, cells);
             ASSERT_TRUE(again);
-            const auto second = writeFunctionFile(viewOf(*again), again->functions);
+            const auto second = writeFunctionFile(viewOf(*again), again->functions, cells);
             ASSERT_TRUE(second);
             EXPECT_TRUE(second == first);
         }

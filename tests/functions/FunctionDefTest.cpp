@@ -222,6 +222,14 @@ TEST(CompileExpression, TracedFlagAndCurves) {
     EXPECT_EQ(f.traced, 1);
     EXPECT_TRUE(f.curves.empty());
     EXPECT_FALSE(compileExpression(f, "x", cells));
+
+    // An explicit formula that no longer reads is drawn by nothing: its curves go at once.
+    f.nature = Function;
+    f.curves.append(std::make_unique<CurveRecord>());
+    EXPECT_TRUE(compileExpression(f, "sin(", cells));
+    EXPECT_TRUE(f.curves.empty());
+    EXPECT_EQ(f.traced, 0);
+    EXPECT_FALSE(compileExpression(f, "sin(", cells));
 }
 
 TEST(CompileExpression, LevelCurveOfTheRadius) {

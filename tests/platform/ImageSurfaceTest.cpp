@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ImageSurface.h"
+#include "platform/image/ImageSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -273,14 +273,17 @@ TEST(ImageSurface, XorPolylinesDrawnTwiceRestoreThePicture) {
 
 TEST(ImageSurface, WidthZeroDrawsLikeWidthOne) {
     ImageSurface thin(50, 50);
-    ImageSurface zero(50, 50);
-    zero.setPen({white, 0});
-    for (ImageSurface* surface : {&thin, &zero}) {
-        surface->moveTo(3, 40);
-        surface->lineTo(45, 7);
-        surface->lineTo(20, 48);
+    // Pens keep the width typed, below 1 too: drawing alone makes it one pixel.
+    for (int width : {0, -3, MinPenWidth}) {
+        ImageSurface narrow(50, 50);
+        narrow.setPen({white, width});
+        for (ImageSurface* surface : {&thin, &narrow}) {
+            surface->moveTo(3, 40);
+            surface->lineTo(45, 7);
+            surface->lineTo(20, 48);
+        }
+        EXPECT_EQ(narrow.image(), thin.image()) << width;
     }
-    EXPECT_EQ(zero.image(), thin.image());
 }
 
 TEST(ImageSurface, WidePenPaintsABandAcrossTheLine) {

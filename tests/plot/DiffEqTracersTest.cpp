@@ -2,14 +2,18 @@
 #include "plot/DiffEqTracers.h"
 
 #include "Approx.h"
-#include "app/WindowFixture.h"
 #include "expr/Evaluator.h"
+#include "plot/PointBudget.h"
 #include "plot/RecordingSurface.h"
+#include "plot/TracerFixture.h"
 #include "plot/TracerFramework.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -22,18 +26,14 @@ using testing::RecordingSurface;
 
 constexpr long double Pi = 3.14159265358979323846L;
 
-// The default view of the window: Ax = Ay = 4 around the origin, the default step 0.01.
-class DiffEqTracerTest : public testing::WindowFixture {
+// The default view: Ax = Ay = 4 around the origin, the default step 0.01.
+class DiffEqTracerTest : public testing::TracerFixture {
 protected:
     FunctionDef& define(CurveKind kind, std::string_view text) {
-        FunctionDef& function = addFunction("f" + std::to_string(window.functions.count()), DiffEqOrder1, kind);
-        compileExpression(function, text, window.cells);
-        EXPECT_FALSE(hasError(*function.expression)) << text;
-        return function;
+        return TracerFixture::define(DiffEqOrder1, kind, text);
     }
 
     void traceOn(DrawingSurface& surface, FunctionDef& function, long double x0, long double y0) {
-        TraceContext context = window.traceContext();
         switch (function.kind) {
         case 0: traceDiffEqY(context, function, surface, x0, y0); break;
         case 1: traceDiffEqX(context, function, surface, x0, y0); break;
@@ -44,13 +44,9 @@ protected:
     // The curve the tracing appended.
     const CurveRecord& trace(FunctionDef& function, long double x0, long double y0) {
         const int before = function.curves.count();
-        traceOn(host.window(), function, x0, y0);
+        traceOn(windowSurface, function, x0, y0);
         EXPECT_EQ(function.curves.count(), before + 1);
         return function.curves[function.curves.count() - 1];
-    }
-
-    long double normalisedDistance(long double x0, long double y0, long double x, long double y) const {
-        return std::sqrt(normalisedSquare(window.view, x - x0, y - y0));
     }
 };
 
@@ -88,7 +84,7 @@ TEST_F(DiffEqTracerTest, CircleFoldsAtBothVerticalTangentsAndClosesNearItsStart)
                                 {1, "-y/x", 1, 3}, {1, "-y/x", 1.5L, 4}};
     for (const CircleCase& c : cases) {
         SCOPED_TRACE(std::string(c.slope) + " radius " + showValue(c.radius) + " view " + showValue(c.amplitude));
-        window.view.amplitudeX = window.view.amplitudeY = c.amplitude;
+        view.amplitudeX = view.amplitudeY = c.amplitude;
         FunctionDef& f = define(c.kind, c.slope);
         // From the top of the circle for y', from its right for x'.
         const long double x0 = c.kind == 0 ? 0 : c.radius;
@@ -171,7 +167,7 @@ TEST_F(DiffEqTracerTest, SharpSignChangeIsBisectedAndRestartedAtAThirdOfAStep) {
     for (const CurveKind kind : {CurveKind(0), CurveKind(1)}) {
         SCOPED_TRACE(kind);
         FunctionDef& f = define(kind, kind == 0 ? "100*(0.5-y)" : "100*(0.5-x)");
-        window.tracer.startDirectionX = window.tracer.startDirectionY = 1;
+        state.startDirectionX = state.startDirectionY = 1;
         const CurveRecord& curve = trace(f, 0, 0);
         expectChainShape(curve, 0, 0);
         const auto u = [&](const CurvePoint& p) { return kind == 0 ? p.x : p.y; };
@@ -193,32 +189,178 @@ TEST_F(DiffEqTracerTest, SharpSignChangeIsBisectedAndRestartedAtAThirdOfAStep) {
     }
 }
 
-TEST_F(DiffEqTracerTest, SharpChangeIsMeasuredAgainstTheSlopeOfTheScreenDiagonal) {
-    // y' = k x near its vertex changes the slope by k h per step (h = 0.04 there). Beyond
-    // about twice the diagonal's slope Ay / Ax per h, the sign change looks like a vertical
-    // tangent that folds: the branch turns back at the vertex and returns to its start.
+TEST_F(DiffEqTracerTest, ASlopeThroughZeroNeverFolds) {
+    // A solution y(x) with finite slopes cannot have a vertical tangent. y' = k x changes its
+    // slope sharply at the vertex, by k h per step, more than the screen diagonal's slope
+    // Ay / Ax for the larger k; the sign change went through zero, so the branch goes on
+    // across the vertex to the top of the view, the two-step formula keeping y − k x² / 2
+    // constant there (it is exact for a slope linear in x). y' = 10 sin(10 x) has such an
+    // extremum every 0.31 in x: x keeps growing along the chain and the curve crosses the
+    // view, under either option for singularities.
     struct Case {
         const char* text;
         long double amplitudeY;
-        bool folds;
+        long double k; // y' = k x, or 0
+        long double x0;
+        std::uint8_t goOn;
     };
-    const Case cases[] = {{"40*x", 4, false}, {"60*x", 4, true}, {"60*x", 8, false}, {"120*x", 8, true}};
+    const Case cases[] = {{"40*x", 4, 40, -0.3L, 1},        {"60*x", 4, 60, -0.3L, 1},
+                          {"60*x", 8, 60, -0.3L, 1},        {"120*x", 8, 120, -0.3L, 1},
+                          {"120*x", 8, 120, -0.3L, 0},      {"10*sin(10*x)", 4, 0, 0, 1},
+                          {"10*sin(10*x)", 4, 0, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " Ay " + showValue(c.amplitudeY));
-        window.view.amplitudeY = c.amplitudeY;
+        SCOPED_TRACE(std::string(c.text) + " Ay " + showValue(c.amplitudeY) + (c.goOn ? "" : " stop"));
+        view.amplitudeY = c.amplitudeY;
         FunctionDef& f = define(0, c.text);
-        window.tracer.startDirectionX = 1;
-        const CurveRecord& curve = trace(f, -0.3L, 0);
-        expectChainShape(curve, -0.3L, 0);
-        long double maxX = -1;
-        for (const CurvePoint& p : curve) maxX = std::max(maxX, p.x);
-        if (c.folds) {
-            EXPECT_LT(maxX, 0.05);
-            EXPECT_LE(normalisedDistance(-0.3L, 0, curve.last().x, curve.last().y), f.step / 2);
-        } else {
-            EXPECT_GT(maxX, 0.5);
+        f.continueAtSingularities = c.goOn;
+        const CurveRecord& curve = trace(f, c.x0, 0);
+        expectChainShape(curve, c.x0, 0);
+        for (std::size_t i = 1; i < curve.size(); ++i) ASSERT_GT(curve[i].x, curve[i - 1].x) << i;
+        if (c.k != 0) {
+            // Both branches are second-order from their second step on.
+            EXPECT_GE(curve.head().y, c.amplitudeY);
             EXPECT_GE(curve.last().y, c.amplitudeY);
+            EXPECT_GT(curve.last().x, 0.1);
+            const CurvePoint& end = curve.last();
+            const CurvePoint& beforeEnd = curve[curve.size() - 2];
+            EXPECT_TRUE(closeTo(end.y - c.k * end.x * end.x / 2, beforeEnd.y - c.k * beforeEnd.x * beforeEnd.x / 2,
+                                1e-12L));
+        } else {
+            EXPECT_LE(curve.head().x, -4);
+            EXPECT_GE(curve.last().x, 4);
+            // y = 1 − cos(10 x), traced at about eight steps to an arch.
+            for (const CurvePoint& p : curve) EXPECT_LT(std::fabs(p.y - (1 - std::cos(10 * p.x))), 0.1L);
         }
+    }
+}
+
+TEST_F(DiffEqTracerTest, ClosedSolutionCurvesCloseAfterOneTurnWithinHalfAPixel) {
+    // Circles x² + y² = R² and the ellipse x² / 4 + y² = 1: the backward branch folds at
+    // both vertical tangents, where the steps follow the curvature, and comes back within
+    // s₀ / 2 of its start after one turn. Half a pixel of the default view is 4 / 210 / 2
+    // world units.
+    struct Case {
+        CurveKind kind;
+        const char* slope;
+        long double x0, y0;
+        long double a, b; // semi-axes along x and y
+    };
+    const Case cases[] = {{0, "-x/y", 0, 1, 1, 1},
+                          {0, "-x/y", 0, 2, 2, 2},
+                          {0, "-x/y", 0, 0.5L, 0.5L, 0.5L},
+                          {1, "-y/x", 1, 0, 1, 1},
+                          {0, "-x/(4*y)", 0, 1, 2, 1}};
+    const long double halfPixel = 0.0095L;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.slope) + " from " + showValue(c.x0) + "," + showValue(c.y0));
+        FunctionDef& f = define(c.kind, c.slope);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        expectChainShape(curve, c.x0, c.y0);
+        EXPECT_EQ(curve.last().param, 0);
+        EXPECT_LE(normalisedDistance(c.x0, c.y0, curve.head().x, curve.head().y), f.step / 2);
+        // Ramanujan's perimeter; a step is s₀ · 4 world units long in this view.
+        const long double h = (c.a - c.b) * (c.a - c.b) / ((c.a + c.b) * (c.a + c.b));
+        const long double perimeter = Pi * (c.a + c.b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+        EXPECT_TRUE(closeTo(-curve.head().param, perimeter, 0.01L)) << showValue(curve.head().param);
+        const long double steps = perimeter / (f.step * view.amplitudeX);
+        EXPECT_GT(curve.size(), 0.97L * steps);
+        EXPECT_LT(curve.size(), 1.05L * steps + 2);
+        long double worst = 0;
+        for (const CurvePoint& p : curve) {
+            // The distance to the ellipse to first order: |F| / |∇F|.
+            const long double level = p.x * p.x / (c.a * c.a) + p.y * p.y / (c.b * c.b) - 1;
+            const long double gradient = std::hypot(2 * p.x / (c.a * c.a), 2 * p.y / (c.b * c.b));
+            worst = std::max(worst, std::fabs(level) / gradient);
+        }
+        std::printf("%s from (%s, %s): %zu points, %.5Lf at most from the orbit\n", c.slope,
+                    showValue(c.x0).c_str(), showValue(c.y0).c_str(), curve.size(), worst);
+        EXPECT_LT(worst, halfPixel);
+    }
+}
+
+TEST_F(DiffEqTracerTest, VerticalTangentsWithoutAFoldArePassed) {
+    // y' = 1 / (3 y²): x = y³ − 1, a vertical tangent at (−1, 0) with the slope positive on
+    // both sides. y' = 2 x / (3 y²) from (1, 1): y = |x|^(2/3), a cusp at the origin where
+    // the slope changes sign through infinity; the passage cuts its tip. Both are followed
+    // across from edge to edge of the view, x growing along the chain: a step that follows
+    // the curvature through the inflection at the tangent may fall back by the cubic term it
+    // leaves out, some 1E-6 here, a thousandth of a pixel.
+    struct Case {
+        const char* text;
+        long double x0, y0;
+        long double (*offset)(long double x, long double y); // 0 on the solution
+        long double tolerance;                                // where |x| > 0.1
+    };
+    const Case cases[] = {
+        {"1/(3*y^2)", 0, 1, [](long double x, long double y) { return x - (y * y * y - 1); }, 0.02L},
+        {"2*x/(3*y^2)", 1, 1, [](long double x, long double y) { return y - std::cbrt(x * x); }, 0.01L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FunctionDef& f = define(0, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        expectChainShape(curve, c.x0, c.y0);
+        EXPECT_LE(curve.head().x, -4);
+        EXPECT_GE(curve.last().x, 4);
+        for (std::size_t i = 1; i < curve.size(); ++i) EXPECT_GT(curve[i].x, curve[i - 1].x - 1e-5L) << i;
+        long double lowest = 1;
+        for (const CurvePoint& p : curve) {
+            if (std::fabs(p.x) > 0.1L) {
+                EXPECT_LT(std::fabs(c.offset(p.x, p.y)), c.tolerance) << showValue(p.param);
+            }
+            if (std::fabs(p.x) < 0.1L) lowest = std::min(lowest, std::fabs(p.y));
+        }
+        // The cusp is passed near its tip, not cut off high above it.
+        if (c.x0 == 1) {
+            EXPECT_LT(lowest, 0.1);
+        }
+    }
+}
+
+// FNV-1a over the 80 bits of every coordinate and param, in chain order.
+std::uint64_t pointsHash(const CurveRecord& curve) {
+    static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended reals");
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const CurvePoint& p : curve) {
+        for (const long double* v : {&p.x, &p.y, &p.param}) {
+            unsigned char bytes[sizeof(long double)] = {};
+            std::memcpy(bytes, v, sizeof(long double));
+            for (int i = 0; i < 10; ++i) {
+                hash ^= bytes[i];
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    return hash;
+}
+
+TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit) {
+    // Recorded before the steps near vertical tangents followed the curvature: curves whose
+    // slope never changes sharply take only first- and second-order steps, which must stay
+    // as they were, and so must the system tracer.
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        long double x0, y0;
+        std::size_t size;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {0, "y", 0, 1, 191, 0x5d394ee615a4ca52ull},
+        {0, "x-y", -3, 2, 321, 0xa67d1020668d77f1ull},
+        {0, "sin(x*y)", 0.5L, 0.5L, 224, 0x57a32b71ca58eb17ull},
+        {0, "x*x-y", 0.3L, -1, 226, 0xac4aca4307b7142full},
+        {1, "x", 1, 0, 191, 0x9aff1b912eca51baull},
+        {1, "sin(x*y)", 0.5L, 0.5L, 224, 0x6b2d86fba6a608b3ull},
+        {2, "-y,x", 1, 0, 258, 0x642710d6d69f4617ull},
+        {2, "y,-sin(x)", 1, 0, 254, 0xf5f2f5ee6bab940cull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
+        FunctionDef& f = define(c.kind, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        EXPECT_EQ(curve.size(), c.size);
+        EXPECT_EQ(pointsHash(curve), c.hash);
     }
 }
 
@@ -228,7 +370,7 @@ TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
     FunctionDef& f = define(0, "1/y");
     const CurveRecord& curve = trace(f, 0, 0);
     expectChainShape(curve, 0, 0);
-    const long double off = f.step * window.view.amplitudeY;
+    const long double off = f.step * view.amplitudeY;
     std::size_t start = 0;
     while (curve[start].param != 0) ++start;
     ASSERT_GT(start, 0u);
@@ -254,8 +396,8 @@ TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
             EXPECT_GT(p.x, curve[i - 1].x) << i;
         }
     }
-    EXPECT_GE(curve.head().x, window.tracer.scanMaxX);
-    EXPECT_GE(curve.last().x, window.tracer.scanMaxX);
+    EXPECT_GE(curve.head().x, state.scanMaxX);
+    EXPECT_GE(curve.last().x, state.scanMaxX);
     EXPECT_EQ(services.beeps(), 0);
 }
 
@@ -281,9 +423,9 @@ TEST_F(DiffEqTracerTest, UndefinedBandIsCrossedOnceUnderTryToGoOn) {
         SCOPED_TRACE(std::string(c.text) + (c.goOn ? " try to go on" : " stop"));
         FunctionDef& f = define(0, c.text);
         f.continueAtSingularities = c.goOn;
-        window.cells.cellX = 0.5;
+        cells.cellX = 0.5;
         ASSERT_EQ(evaluate(*f.expression), UndefinedValue);
-        window.tracer.startDirectionX = 1;
+        state.startDirectionX = 1;
         const CurveRecord& curve = trace(f, x0, 0);
         expectChainShape(curve, x0, 0);
         ASSERT_GE(curve.size(), 4u);
@@ -319,9 +461,9 @@ TEST_F(DiffEqTracerTest, NowhereDefinedBeepsOnceAndKeepsOnlyTheStartPoint) {
             SCOPED_TRACE(std::string(c.text) + (family ? " in family mode" : ""));
             FunctionDef& f = define(c.kind, c.text);
             const int beeps = services.beeps();
-            window.tracer.checkFamilyCurves = family;
-            traceOn(host.window(), f, 0, 0);
-            window.tracer.checkFamilyCurves = 0;
+            state.checkFamilyCurves = family;
+            traceOn(windowSurface, f, 0, 0);
+            state.checkFamilyCurves = 0;
             EXPECT_EQ(services.beeps(), beeps + 1);
             if (family == 1) {
                 EXPECT_EQ(f.curves.count(), 0);
@@ -352,16 +494,16 @@ TEST_F(DiffEqTracerTest, StartDirectionTracesOneBranchTowardsIt) {
         SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind) + " towards " + showValue(c.dx) + "," +
                      showValue(c.dy));
         FunctionDef& f = define(c.kind, c.text);
-        window.tracer.startDirectionX = c.dx;
-        window.tracer.startDirectionY = c.dy;
+        state.startDirectionX = c.dx;
+        state.startDirectionY = c.dy;
         const CurveRecord& curve = trace(f, 0.5, 0.5);
-        window.tracer.startDirectionX = window.tracer.startDirectionY = 0;
+        state.startDirectionX = state.startDirectionY = 0;
         expectChainShape(curve, 0.5, 0.5);
         ASSERT_GT(curve.size(), 10u);
         EXPECT_EQ(curve.head().param, 0);
         EXPECT_EQ((curve[1].x > 0.5) - (curve[1].x < 0.5), c.signX);
         EXPECT_EQ((curve[1].y > 0.5) - (curve[1].y < 0.5), c.signY);
-        EXPECT_TRUE(outsideScanBounds(window.tracer, curve.last().x, curve.last().y));
+        EXPECT_TRUE(outsideScanBounds(state, curve.last().x, curve.last().y));
     }
 }
 
@@ -378,14 +520,69 @@ TEST_F(DiffEqTracerTest, ClosedOrbitOfTheSystemEndsNearItsStartWithoutAForwardBr
     EXPECT_TRUE(closeTo(-curve.head().param, 2 * Pi, 0.01L));
 }
 
-TEST_F(DiffEqTracerTest, ACurveThatNeverEndsStopsAtThePointLimit) {
-    // Spirals onto the limit cycle r = 1 forwards and into the focus at the origin backwards:
-    // neither branch comes back near its start, leaves the view or meets a press.
-    FunctionDef& f = define(2, "x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x");
-    window.tracer.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 0.5L, 0);
-    expectChainShape(curve, 0.5L, 0);
-    EXPECT_EQ(curve.size(), 5000u);
+TEST_F(DiffEqTracerTest, ABranchThatNeverEndsStopsAtThePointLimitAndTheOtherIsStillTraced) {
+    // The first spirals onto the limit cycle r = 1 forwards and into the focus at the origin
+    // backwards: neither branch comes back near its start, leaves the view or meets a press,
+    // and each stops when it holds the limit with the start point. The second spirals into
+    // its focus backwards, for ever, but outwards forwards, out of the view within a few
+    // hundred steps.
+    struct Case {
+        const char* text;
+        long double x0, y0;
+        bool forwardLeaves;
+    };
+    const Case cases[] = {{"x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x", 0.5L, 0, false}, {"y , y/5-x", 1, 0, true}};
+    state.maxTracedPoints = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FunctionDef& f = define(2, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        expectChainShape(curve, c.x0, c.y0);
+        const auto negatives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param < 0; });
+        const auto positives = std::count_if(curve.begin(), curve.end(), [](auto& p) { return p.param > 0; });
+        EXPECT_EQ(negatives, 4999);
+        if (c.forwardLeaves) {
+            EXPECT_GT(positives, 100);
+            EXPECT_LT(positives, 4999);
+            EXPECT_TRUE(outsideScanBounds(state, curve.last().x, curve.last().y));
+        } else {
+            EXPECT_EQ(positives, 4999);
+        }
+    }
+}
+
+TEST_F(DiffEqTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatWasStored) {
+    // The picture may hold 150 points and another function holds 100: the circle stops at 50
+    // points on its backward branch, no forward branch follows, the curve is kept and drawn
+    // into the back buffer, and a message says why. With the picture full, only the start
+    // point is stored.
+    FunctionDef& other = TracerFixture::define(Function, 0, "x");
+    auto line = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 100; ++i) line->appendPoint(i / 100.0L, -3, i);
+    other.curves.append(std::move(line));
+    context.picture = &functions;
+    const std::string message = std::string("message: ") + PointBudgetCaption + ": " + PointBudgetText;
+    struct Case {
+        std::size_t budget;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{150, 50}, Case{100, 1}, Case{40, 1}}) {
+        SCOPED_TRACE(c.budget);
+        state.pointBudget = c.budget;
+        services.scripted.log.clear();
+        FunctionDef& f = define(0, "-x/y");
+        f.pen = Pen{{10, 200, 30}, 1};
+        const CurveRecord& curve = trace(f, 0, 1);
+        expectChainShape(curve, 0, 1);
+        EXPECT_EQ(curve.size(), c.size);
+        EXPECT_EQ(curve.last().param, 0);
+        EXPECT_EQ(services.scripted.log, std::vector<std::string>{message});
+        if (c.size > 2) {
+            const CurvePoint& p = curve[1];
+            EXPECT_EQ(backBuffer.pixel(view.screenX(p.x), view.screenY(p.y)), f.pen.colour);
+        }
+    }
+    EXPECT_EQ(other.curves[0].size(), 100u);
 }
 
 TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {
@@ -421,7 +618,7 @@ TEST_F(DiffEqTracerTest, SystemPassesARestRegionWithThePreviousField) {
         SCOPED_TRACE(int(goOn));
         FunctionDef& f = define(2, "abs(x-0.5)-(x-0.5),0");
         f.continueAtSingularities = goOn;
-        window.tracer.startDirectionX = 1;
+        state.startDirectionX = 1;
         const CurveRecord& curve = trace(f, 0, 0.25);
         expectChainShape(curve, 0, 0.25);
         std::size_t inside = 0;
@@ -455,7 +652,7 @@ TEST_F(DiffEqTracerTest, IntervalClipsTheCurveAndTheScreenClipsTheInterval) {
         f.intervalTo = c.to;
         const CurveRecord& curve = trace(f, 0.25, 0.25);
         expectChainShape(curve, 0.25, 0.25);
-        const TracerState& s = window.tracer;
+        const TracerState& s = state;
         const auto along = [&](const CurvePoint& p) { return c.kind == 0 ? p.x : p.y; };
         const auto across = [&](const CurvePoint& p) { return c.kind == 0 ? p.y : p.x; };
         EXPECT_EQ(c.kind == 0 ? s.scanMinX : s.scanMinY, c.low);
@@ -483,7 +680,7 @@ long double valueAt(const CurveRecord& curve, long double x) {
 }
 
 TEST_F(DiffEqTracerTest, ExponentialFollowsItsClosedForm) {
-    window.view.amplitudeY = 64;
+    view.amplitudeY = 64;
     FunctionDef& f = define(0, "y");
     const CurveRecord& curve = trace(f, 0, 1);
     expectChainShape(curve, 0, 1);
@@ -534,7 +731,7 @@ TEST_F(DiffEqTracerTest, SecondOrderStepWithAnUnchangedSlopeIsTheFirstOrderStep)
     FunctionDef& f = define(0, "2.5");
     const CurveRecord& curve = trace(f, 0.125, -3);
     ASSERT_GT(curve.size(), 20u);
-    const PlotView& v = window.view;
+    const PlotView& v = view;
     const long double s = 2.5L;
     const long double h = f.step / std::sqrt((1 / v.amplitudeX) * (1 / v.amplitudeX) +
                                              (s / v.amplitudeY) * (s / v.amplitudeY));
@@ -561,11 +758,11 @@ TEST_F(DiffEqTracerTest, SecondOrderStepWithAnUnchangedSlopeIsTheFirstOrderStep)
 }
 
 TEST_F(DiffEqTracerTest, StepsReplayBitForBitInTheirOrderOfOperations) {
-    const PlotView& v = window.view;
+    const PlotView& v = view;
     const long double ax = v.amplitudeX;
     const long double ay = v.amplitudeY;
     constexpr int Steps = 60;
-    window.tracer.startDirectionX = 1; // one branch, appended
+    state.startDirectionX = 1; // one branch, appended
     {
         SCOPED_TRACE("y' = x");
         FunctionDef& f = define(0, "x");
@@ -593,8 +790,8 @@ TEST_F(DiffEqTracerTest, StepsReplayBitForBitInTheirOrderOfOperations) {
         // k uses the double 6.28 widened; 2π would move the points from the first turn on.
         SCOPED_TRACE("x' = -y, y' = x");
         FunctionDef& f = define(2, "-y,x");
-        window.tracer.startDirectionX = 0;
-        window.tracer.startDirectionY = 1;
+        state.startDirectionX = 0;
+        state.startDirectionY = 1;
         const CurveRecord& curve = trace(f, 1, 0);
         ASSERT_GT(curve.size(), std::size_t{Steps});
         const long double s0 = f.step;
@@ -681,7 +878,7 @@ TEST_F(DiffEqTracerTest, DrawsEachSegmentAsItGoesAndTheCurveIntoTheBackBuffer) {
     traceOn(surface, f, 0, -1);
     ASSERT_EQ(f.curves.count(), 1);
     const CurveRecord& curve = f.curves[0];
-    const PlotView& v = window.view;
+    const PlotView& v = view;
     // Per branch: a move to the start point, then one line to every point in tracing order.
     std::vector<std::pair<int, int>> expected;
     std::size_t start = 0;
@@ -700,7 +897,7 @@ TEST_F(DiffEqTracerTest, DrawsEachSegmentAsItGoesAndTheCurveIntoTheBackBuffer) {
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(surface.calls().front().kind, RecordingSurface::Kind::SetPen);
     const CurvePoint& mid = curve[start + 20];
-    EXPECT_EQ(window.backBuffer.pixel(v.screenX(mid.x), v.screenY(mid.y)), f.pen.colour);
+    EXPECT_EQ(backBuffer.pixel(v.screenX(mid.x), v.screenY(mid.y)), f.pen.colour);
 }
 
 TEST_F(DiffEqTracerTest, FamilyModeDropsACurveThatMeetsAFamilyCurve) {
@@ -714,14 +911,14 @@ TEST_F(DiffEqTracerTest, FamilyModeDropsACurveThatMeetsAFamilyCurve) {
     for (const Case& c : cases) {
         SCOPED_TRACE(showValue(c.familyY));
         FunctionDef& f = define(0, "0");
-        clearCurves(window.tracer.familyCurves);
+        clearCurves(state.familyCurves);
         auto line = std::make_unique<CurveRecord>();
         for (int i = -400; i <= 400; ++i) line->appendPoint(i / 100.0L, c.familyY, 0);
-        window.tracer.familyCurves.append(std::move(line));
-        window.tracer.checkFamilyCurves = 1;
+        state.familyCurves.append(std::move(line));
+        state.checkFamilyCurves = 1;
         RecordingSurface surface(580, 440);
         traceOn(surface, f, 0, -1);
-        window.tracer.checkFamilyCurves = 0;
+        state.checkFamilyCurves = 0;
         const std::size_t lines = surface.count(RecordingSurface::Kind::LineTo);
         if (c.kept) {
             ASSERT_EQ(f.curves.count(), 1);

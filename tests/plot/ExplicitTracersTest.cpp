@@ -4,8 +4,10 @@
 #include "Approx.h"
 #include "expr/ExprNode.h"
 #include "functions/FunctionDef.h"
-#include "platform/ImageSurface.h"
+#include "platform/image/ImageSurface.h"
 #include "platform/ScriptedServices.h"
+#include "plot/PointBudget.h"
+#include "plot/TracerFixture.h"
 #include "plot/TracerFramework.h"
 
 #include <gtest/gtest.h>
@@ -27,48 +29,10 @@ using testing::closeTo;
 constexpr long double Pi = 3.14159265358979323846L;
 constexpr long double TwoPi = 6.28318530717958648L;
 
-// Records the cursor at every poll, so a test sees what the user sees while tracing.
-class WatchedServices final : public UserServices {
-public:
-    ScriptedServices scripted;
-    std::vector<CursorShape> cursorsAtPolls;
-
-    void beep() override { scripted.beep(); }
-    MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
-                             MessageButtons buttons) override {
-        return scripted.messageBox(caption, text, icon, buttons);
-    }
-    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
-                                         const std::string& initial, int maxLength) override {
-        return scripted.inputText(caption, prompt, initial, maxLength);
-    }
-    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
-        return scripted.openFileName(caption, filter);
-    }
-    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
-        return scripted.saveFileName(caption, filter);
-    }
-    CursorShape cursor() const override { return scripted.cursor(); }
-    void setCursor(CursorShape shape) override { scripted.setCursor(shape); }
-    bool pollRightButton() override {
-        cursorsAtPolls.push_back(scripted.cursor());
-        return scripted.pollRightButton();
-    }
-};
-
 // The default view on a client area of 580 x 440: Ax = Ay = 4 around the origin.
-class ExplicitTracerTest : public ::testing::Test {
+class ExplicitTracerTest : public testing::TracerFixture {
 protected:
-    PlotView view;
-    VariableCells cells;
-    TracerState state;
-    WatchedServices services;
-    ImageSurface backBuffer{580, 440};
-    ImageSurface windowSurface{580, 440};
-    TraceContext context{view, cells, state, services, backBuffer, windowSurface, [] {}};
     FunctionDef function = makeTemplate();
-
-    ExplicitTracerTest() { view.fitToClient(580, 440); }
 
     void define(CurveKind kind, std::string_view text, long double from = UndefinedValue,
                 long double to = UndefinedValue) {
@@ -306,6 +270,41 @@ TEST_F(ExplicitTracerTest, IntervalIsClippedToTheView) {
     }
 }
 
+TEST_F(ExplicitTracerTest, APieceWhoseBackwardPassStoresOnlyItsStartGoesOnForward) {
+    // The first visible coarse point is so close to the edge that the backward pass stores
+    // only the start of the piece; the forward pass still follows the graph from there. For
+    // x² that is x = -2 rounded up by the sums of the coarse increments, and the graph is one
+    // curve; 250 x - 3.98 is visible only between two coarse points, so the piece at x = 0 is
+    // all there is of it.
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        std::size_t points;
+        long double firstX, lastY; // of the graph of x (kind 1: with the axes swapped)
+    };
+    const Case cases[] = {
+        {0, "x^2", 234, -2, 4},
+        {1, "y^2", 234, -2, 4},
+        {0, "250*x-3.98", 201, 0, 4},
+        {0, "x-0.03", 283, -3.96L, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CurveVector& curves = traced(c.kind, c.text);
+        ASSERT_EQ(curves.count(), 1);
+        const CurveRecord& curve = curves[0];
+        EXPECT_EQ(curve.size(), c.points);
+        EXPECT_TRUE(paramsIncrease(curve));
+        const auto along = [&](const CurvePoint& p) { return c.kind == 0 ? p.x : p.y; };
+        const auto value = [&](const CurvePoint& p) { return c.kind == 0 ? p.y : p.x; };
+        EXPECT_LT(std::fabs(along(curve.head()) - c.firstX), 1e-15L);
+        // The start of the piece twice, then the forward pass up to the top edge.
+        EXPECT_EQ(curve[1].param, 0);
+        EXPECT_LT(value(curve.last()), c.lastY);
+        EXPECT_GT(value(curve.last()), c.lastY - 0.05L);
+    }
+}
+
 TEST_F(ExplicitTracerTest, RetracingReplacesTheCurves) {
     traced(0, "1/x");
     ASSERT_EQ(function.curves.count(), 2);
@@ -481,6 +480,50 @@ TEST_F(ExplicitTracerTest, ScanEndsWhenTheIncrementNoLongerMovesTheParameter) {
             EXPECT_EQ(curves[0].size(), c.points);
         }
     }
+}
+
+TEST_F(ExplicitTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatWasStored) {
+    // Another function of the picture holds 120 points; the tracing may add what is left of
+    // the budget. Its own earlier curves do not count, since they are replaced: tracing twice
+    // stores the same. The circle over 0 .. 6E+8 would need some 6E+10 points.
+    FunctionDef& other = TracerFixture::define(Function, 0, "x");
+    auto line = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 120; ++i) line->appendPoint(i / 100.0L, 0, i);
+    other.curves.append(std::move(line));
+    context.picture = &functions;
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        long double from, to;
+        std::size_t budget;
+        std::size_t stored;
+    };
+    const Case cases[] = {
+        {0, "x^2", UndefinedValue, UndefinedValue, 300, 180},
+        {3, "1", UndefinedValue, UndefinedValue, 300, 180},
+        {2, "cos t , sin t", 0, 6e8L, 1000, 880},
+        {0, "x^2", UndefinedValue, UndefinedValue, 354, 234}, // just enough: no message
+        {0, "x^2", UndefinedValue, UndefinedValue, 100, 0},
+    };
+    const std::string message = std::string("message: ") + PointBudgetCaption + ": " + PointBudgetText;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " budget " + std::to_string(c.budget));
+        state.pointBudget = c.budget;
+        for (int round = 0; round < 2; ++round) {
+            services.scripted.log.clear();
+            const CurveVector& curves = traced(c.kind, c.text, c.from, c.to);
+            EXPECT_EQ(function.traced, 1);
+            std::size_t stored = 0;
+            for (const auto& curve : curves) {
+                EXPECT_TRUE(paramsIncrease(*curve));
+                stored += curve->size();
+            }
+            EXPECT_EQ(stored, c.stored);
+            const bool cut = c.budget < 354 || c.kind != 0;
+            EXPECT_EQ(services.scripted.log, cut ? std::vector<std::string>{message} : std::vector<std::string>{});
+        }
+    }
+    EXPECT_EQ(other.curves[0].size(), 120u);
 }
 
 TEST_F(ExplicitTracerTest, OnlyExplicitFunctionsOfAKnownKindAreTraced) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <map>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,16 @@ class RecordingSurface final : public DrawingSurface {
         record(Kind::SetPixel, x, y).colour = colour;
     }
 
+    /// What one drawText wrote (recorded instead of its pixels).
+    struct Text {
+        int x = 0;
+        int y = 0;
+        std::string text;
+        Rgb colour;
+    };
+    void drawText(int x, int y, std::string_view text) override { m_texts.push_back({x, y, std::string(text), m_pen.colour}); }
+    const std::vector<Text>& texts() const { return m_texts; }
+
     const std::vector<Call>& calls() const { return m_calls; }
     const std::vector<Segment>& segments() const { return m_segments; }
     std::size_t count(Kind kind) const {
@@ -133,6 +145,7 @@ class RecordingSurface final : public DrawingSurface {
     std::vector<Call> m_calls;
     std::vector<Segment> m_segments;
     std::map<std::pair<int, int>, Rgb> m_pixels;
+    std::vector<Text> m_texts;
 };
 
 } // namespace drovan::testing

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/ZoomDialog.h"
+
+#include "window/PlotWindow.h"
+#include "functions/DecimalText.h"
+
+#include <cmath>
+
+namespace drovan {
+
+ZoomDialogFields setupZoomDialog(const PlotWindow& window) {
+    const PlotView& view = window.view;
+    ZoomDialogFields fields;
+    fields.centreX = formatLg(view.centreX);
+    fields.amplitudeX = formatLg(view.amplitudeX);
+    fields.centreY = formatLg(view.centreY);
+    fields.amplitudeY = formatLg(view.amplitudeY);
+    fields.adjustMode = view.adjustMode == 1 || view.adjustMode == 2 ? view.adjustMode : std::uint8_t{0};
+    return fields;
+}
+
+bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
+    PlotView& view = window.view;
+    const long double centreX = readDecimal(fields.centreX, ZoomDialogFields::TextLimit);
+    const long double centreY = readDecimal(fields.centreY, ZoomDialogFields::TextLimit);
+    // A centre too large for extended reals would make every transform undefined.
+    if (!std::isfinite(centreX) || !std::isfinite(centreY)) {
+        window.services().refuse(text::CentreRefused);
+        return false;
+    }
+    view.centreX = centreX;
+    view.centreY = centreY;
+    const long double oldX = view.amplitudeX;
+    const long double oldY = view.amplitudeY;
+    const long double newX = readDecimal(fields.amplitudeX, ZoomDialogFields::TextLimit);
+    const long double newY = readDecimal(fields.amplitudeY, ZoomDialogFields::TextLimit);
+    // An infinite amplitude would make every transform undefined: it is refused like zero.
+    if (!(newX > 0) || !(newY > 0) || std::isinf(newX) || std::isinf(newY)) {
+        window.services().refuse(text::AmplitudeRefused);
+        return false;
+    }
+    view.amplitudeX = newX;
+    view.amplitudeY = newY;
+    // The ticks keep their spacing on the screen.
+    view.scaleX = (newX / oldX) * view.scaleX;
+    view.scaleY = (newY / oldY) * view.scaleY;
+    view.adjustMode = fields.adjustMode == 1 || fields.adjustMode == 2 ? fields.adjustMode : std::uint8_t{0};
+    // An amplitude may not shrink below 1E-10 of the centre's magnitude, so that the scan
+    // steps of the tracers still change the coordinates at extended precision. The floor is
+    // the extended value nearest 1E-10, so that a centre of 1E+12 gives exactly 100.
+    constexpr long double AmplitudeFloor = 1E-10L;
+    if (view.amplitudeX < std::fabs(view.centreX) * AmplitudeFloor)
+        view.amplitudeX = std::fabs(view.centreX) * AmplitudeFloor;
+    if (view.amplitudeY < std::fabs(view.centreY) * AmplitudeFloor)
+        view.amplitudeY = std::fabs(view.centreY) * AmplitudeFloor;
+    window.resizeView(window.clientWidth, window.clientHeight);
+    return true;
+}
+
+} // namespace drovan

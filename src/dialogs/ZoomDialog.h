@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace drovan {
+
+class PlotWindow;
+
+/// The Zoom parameters dialog ("Zoom parameters") without its widgets: the texts of its
+/// edits and the checked radio button.
+struct ZoomDialogFields {
+    static constexpr int TextLimit = 30;
+    std::string centreX;    // 101
+    std::string amplitudeX; // 102
+    std::string centreY;    // 103
+    std::string amplitudeY; // 104
+    std::uint8_t adjustMode = 1;
+};
+
+ZoomDialogFields setupZoomDialog(const PlotWindow& window);
+/// OK: applies the fields and returns true when the dialog closes. A non-positive amplitude
+/// beeps, puts the old amplitudes back and returns false (the dialog stays open; the new
+/// centre stays applied).
+bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields);
+
+} // namespace drovan

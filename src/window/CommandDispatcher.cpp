@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/CommandDispatcher.h"
+
+#include "plot/ExplicitTracers.h"
+#include "window/MenuCommands.h"
+#include "window/PlotWindow.h"
+
+namespace drovan {
+
+void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
+    if (!window.commandEnabled(command)) return;
+    switch (command) {
+    case CmdTrace: toggleTrace(window); break;
+    case CmdRedraw: window.redraw(); break;
+    case CmdZoom:
+        if (dialogs.zoomDialog(window)) afterZoom(window);
+        break;
+    case CmdAxes:
+        if (dialogs.axesDialog(window)) window.redraw();
+        break;
+    case CmdDeleteCurve: deleteCurveUnderCursor(window); break;
+    case CmdDeleteFunctionCurves: deleteCurvesOfCurrent(window); break;
+    case CmdOpen: window.openFile(); break;
+    case CmdSaveAs: window.saveFile(); break;
+    case CmdMerge: window.mergeFile(); break;
+    case CmdSaveBitmap: window.saveAsBitmap(); break;
+    case CmdDefine: dialogs.functionsDialog(window); break;
+    case CmdSavePng: window.savePngFile(); break;
+    case CmdExportSvg: window.exportSvgFile(); break;
+    case CmdScaleLabels:
+        window.scaleLabelsShown = !window.scaleLabelsShown;
+        window.host().repaint();
+        window.host().panelChanged();
+        break;
+    default: break;
+    }
+}
+
+void afterZoom(PlotWindow& window) {
+    TraceContext context = window.traceContext();
+    for (int i = 1; i < window.functions.count(); ++i) {
+        FunctionDef& function = window.functions[i];
+        if (!function.recomputeOnZoom) continue;
+        // The curve trace mode points at is replaced: "Delete curve under cursor" must not
+        // take another one by its old index.
+        if (function.nature == Function) window.highlight.forgetIfOn(function);
+        traceExplicit(context, function);
+    }
+    window.redraw();
+}
+
+} // namespace drovan

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "window/WindowHost.h"
+#include "platform/image/ImageSurface.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace drovan {
+
+class PlotWindow;
+
+/// A window host without a display: the window's picture is an image of its own, repainted
+/// at once on every request, so that tests and drovan-cli see what a user would see.
+class ScriptedHost final : public WindowHost {
+public:
+    /// Called whenever the panel or menu state changed.
+    std::function<void()> onPanelChanged;
+    int repaints = 0;
+    int dialogCloses = 0;
+    /// The names fileUsed was told, oldest first.
+    std::vector<std::string> filesUsed;
+
+    void attach(const PlotWindow* window) { m_window = window; }
+    ImageSurface& window() { return m_image; }
+
+    void repaint() override;
+    DrawingSurface& windowSurface() override { return m_image; }
+    void flushWindow() override {}
+    void panelChanged() override {
+        if (onPanelChanged) onPanelChanged();
+    }
+    void closeFunctionsDialog() override { ++dialogCloses; }
+    void fileUsed(const std::string& path) override { filesUsed.push_back(path); }
+
+private:
+    const PlotWindow* m_window = nullptr;
+    ImageSurface m_image;
+};
+
+} // namespace drovan

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/AxesDialog.h"
+#include "dialogs/ZoomDialog.h"
+#include "window/MenuCommands.h"
+#include "window/CommandDispatcher.h"
+#include "plot/ExplicitTracers.h"
+
+#include "Approx.h"
+#include "window/WindowFixture.h"
+
+#include <functional>
+#include <string>
+
+namespace drovan {
+namespace {
+
+using testing::WindowFixture;
+
+using Zoom = WindowFixture;
+
+TEST_F(Zoom, ScalesFollowTheAmplitudes) {
+    ZoomDialogFields fields = setupZoomDialog(window);
+    EXPECT_EQ(fields.amplitudeX, "4");
+    EXPECT_EQ(fields.centreX, "0");
+    EXPECT_EQ(fields.adjustMode, 1);
+    fields.amplitudeX = "8";
+    fields.amplitudeY = "8";
+    ASSERT_TRUE(acceptZoomDialog(window, fields));
+    EXPECT_EQ(window.view.scaleX, 2);
+    EXPECT_EQ(window.view.scaleY, 2);
+}
+
+TEST_F(Zoom, AmplitudeFloorAgainstTheCentre) {
+    // The floor is 1E-10 of the centre in extended precision: a round centre gives the round
+    // amplitude exactly (the double 1E-10 widened gave 100.0000000000000036 for 1E+12), and
+    // that is the value a saved file holds.
+    struct Case {
+        const char* centre;
+        long double amplitude;
+    };
+    for (const Case& c :
+         {Case{"1E+12", 100}, Case{"-1E+13", 1000}, Case{"3E+12", 300}, Case{"1E+20", 1E+10L}}) {
+        SCOPED_TRACE(c.centre);
+        ZoomDialogFields fields = setupZoomDialog(window);
+        fields.centreX = c.centre;
+        fields.amplitudeX = "1";
+        fields.centreY = c.centre;
+        fields.amplitudeY = "1E-30";
+        ASSERT_TRUE(acceptZoomDialog(window, fields));
+        EXPECT_EQ(window.view.amplitudeX, c.amplitude);
+        EXPECT_EQ(window.view.amplitudeY, c.amplitude);
+    }
+}
+
+TEST_F(Zoom, NonPositiveAmplitudeBeepsAndKeepsTheCentre) {
+    struct Case {
+        const char* amplitudeX;
+        const char* amplitudeY;
+    };
+    for (const Case& c : {Case{"4", "0"}, Case{"-1", "4"}, Case{"abc", "4"}, Case{"1e99999", "4"}}) {
+        ZoomDialogFields fields = setupZoomDialog(window);
+        fields.centreX = "2";
+        fields.amplitudeX = c.amplitudeX;
+        fields.amplitudeY = c.amplitudeY;
+        const int beeps = services.beeps();
+        EXPECT_FALSE(acceptZoomDialog(window, fields)) << c.amplitudeX << " " << c.amplitudeY;
+        EXPECT_EQ(services.beeps(), beeps + 1);
+        EXPECT_EQ(window.view.centreX, 2);
+        EXPECT_EQ(window.view.amplitudeX, 4);
+        EXPECT_EQ(window.view.amplitudeY, 4);
+        EXPECT_EQ(window.view.scaleX, 1);
+    }
+}
+
+TEST_F(Zoom, AdjustModeRecomputesThePixels) {
+    ZoomDialogFields fields = setupZoomDialog(window);
+    fields.adjustMode = 2;
+    ASSERT_TRUE(acceptZoomDialog(window, fields));
+    EXPECT_EQ(window.view.pixelsX, 200);
+    EXPECT_EQ(window.view.pixelsY, 200);
+    fields.adjustMode = 0;
+    ASSERT_TRUE(acceptZoomDialog(window, fields));
+    EXPECT_EQ(window.view.pixelsX, 200);
+    EXPECT_EQ(window.view.pixelsY, 210);
+    EXPECT_EQ(setupZoomDialog(window).adjustMode, 0);
+}
+
+TEST_F(Zoom, ExplicitFunctionsMarkedForItAreTracedAgain) {
+    FunctionDef& again = addFunction("again", Function);
+    FunctionDef& kept = addFunction("kept", Function);
+    compileExpression(again, "x", window.cells);
+    compileExpression(kept, "x", window.cells);
+    kept.recomputeOnZoom = 0;
+    TraceContext context = window.traceContext();
+    traceExplicit(context, again);
+    traceExplicit(context, kept);
+    const long double keptEnd = kept.curves[0].last().x;
+    EXPECT_LT(keptEnd, 4.01L);
+
+    ZoomDialogFields fields = setupZoomDialog(window);
+    fields.amplitudeX = "8";
+    fields.amplitudeY = "8";
+    ASSERT_TRUE(acceptZoomDialog(window, fields));
+    const int repaints = host.repaints;
+    afterZoom(window);
+    EXPECT_EQ(host.repaints, repaints + 1);
+    ASSERT_EQ(again.curves.count(), 1);
+    EXPECT_GT(again.curves[0].last().x, 7.9L); // the new view reaches x = 8
+    EXPECT_EQ(kept.curves[0].last().x, keptEnd);
+}
+
+using Axes = WindowFixture;
+
+TEST_F(Axes, PenAndColoursAreStored) {
+    AxesDialogFields fields = setupAxesDialog(window);
+    EXPECT_EQ(fields.penWidth, "1");
+    EXPECT_EQ(fields.axesColour, (Rgb{255, 255, 0}));
+    fields.penWidth = "3";
+    fields.axesColour = {0, 255, 0};
+    ASSERT_TRUE(acceptAxesDialog(window, fields));
+    window.redraw();
+    EXPECT_EQ(window.view.axesPen, (Pen{{0, 255, 0}, 3}));
+    // The horizontal axis is 3 pixels thick now.
+    EXPECT_EQ(window.backBuffer.pixel(300, 229), (Rgb{0, 255, 0}));
+    EXPECT_EQ(window.backBuffer.pixel(300, 231), (Rgb{0, 255, 0}));
+}
+
+TEST_F(Axes, NonPositiveScaleBeepsButKeepsWhatWasStoredBefore) {
+    AxesDialogFields fields = setupAxesDialog(window);
+    fields.scaleX = "0";
+    fields.axesX = "1.5";
+    fields.background = {10, 20, 30};
+    EXPECT_FALSE(acceptAxesDialog(window, fields));
+    EXPECT_EQ(services.beeps(), 1);
+    EXPECT_EQ(window.view.scaleX, 1);
+    EXPECT_EQ(window.view.axesX, 1.5L);
+    EXPECT_EQ(window.view.backgroundBrush.colour, (Rgb{10, 20, 30}));
+}
+
+TEST(PenWidth, FieldTexts) {
+    struct Case {
+        const char* text;
+        int width;
+    };
+    // Kept as typed within the 16-bit field; only drawing makes a width below 1 one pixel wide.
+    for (const Case& c :
+         {Case{"3", 3}, Case{"  +7x", 7}, Case{"abc", 0}, Case{"0", 0}, Case{"-4", -4}, Case{"300", 300},
+          Case{"32767", 32767}, Case{"70000", 32767}, Case{"-70000", -32768},
+          Case{"99999999999999999999", 32767}, Case{"-99999999999999999999", -32768}})
+        EXPECT_EQ(readPenWidth(c.text), c.width) << c.text;
+}
+
+using Reasons = WindowFixture;
+
+TEST_F(Reasons, EveryRefusalBeepsAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(PlotWindow&)> refuse;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"zero amplitude",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.amplitudeY = "0";
+             EXPECT_FALSE(acceptZoomDialog(w, f));
+         },
+         "Amplitude must be positive"},
+        {"centre beyond the extended range",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.centreX = "1E5000";
+             EXPECT_FALSE(acceptZoomDialog(w, f));
+         },
+         "Centre must be a number within range"},
+        {"negative scale",
+         [](PlotWindow& w) {
+             AxesDialogFields f = setupAxesDialog(w);
+             f.scaleY = "-2";
+             EXPECT_FALSE(acceptAxesDialog(w, f));
+         },
+         "Scale must be positive"},
+        {"axes beyond the extended range",
+         [](PlotWindow& w) {
+             AxesDialogFields f = setupAxesDialog(w);
+             f.axesX = "-1E5000";
+             EXPECT_FALSE(acceptAxesDialog(w, f));
+         },
+         "Axes position must be a number within range"},
+        {"unknown function", [](PlotWindow& w) { selectFunction(w, std::string("nobody")); },
+         "No function is named nobody"},
+    };
+    for (const Case& c : cases) {
+        const int beeps = services.beeps();
+        c.refuse(window);
+        EXPECT_EQ(services.beeps(), beeps + 1) << c.what;
+        ASSERT_FALSE(services.reasons().empty()) << c.what;
+        EXPECT_EQ(services.reasons().back(), c.reason) << c.what;
+    }
+    // Reasons are not part of what drovan-cli prints.
+    for (const std::string& line : services.log) EXPECT_EQ(line, "beep");
+}
+
+} // namespace
+} // namespace drovan

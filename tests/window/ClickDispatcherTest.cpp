@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/ClickDispatcher.h"
+
+#include "Approx.h"
+#include "plot/PointBudget.h"
+#include "window/WindowFixture.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace drovan {
+namespace {
+
+using testing::showValue;
+
+// The window of drovan-cli: plot area right of x = 180 and below y = 20, origin at pixel
+// (380, 230), 210 pixels to an amplitude of 4.
+class ClickTest : public testing::WindowFixture {
+protected:
+    struct Shown {
+        std::string status;
+        CursorShape cursor;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::vector<Shown> shown;
+
+    ClickTest() {
+        host.onPanelChanged = [this] {
+            if (shown.empty() || shown.back().status != window.panel.statusLine)
+                shown.push_back({window.panel.statusLine, services.cursor()});
+        };
+    }
+
+    FunctionDef& current(CurveKind kind, std::string_view text, std::uint8_t nature = DiffEqOrder1) {
+        FunctionDef& function = addFunction("f" + std::to_string(window.functions.count()), nature, kind);
+        compileExpression(function, text, window.cells);
+        window.currentFunction = &function;
+        return function;
+    }
+
+    static const CurvePoint& startOf(const CurveRecord& curve) {
+        return *std::find_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param == 0; });
+    }
+};
+
+TEST_F(ClickTest, IgnoredWithTheTemplateOrOverThePanelAndTheStatusStrip) {
+    onClick(window, 300, 200);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(window.panel.statusLine, text::StartHint);
+
+    FunctionDef& f = current(0, "0");
+    window.clickMode = SearchCrossing;
+    for (const auto& [px, py] : {std::pair{179, 200}, {300, 19}, {0, 0}, {-5, 300}}) {
+        SCOPED_TRACE(std::to_string(px) + "," + std::to_string(py));
+        onClick(window, px, py);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(f.curves.count(), 0);
+        EXPECT_EQ(window.clickMode, SearchCrossing);
+    }
+    // The first pixel of the plot area counts.
+    window.clickMode = DrawCurve;
+    onClick(window, 180, 20);
+    ASSERT_EQ(f.curves.count(), 1);
+    EXPECT_EQ(startOf(f.curves[0]).x, window.view.worldX(180));
+    EXPECT_EQ(startOf(f.curves[0]).y, window.view.worldY(20));
+}
+
+TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
+    const Shown expected[] = {{text::StopHint, CursorShape::Hourglass}, {text::ClickHint, CursorShape::Arrow}};
+    // A differential equation draws a curve; a function of nature Function draws nothing
+    // but shows the same texts.
+    for (const std::uint8_t nature : {DiffEqOrder1, Function}) {
+        SCOPED_TRACE(int(nature));
+        shown.clear();
+        FunctionDef& f = current(0, "x", nature);
+        onClick(window, 400, 250);
+        EXPECT_EQ(shown, (std::vector<Shown>(std::begin(expected), std::end(expected))));
+        EXPECT_EQ(f.curves.count(), nature == DiffEqOrder1 ? 1 : 0);
+        EXPECT_EQ(services.cursor(), CursorShape::Arrow);
+    }
+}
+
+TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
+    FunctionDef& f = current(0, "0");
+    for (const std::uint8_t mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
+        SCOPED_TRACE(int(mode));
+        shown.clear();
+        window.clickMode = mode;
+        onClick(window, 400, 250);
+        EXPECT_EQ(window.clickMode, DrawCurve);
+        EXPECT_EQ(window.panel.statusLine, text::ClickHint);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].status, text::StopHint);
+    }
+    // Only the click in DrawCurve mode traced a curve.
+    EXPECT_EQ(f.curves.count(), 1);
+}
+
+TEST_F(ClickTest, ACurveStopsAtThePointBudgetOfTheWholePicture) {
+    // Every function's stored points count: a graph holds 40 of a budget of 100.
+    FunctionDef& graph = addFunction("g", Function);
+    auto line = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 40; ++i) line->appendPoint(i / 100.0L, 1, i);
+    graph.curves.append(std::move(line));
+    window.tracer.pointBudget = 100;
+    FunctionDef& f = current(0, "0");
+    onClick(window, 400, 250);
+    ASSERT_EQ(f.curves.count(), 1);
+    EXPECT_EQ(f.curves[0].size(), 60u);
+    EXPECT_EQ(services.log, std::vector<std::string>{std::string("message: ") + PointBudgetCaption + ": " +
+                                                     PointBudgetText});
+    EXPECT_EQ(window.clickMode, DrawCurve);
+    EXPECT_EQ(services.cursor(), CursorShape::Arrow);
+}
+
+TEST_F(ClickTest, DispatchesOnTheKindOfTheEquation) {
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        int curves;
+        bool horizontal; // else vertical
+    };
+    const Case cases[] = {{0, "0", 1, true}, {1, "0", 1, false}, {2, "1,0", 1, true}, {2, "0,1", 1, false},
+                          {3, "0", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
+        FunctionDef& f = current(c.kind, c.text);
+        onClick(window, 401, 251);
+        ASSERT_EQ(f.curves.count(), c.curves);
+        if (c.curves == 0) continue;
+        const CurveRecord& curve = f.curves[0];
+        ASSERT_GT(curve.size(), 100u);
+        const long double x = window.view.worldX(401);
+        const long double y = window.view.worldY(251);
+        for (const CurvePoint& p : curve) EXPECT_EQ(c.horizontal ? p.y : p.x, c.horizontal ? y : x);
+        // Both branches, to both edges of the view.
+        EXPECT_LE(c.horizontal ? curve.head().x : curve.head().y, -4);
+        EXPECT_GE(c.horizontal ? curve.last().x : curve.last().y, 4);
+    }
+}
+
+TEST_F(ClickTest, DrawFromFieldsReplaceTheMouseWhenTheyHoldAVisibleNumber) {
+    const long double mouseX = window.view.worldX(300);
+    const long double mouseY = window.view.worldY(100);
+    struct Case {
+        const char* fromX;
+        const char* fromY;
+        long double x, y;
+        long double centreX = 0;
+    };
+    const std::string longText = std::string(29, ' ') + "12"; // only the "1" is within the field
+    const Case cases[] = {
+        {"1.5", "mouse", 1.5, mouseY},
+        {"abc", "mouse", 0, mouseY},
+        {"mouse", "-2.25", mouseX, -2.25},
+        {"9", "-4", mouseX, mouseY},       // outside the visible range
+        {"3.999", "  -3.5e0xyz", 3.999L, -3.5},
+        {"mouse ", longText.c_str(), 0, 1}, // not exactly "mouse": reads as 0
+        {"abc", "mouse", mouseX + 10, mouseY, 10}, // 0 is not visible around x = 10
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.fromX + "' '" + c.fromY + "' centre " + showValue(c.centreX));
+        window.view.centreX = c.centreX;
+        window.panel.fromX = c.fromX;
+        window.panel.fromY = c.fromY;
+        FunctionDef& f = current(0, "0");
+        onClick(window, 300, 100);
+        ASSERT_EQ(f.curves.count(), 1);
+        const CurvePoint& start = startOf(f.curves[0]);
+        EXPECT_TRUE(::drovan::testing::closeTo(start.x, c.x)) << showValue(start.x);
+        EXPECT_EQ(start.y, c.y);
+    }
+}
+
+TEST_F(ClickTest, TraceModeStartsAtTheHighlightedPoint) {
+    struct Case {
+        std::uint8_t traceMode;
+        long double markerX, markerY;
+        const char* fromX;
+        long double x, y;
+    };
+    const long double mouseX = window.view.worldX(500);
+    const long double mouseY = window.view.worldY(300);
+    const Case cases[] = {
+        {1, 0.7L, -1.3L, "mouse", 0.7L, -1.3L},
+        {0, 0.7L, -1.3L, "mouse", mouseX, mouseY},
+        {1, UndefinedValue, -1.3L, "mouse", mouseX, mouseY},
+        {1, 0.7L, -1.3L, "1.5", 1.5, -1.3L}, // a typed number still wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.traceMode) + " " + showValue(c.markerX) + " " + c.fromX);
+        window.traceMode = c.traceMode;
+        window.highlight.x = c.markerX;
+        window.highlight.y = c.markerY;
+        window.panel.fromX = c.fromX;
+        FunctionDef& f = current(0, "0");
+        onClick(window, 500, 300);
+        ASSERT_EQ(f.curves.count(), 1);
+        EXPECT_EQ(startOf(f.curves[0]).x, c.x);
+        EXPECT_EQ(startOf(f.curves[0]).y, c.y);
+    }
+}
+
+TEST_F(ClickTest, QueuedRightButtonPressEndsTheFirstBranch) {
+    FunctionDef& f = current(0, "x");
+    services.queueRightButton();
+    onClick(window, 380, 230);
+    EXPECT_EQ(services.pendingRightButtons(), 0);
+    ASSERT_EQ(f.curves.count(), 1);
+    const CurveRecord& curve = f.curves[0];
+    const auto backward = std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param < 0; });
+    const auto forward = std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param > 0; });
+    EXPECT_EQ(backward, 1);
+    EXPECT_GT(forward, 100);
+    EXPECT_EQ(window.panel.statusLine, text::ClickHint);
+}
+
+TEST_F(ClickTest, CurveIsOnTheWindowAndInTheBackBuffer) {
+    host.repaint(); // the window shows the picture before the user clicks
+    FunctionDef& f = current(0, "x");
+    f.pen = Pen{{20, 220, 90}, 1};
+    onClick(window, 380, 230);
+    ASSERT_EQ(f.curves.count(), 1);
+    const CurveRecord& curve = f.curves[0];
+    const CurvePoint& p = curve[curve.size() / 4];
+    const int px = window.view.screenX(p.x);
+    const int py = window.view.screenY(p.y);
+    EXPECT_EQ(window.backBuffer.pixel(px, py), f.pen.colour);
+    EXPECT_EQ(host.window().pixel(px, py), f.pen.colour);
+}
+
+} // namespace
+} // namespace drovan

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/CommandDispatcher.h"
+#include "window/PlotWindow.h"
+
+#include "window/WindowFixture.h"
+
+#include <QImage>
+#include <QXmlStreamReader>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace drovan {
+namespace {
+
+// What the scripted window answers no dialog of.
+class NoDialogs final : public CommandDialogs {
+public:
+    bool zoomDialog(PlotWindow&) override { return false; }
+    bool axesDialog(PlotWindow&) override { return false; }
+    void functionsDialog(PlotWindow&) override {}
+};
+
+class Export : public testing::WindowFixture {
+protected:
+    NoDialogs dialogs;
+    // Each test its own folder: ctest runs them side by side.
+    std::string dir = ::testing::TempDir() + "drovan-export-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+
+    Export() { std::filesystem::create_directories(dir); }
+    ~Export() override { std::filesystem::remove_all(dir); }
+};
+
+struct Polyline {
+    std::string stroke;
+    std::string width;
+    int points = 0;
+};
+
+// Every polyline of the document with the stroke of the group that holds it.
+std::vector<Polyline> polylinesOf(const std::string& svg) {
+    std::vector<Polyline> lines;
+    std::vector<std::pair<std::string, std::string>> groups;
+    QXmlStreamReader reader(QByteArray::fromStdString(svg));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QStringLiteral("g")) {
+            groups.emplace_back(reader.attributes().value("stroke").toString().toStdString(),
+                                reader.attributes().value("stroke-width").toString().toStdString());
+        } else if (reader.isEndElement() && reader.name() == QStringLiteral("g")) {
+            groups.pop_back();
+        } else if (reader.isStartElement() && reader.name() == QStringLiteral("polyline")) {
+            const QString points = reader.attributes().value("points").toString().trimmed();
+            lines.push_back({groups.empty() ? "" : groups.back().first, groups.empty() ? "" : groups.back().second,
+                             static_cast<int>(points.split(' ', Qt::SkipEmptyParts).size())});
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return lines;
+}
+
+TEST_F(Export, TheSvgHoldsOnePolylinePerStoredCurvePieceWithItsPen) {
+    FunctionDef& f = addFunction("f", DiffEqOrder1);
+    f.pen = {{255, 0, 0}, 3};
+    // Two pieces: the undefined point breaks the curve.
+    f.curves.append(std::make_unique<CurveRecord>(
+        curveOf({{-2, 1, 0}, {-1, 1.5L, 1}, {0, 1, 2}, {UndefinedValue, 0, 3}, {1, -1, 4}, {2, -2, 5}})));
+    FunctionDef& g = addFunction("g", DiffEqOrder1);
+    g.pen = {{0, 0, 255}, 1};
+    g.curves.append(std::make_unique<CurveRecord>(curveOf({{-3, -3, 0}, {3, 3, 1}})));
+    window.redraw();
+    const std::optional<std::string> svg = window.plotAreaSvg();
+    ASSERT_TRUE(svg);
+    std::map<std::string, std::vector<int>> pointsByPen;
+    for (const Polyline& line : polylinesOf(*svg)) pointsByPen[line.stroke + "/" + line.width].push_back(line.points);
+    EXPECT_EQ(pointsByPen["#ff0000/3"], (std::vector<int>{3, 2}));
+    EXPECT_EQ(pointsByPen["#0000ff/1"], (std::vector<int>{2}));
+    EXPECT_FALSE(pointsByPen["#ffff00/1"].empty()); // the axes and ticks
+    EXPECT_NE(svg->find("viewBox=\"0 0 400 440\""), std::string::npos); // the plot area alone
+}
+
+TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {
+    const std::string png = dir + "/plot.png";
+    const std::string svg = dir + "/plot.svg";
+    services.queueFileName(png);
+    runCommand(window, dialogs, CmdSavePng);
+    services.queueFileName(svg);
+    runCommand(window, dialogs, CmdExportSvg);
+    ASSERT_TRUE(std::filesystem::exists(png));
+    ASSERT_TRUE(std::filesystem::exists(svg));
+
+    QImage withLabels(QString::fromStdString(png));
+    ASSERT_EQ(withLabels.width(), 580 - PANEL_WIDTH);
+    runCommand(window, dialogs, CmdScaleLabels);
+    EXPECT_FALSE(window.scaleLabelsShown);
+    services.queueFileName(png);
+    runCommand(window, dialogs, CmdSavePng);
+    QImage without(QString::fromStdString(png));
+    // The label "1" under the horizontal axis, one unit right of the origin.
+    const int x = window.view.screenX(1) - PANEL_WIDTH;
+    const int y = window.view.screenY(0) + 6;
+    EXPECT_EQ(without.pixel(x, y), qRgb(0, 0, 0));
+    EXPECT_EQ(withLabels.pixel(x, y), qRgb(255, 255, 0));
+    // The back buffer never holds them.
+    EXPECT_EQ(window.backBuffer.pixel(x + PANEL_WIDTH, y), (Rgb{0, 0, 0}));
+
+    services.queueFileName(dir + "/no/such/folder/plot.svg");
+    runCommand(window, dialogs, CmdExportSvg);
+    EXPECT_EQ(services.log.back(), "message: Export as SVG: Invalid file.");
+}
+
+} // namespace
+} // namespace drovan
