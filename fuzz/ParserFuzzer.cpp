@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary text as a formula. The first byte picks the variable list and the variable
-// of the derivative; the rest is the formula. The tree and its derivative are printed, read
-// back and printed again: the printed text must settle (the second printing repeats the
-// first) and the tree read back must evaluate as the printed one does.
+// of the derivative; the rest is the formula, parsed with the parser's shortcuts and without
+// them, to the same tree. The tree and its derivative are printed, read back and printed
+// again: the printed text must settle (the second printing repeats the first) and the tree
+// read back must evaluate as the printed one does.
 //
 // Pairs have a meaning only at the top of a formula (a parametric function's two formulas);
 // a pair inside an operation evaluates to nothing, and such trees are not checked.
@@ -196,6 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const ExprTree tree = parseExpression(text, list);
+    // The parser's shortcuts must give the tree that every step over every piece gives.
+    if (!treesEqual(*tree, *parseExpression(text, list, {.shortcuts = false})))
+        fail("the shortcuts change the tree", printExpression(*tree), std::string(text));
     checkRoundTrip(lists.cells, list, *tree);
     const Variable& by = *list[(data[0] / 7) % list.size()];
     const ExprTree derived = derivative(*tree, by);
