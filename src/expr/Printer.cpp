@@ -464,7 +464,12 @@ bool sameShape(const ExprNode& printed, const ExprNode& read) {
     return true;
 }
 
+std::size_t depthOf(const ExprNode& tree);
+
 bool readsBackAs(std::string_view text, const ExprNode& call, const std::vector<const Variable*>& variables) {
+    // The reader follows no deeper than its limit, so a deeper call never comes back whole:
+    // more parentheses would not help it.
+    if (depthOf(call) > std::size_t(MaxParseDepth)) return true;
     // Formulas are always read over some variables, and only then are names and the word
     // "Error" enclosed; a name that no printed text holds stands in for them.
     static const Variable none{"\x7f", nullptr};
@@ -627,7 +632,7 @@ std::string printExpression(const ExprNode& tree) {
     // The tree read back from a text is in the reader's shape, so the tree is printed in that
     // shape too: a call's parentheses then come out alike for both, and its text settles.
     // Shaping a copy recurses once per level, which trees of this depth allow.
-    constexpr std::size_t DeepestShaped = 20000;
+    constexpr std::size_t DeepestShaped = 4000;
     if (depthOf(tree) > DeepestShaped) return printReadable(tree);
     return printReadable(*asRead(&tree));
 }
