@@ -98,8 +98,9 @@ void evaluateAlong(benchmark::State& state, CurveKind kind, std::string_view tex
     Window w;
     FunctionDef& f = w.define(kind, text);
     Start(w, f);
-    const ExprNode& first = kind == 2 ? listItem(*f.expression, 1) : *f.expression;
-    const ExprNode* second = kind == 2 ? &listItem(*f.expression, 2) : nullptr;
+    // The evaluators the tracers use.
+    const CompiledExpression& first = kind == 2 ? f.expression.item(1) : f.expression.evaluator();
+    const CompiledExpression* second = kind == 2 ? &f.expression.item(2) : nullptr;
     VariableCells& cells = w.window.cells;
     long double sum = 0;
     std::size_t steps = 0;

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// evaluate() against the same formulas as native long double code and as muparser
-// (double precision). Each benchmark sweeps x over [-2, 2) and y over a few values so
-// that nothing is constant-folded, and sums the results so that nothing is optimised away.
+// evaluate() and the compiled evaluator against the same formulas as native long double code
+// and as muparser (double precision). Each benchmark sweeps x over [-2, 2) and y over a few
+// values so that nothing is constant-folded, and sums the results so that nothing is
+// optimised away. After the runs, a table gives each figure as a ratio to the native code of
+// the same run (the fastest repetition of each), with the geometric mean over the formulas.
+#include "expr/Derivative.h"
 #include "expr/Evaluator.h"
 #include "expr/Parser.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #ifdef DROVAN_HAVE_MUPARSER
 #include <muParser.h>
@@ -38,21 +45,65 @@ const Formula formulas[] = {
      [](long double x, long double y) { return std::exp(-std::pow(x, 2.0L)) / (1 + std::pow(y, 2.0L)); }},
 };
 
+// A polynomial of degree 64 in Horner's form (257 nodes) and its derivative as the engine
+// builds it (about 8300 nodes, most of them repeated subtrees).
+constexpr int HornerDegree = 64;
+
+long double hornerCoefficient(int k) {
+    return 1 + k / 128.0L;
+}
+
+std::string hornerText() {
+    std::string text = "1.5";
+    for (int k = HornerDegree - 1; k >= 0; --k) {
+        char coefficient[32];
+        std::snprintf(coefficient, sizeof coefficient, "%.17Lg", hornerCoefficient(k));
+        text = "(" + text + ")*x+" + coefficient;
+    }
+    return text;
+}
+
+long double nativeHorner(long double x, long double) {
+    long double p = 1.5L;
+    for (int k = HornerDegree - 1; k >= 0; --k)
+        p = p * x + hornerCoefficient(k);
+    return p;
+}
+
+long double nativeHornerDerivative(long double x, long double) {
+    long double p = 1.5L;
+    long double d = 0;
+    for (int k = HornerDegree - 1; k >= 0; --k) {
+        d = d * x + p;
+        p = p * x + hornerCoefficient(k);
+    }
+    return d;
+}
+
 constexpr int Points = 1024;
 
 long double sweepX(int i) { return -2.0L + (4.0L * i) / Points; }
 long double sweepY(int i) { return 0.5L + (i % 7) * 0.25L; }
 
-void evaluatorBench(benchmark::State& state, const Formula* formula) {
+struct Cells {
     long double x = 0, y = 0, r = 0, a = 0, t = 0;
     const Variable vx{"x", &x}, vy{"y", &y}, vr{"r", &r}, va{"a", &a}, vt{"t", &t};
-    const Variable* list[] = {&vx, &vy, &vr, &va, &vt};
-    drovan::ExprTree tree = drovan::parseExpression(formula->text, list);
+    const Variable* list[5] = {&vx, &vy, &vr, &va, &vt};
+};
+
+drovan::ExprTree parse(Cells& cells, const std::string& text, bool derive) {
+    drovan::ExprTree tree = drovan::parseExpression(text, cells.list);
+    return derive ? drovan::derivative(*tree, cells.vx) : std::move(tree);
+}
+
+void treeWalkBench(benchmark::State& state, std::string text, bool derive, long double scale) {
+    Cells cells;
+    const drovan::ExprTree tree = parse(cells, text, derive);
     long double sum = 0;
     for (auto _ : state) {
         for (int i = 0; i < Points; ++i) {
-            x = sweepX(i);
-            y = sweepY(i);
+            cells.x = scale * sweepX(i);
+            cells.y = sweepY(i);
             sum += drovan::evaluate(*tree);
         }
     }
@@ -60,14 +111,31 @@ void evaluatorBench(benchmark::State& state, const Formula* formula) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 
-void nativeBench(benchmark::State& state, const Formula* formula) {
+void compiledBench(benchmark::State& state, std::string text, bool derive, long double scale) {
+    Cells cells;
+    const drovan::ExprTree tree = parse(cells, text, derive);
+    const drovan::CompiledExpression compiled(*tree);
     long double sum = 0;
     for (auto _ : state) {
         for (int i = 0; i < Points; ++i) {
-            long double x = sweepX(i), y = sweepY(i);
+            cells.x = scale * sweepX(i);
+            cells.y = sweepY(i);
+            sum += compiled.evaluate();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * Points);
+}
+
+void nativeBench(benchmark::State& state, long double (*native)(long double, long double),
+                 long double scale) {
+    long double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < Points; ++i) {
+            long double x = scale * sweepX(i), y = sweepY(i);
             benchmark::DoNotOptimize(x);
             benchmark::DoNotOptimize(y);
-            sum += formula->native(x, y);
+            sum += native(x, y);
         }
     }
     benchmark::DoNotOptimize(sum);
@@ -94,19 +162,86 @@ void muparserBench(benchmark::State& state, const Formula* formula) {
 }
 #endif
 
-int registerAll() {
+struct Case {
+    std::string name;
+    bool inMean; // the five formulas the evaluator is judged on
+};
+
+std::vector<Case> registerAll() {
+    std::vector<Case> cases;
     for (const Formula& f : formulas) {
-        benchmark::RegisterBenchmark((std::string("evaluate/") + f.name).c_str(), evaluatorBench, &f);
-        benchmark::RegisterBenchmark((std::string("native/") + f.name).c_str(), nativeBench, &f);
+        const std::string name = f.name;
+        benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), treeWalkBench, std::string(f.text), false,
+                                     1.0L);
+        benchmark::RegisterBenchmark(("compiled/" + name).c_str(), compiledBench, std::string(f.text), false,
+                                     1.0L);
+        benchmark::RegisterBenchmark(("native/" + name).c_str(), nativeBench, f.native, 1.0L);
 #ifdef DROVAN_HAVE_MUPARSER
-        benchmark::RegisterBenchmark((std::string("muparser/") + f.name).c_str(), muparserBench, &f);
+        benchmark::RegisterBenchmark(("muparser/" + name).c_str(), muparserBench, &f);
 #endif
+        cases.push_back({name, true});
     }
-    return 0;
+    // x over [-0.5, 0.5), where the polynomial of degree 64 stays moderate.
+    const std::string horner = hornerText();
+    for (const bool derive : {false, true}) {
+        const std::string name = derive ? "horner-derivative" : "horner";
+        benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), treeWalkBench, horner, derive, 0.25L);
+        benchmark::RegisterBenchmark(("compiled/" + name).c_str(), compiledBench, horner, derive, 0.25L);
+        benchmark::RegisterBenchmark(("native/" + name).c_str(), nativeBench,
+                                     derive ? nativeHornerDerivative : nativeHorner, 0.25L);
+        cases.push_back({name, false});
+    }
+    return cases;
 }
 
-const int registered = registerAll();
+// Keeps the fastest repetition of every benchmark, the figure least disturbed by the load.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> fastest;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedRealTime();
+            const auto found = fastest.find(name);
+            if (found == fastest.end() || time < found->second) fastest[name] = time;
+        }
+    }
+};
+
+void printRatios(const std::vector<Case>& cases, const std::map<std::string, double>& fastest) {
+    const auto ratio = [&](const std::string& kind, const std::string& name) {
+        const auto a = fastest.find(kind + "/" + name);
+        const auto b = fastest.find("native/" + name);
+        return a == fastest.end() || b == fastest.end() ? NAN : a->second / b->second;
+    };
+    std::printf("\n%-20s %12s %12s %12s\n", "ratio to native", "evaluate", "compiled", "compiled/ev");
+    double logWalk = 0, logCompiled = 0;
+    int counted = 0;
+    for (const Case& c : cases) {
+        const double walk = ratio("evaluate", c.name), compiled = ratio("compiled", c.name);
+        std::printf("%-20s %12.3f %12.3f %12.3f\n", c.name.c_str(), walk, compiled, compiled / walk);
+        if (!c.inMean || std::isnan(walk) || std::isnan(compiled)) continue;
+        logWalk += std::log(walk);
+        logCompiled += std::log(compiled);
+        ++counted;
+    }
+    if (counted > 0)
+        std::printf("%-20s %12.3f %12.3f %12.3f\n", "geometric mean (5)", std::exp(logWalk / counted),
+                    std::exp(logCompiled / counted), std::exp((logCompiled - logWalk) / counted));
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::vector<Case> cases = registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printRatios(cases, reporter.fastest);
+    return 0;
+}

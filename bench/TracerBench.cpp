@@ -109,8 +109,9 @@ void evaluationRate(benchmark::State& state, CurveKind kind, std::string_view te
         cell = &tracing.cells.cellA;
         for (std::size_t i = 0; i < count; ++i) values.push_back(static_cast<long double>(i) * FineStep);
     }
-    const ExprNode& expression = *tracing.function.expression;
-    const ExprNode& derivative = *tracing.function.derivative1;
+    // The evaluators the tracers use.
+    const CompiledExpression& expression = tracing.function.expression.evaluator();
+    const CompiledExpression& derivative = tracing.function.derivative1.evaluator();
     std::size_t evaluated = 0;
     for (auto _ : state) {
         long double sum = 0;

@@ -133,14 +133,16 @@ struct SweepSummary {
     long double max = UndefinedValue;
 };
 
-// The whole-process benchmark of the evaluator: nothing in the loop allocates.
+// The whole-process benchmark of the evaluator: the tree is compiled once, as a function's
+// trees are, and nothing in the loop allocates.
 SweepSummary runSweep(const ExprNode& tree, const Sweep& sweep) {
     SweepSummary summary;
+    const CompiledExpression compiled(tree);
     long double& cell = *sweep.variable->cell;
     const long double count = static_cast<long double>(sweep.count);
     for (std::uint64_t i = 0; i < sweep.count; ++i) {
         cell = sweep.from + (static_cast<long double>(i) * (sweep.to - sweep.from)) / count;
-        const long double v = evaluate(tree);
+        const long double v = compiled.evaluate();
         if (v == UndefinedValue || std::isnan(v)) continue;
         summary.sum += v;
         if (summary.defined == 0 || v < summary.min) summary.min = v;

@@ -64,6 +64,8 @@
 //                            Graphic menu: Trace, Redraw, Delete curve under cursor, Delete
 //                            curves of selected function, Scale labels; a grey command does
 //                            nothing
+//   level VALUE              Search for a level curve, VALUE typed into its dialog, OK
+//   crossing, inflection     Search for a crossing, Points of inflection (the next click searches)
 //   answer TEXT, answer cancel
 //                            queues the answer of the next input dialog or question (see
 //                            ScriptAnswers); `answer "cancel"` types the text cancel
@@ -469,6 +471,17 @@ void runClear(ScriptSession& s, Args) {
     s.runCommand(CmdDeleteFunctionCurves);
 }
 
+// The text is typed into the dialog as written; the dialog reads its number.
+void runLevel(ScriptSession& s, Args args) {
+    s.answers().answerFirst(args[0].text, [&] { s.runCommand(CmdSearchLevel); });
+}
+void runCrossing(ScriptSession& s, Args) {
+    s.runCommand(CmdCrossing);
+}
+void runInflection(ScriptSession& s, Args) {
+    s.runCommand(CmdInflection);
+}
+
 void runAnswer(ScriptSession& s, Args args) {
     const ScriptWord& word = args[0];
     if (!word.quoted && word.text == "cancel")
@@ -525,6 +538,9 @@ constexpr CommandEntry Commands[] = {
     {"delete-curve", "delete-curve", 0, 0, runDeleteCurve},
     {"clear", "clear", 0, 0, runClear},
     {"labels", "labels", 0, 0, runLabels},
+    {"level", "level VALUE", 1, 1, runLevel},
+    {"crossing", "crossing", 0, 0, runCrossing},
+    {"inflection", "inflection", 0, 0, runInflection},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},

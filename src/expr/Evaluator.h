@@ -3,10 +3,52 @@
 
 #include "expr/ExprNode.h"
 
+#include <memory>
+
 namespace drovan {
 
 /// The value of the tree for the current contents of its variable cells; every failure is
 /// UndefinedValue. Allocates nothing.
 long double evaluate(const ExprNode& node);
+
+/// Whether x^2 and x^3 may be multiplied out: true when the library's power function was
+/// found to give the bits of x·x and x·x·x on values of every magnitude that reach it.
+/// Decided once, at the first call.
+bool smallPowersAsProducts();
+
+/// A tree compiled once for evaluation: each node becomes a step specialised on its operand
+/// kinds (constant, variable, subtree), constant subtrees are folded, identical subtrees are
+/// evaluated once per call. Every result is bit for bit that of evaluate(tree); evaluating
+/// allocates nothing and reads the variable cells the tree reads. The compiled form keeps
+/// nothing of the tree, so it stays valid when the tree goes, and it never follows changes
+/// made to the tree after compiling (CompiledTree keeps the two together).
+class CompiledExpression {
+  public:
+    struct Step;
+    struct Program;
+
+    /// The evaluator of a missing tree: always UndefinedValue.
+    CompiledExpression();
+    /// `productsForSmallPowers` lets x^2 and x^3 be multiplied out; pass true only where
+    /// smallPowersAsProducts() is.
+    explicit CompiledExpression(const ExprNode& tree, bool productsForSmallPowers = smallPowersAsProducts());
+
+    long double evaluate() const { return m_run(*m_entry); }
+
+    /// The evaluator of listItem(tree, k) for k = 1 or 2 (the elements of a pair), sharing
+    /// this one's compiled form; the undefined evaluator for any other k.
+    CompiledExpression item(int k) const;
+
+  private:
+    CompiledExpression(std::shared_ptr<const Program> program, const Step* entry);
+
+    std::shared_ptr<const Program> m_program;
+    long double (*m_run)(const Step&);
+    const Step* m_entry;
+};
+
+inline long double evaluate(const CompiledExpression& compiled) {
+    return compiled.evaluate();
+}
 
 } // namespace drovan

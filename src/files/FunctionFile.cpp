@@ -107,12 +107,12 @@ public:
             fail(SaveProblem::UnstorableValue);
         text(value);
     }
-    void expression(const ExprTree& tree) { text(printExpression(*tree)); }
+    void expression(const CompiledTree& tree) { text(printExpression(*tree)); }
     // A derived text too long for the format is left empty when the reader can derive the
     // tree again from the formula; no text the printer writes is empty, so every file that
     // could be written before reads as it did.
     template <typename Def>
-    void derived(const ExprTree& tree, Def& owner, int field) {
+    void derived(const CompiledTree& tree, Def& owner, int field) {
         std::string printed = printExpression(*tree);
         if (printed.size() <= MaxCount) {
             text(printed);
@@ -210,7 +210,7 @@ public:
         text(field);
         if (field.size() > MaxFunctionNameLength || field.find('\0') != std::string::npos) ok = false;
     }
-    void expression(ExprTree& tree) {
+    void expression(CompiledTree& tree) {
         std::string printed;
         text(printed);
         if (!ok) return;
@@ -222,7 +222,7 @@ public:
     }
     // An empty derived text is derived again once the nature and kind that say how are read.
     template <typename Def>
-    void derived(ExprTree& tree, Def&, int field) {
+    void derived(CompiledTree& tree, Def&, int field) {
         const std::size_t at = m_position;
         if (getU16() == 0 && ok) {
             if (++m_rederived > MaxRederivedTexts) ok = false;

@@ -14,9 +14,9 @@ FunctionDef::FunctionDef(const FunctionDef& other) { *this = other; }
 FunctionDef& FunctionDef::operator=(const FunctionDef& other) {
     if (this == &other) return *this;
     name = other.name;
-    expression = copyTree(*other.expression);
-    derivative1 = copyTree(*other.derivative1);
-    derivative2 = copyTree(*other.derivative2);
+    expression = other.expression;
+    derivative1 = other.derivative1;
+    derivative2 = other.derivative2;
     curves = other.curves;
     step = other.step;
     intervalFrom = other.intervalFrom;
@@ -96,7 +96,7 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         const Variable& v = explicitVariable(function.explicitKind(), cells);
         const Variable* list[] = {&v};
         function.expression = parseExpression(text, list);
-        assignTree(*function.derivative1, *deriveField(*function.expression, Function, function.kind, 1, cells));
+        function.derivative1 = deriveField(*function.expression, Function, function.kind, 1, cells);
         function.traced = 0;
         // A formula that is traced again replaces its curves then; one that no longer reads
         // is not traced, and nothing may stay drawn for it.
@@ -114,8 +114,8 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     if (function.nature == DiffEqOrder1) {
         const Variable* list[] = {&cells.variableX, &cells.variableY};
         function.expression = parseExpression(text, list);
-        assignTree(*function.derivative1, *deriveField(*function.expression, DiffEqOrder1, function.kind, 1, cells));
-        assignTree(*function.derivative2, *deriveField(*function.expression, DiffEqOrder1, function.kind, 2, cells));
+        function.derivative1 = deriveField(*function.expression, DiffEqOrder1, function.kind, 1, cells);
+        function.derivative2 = deriveField(*function.expression, DiffEqOrder1, function.kind, 2, cells);
     } else {
         const Variable* list[] = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA};
         function.expression = parseExpression(text, list);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "expr/CompiledTree.h"
 #include "expr/ExprNode.h"
 #include "expr/VariableCells.h"
 #include "platform/Colour.h"
@@ -51,18 +52,19 @@ constexpr int kindCount(std::uint8_t nature) {
 }
 
 /// Everything the user can draw: the formula, its derived trees, how it is traced and drawn,
-/// and the curves already drawn for it.
+/// and the curves already drawn for it. Each tree is kept with its compiled evaluator, which
+/// the tracers use; assigning a tree compiles it.
 struct FunctionDef {
     std::string name;
-    ExprTree expression = makeErrorNode();
+    CompiledTree expression = makeErrorNode();
     /// By nature: Function, the derivative of the expression with respect to the kind's
     /// variable (a pair of derivatives for a pair); DiffEqOrder1, the partial derivative with
     /// respect to x; LevelCurve, LevelGradient and DiffEqOrder2, the total derivative with
     /// respect to x through r and a.
-    ExprTree derivative1 = makeErrorNode();
+    CompiledTree derivative1 = makeErrorNode();
     /// By nature: Function, an error node (unused); DiffEqOrder1, the partial derivative with
     /// respect to y; the others, the total derivative with respect to y through r and a.
-    ExprTree derivative2 = makeErrorNode();
+    CompiledTree derivative2 = makeErrorNode();
     CurveVector curves;
     long double step = 0.01; // the double nearest 0.01, widened
     long double intervalFrom = UndefinedValue;

@@ -30,8 +30,9 @@ template <bool Mirror>
 class SlopeEquation {
 public:
     SlopeEquation(TraceContext& context, const FunctionDef& function)
-        : m_f(*function.expression), m_dfdu(Mirror ? *function.derivative2 : *function.derivative1),
-          m_dfdw(Mirror ? *function.derivative1 : *function.derivative2),
+        : m_f(function.expression.evaluator()),
+          m_dfdu(Mirror ? function.derivative2.evaluator() : function.derivative1.evaluator()),
+          m_dfdw(Mirror ? function.derivative1.evaluator() : function.derivative2.evaluator()),
           m_u(Mirror ? context.cells.cellY : context.cells.cellX),
           m_w(Mirror ? context.cells.cellX : context.cells.cellY),
           m_au(Mirror ? context.view.amplitudeY : context.view.amplitudeX),
@@ -63,9 +64,9 @@ private:
     bool throughInfinity(const Point& previous, long double s, long double sp);
     bool curvedStep(long double s, long double h, long double dir);
 
-    const ExprNode& m_f;
-    const ExprNode& m_dfdu;
-    const ExprNode& m_dfdw;
+    const CompiledExpression& m_f;
+    const CompiledExpression& m_dfdu;
+    const CompiledExpression& m_dfdw;
     long double& m_u;
     long double& m_w;
     const long double m_au, m_aw, m_du, m_dw, m_s0;
@@ -255,7 +256,7 @@ BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& tracing) {
 class SystemEquation {
 public:
     SystemEquation(TraceContext& context, const FunctionDef& function)
-        : m_p(listItem(*function.expression, 1)), m_q(listItem(*function.expression, 2)), m_x(context.cells.cellX),
+        : m_p(function.expression.item(1)), m_q(function.expression.item(2)), m_x(context.cells.cellX),
           m_y(context.cells.cellY), m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY),
           m_dx(context.state.startDirectionX), m_dy(context.state.startDirectionY), m_s0(function.step),
           m_goOn(function.continueAtSingularities == 1) {}
@@ -263,8 +264,8 @@ public:
     BranchEnd runBranch(PointTracing& tracing);
 
 private:
-    const ExprNode& m_p;
-    const ExprNode& m_q;
+    const CompiledExpression& m_p;
+    const CompiledExpression& m_q;
     long double& m_x;
     long double& m_y;
     const long double m_ax, m_ay, m_dx, m_dy, m_s0;

@@ -58,7 +58,7 @@ template <bool OfY>
 class Graph : public Parameter {
 public:
     Graph(TraceContext& context, const FunctionDef& function)
-        : m_expression(*function.expression), m_derivative(*function.derivative1),
+        : m_expression(function.expression.evaluator()), m_derivative(function.derivative1.evaluator()),
           m_paramCell(OfY ? context.cells.cellY : context.cells.cellX),
           m_valueCell(OfY ? context.cells.cellX : context.cells.cellY),
           m_paramAmplitude(OfY ? context.view.amplitudeY : context.view.amplitudeX),
@@ -116,8 +116,8 @@ private:
         m_valueCell = m_value;
     }
 
-    const ExprNode& m_expression;
-    const ExprNode& m_derivative;
+    const CompiledExpression& m_expression;
+    const CompiledExpression& m_derivative;
     long double& m_paramCell;
     long double& m_valueCell;
     const long double m_paramAmplitude, m_valueAmplitude, m_low, m_high, m_threshold, m_step;
@@ -132,8 +132,8 @@ private:
 class Parametric : public Parameter {
 public:
     Parametric(TraceContext& context, const FunctionDef& function)
-        : m_x(listItem(*function.expression, 1)), m_y(listItem(*function.expression, 2)),
-          m_dx(listItem(*function.derivative1, 1)), m_dy(listItem(*function.derivative1, 2)), m_cells(context.cells),
+        : m_x(function.expression.item(1)), m_y(function.expression.item(2)),
+          m_dx(function.derivative1.item(1)), m_dy(function.derivative1.item(2)), m_cells(context.cells),
           m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY), m_lowX(context.view.centreX - m_ax),
           m_highX(context.view.centreX + m_ax), m_lowY(context.view.centreY - m_ay),
           m_highY(context.view.centreY + m_ay), m_step(function.step) {}
@@ -184,7 +184,7 @@ public:
     long double coarseIncrement() const { return m_step; }
 
 private:
-    const ExprNode &m_x, &m_y, &m_dx, &m_dy;
+    const CompiledExpression &m_x, &m_y, &m_dx, &m_dy;
     VariableCells& m_cells;
     const long double m_ax, m_ay, m_lowX, m_highX, m_lowY, m_highY, m_step;
     long double m_xValue = UndefinedValue, m_yValue = UndefinedValue;
@@ -215,7 +215,8 @@ struct Polar {
 class PolarOfA : public Parameter {
 public:
     PolarOfA(TraceContext& context, const FunctionDef& function, long double radius)
-        : m_expression(*function.expression), m_derivative(*function.derivative1), m_cells(context.cells),
+        : m_expression(function.expression.evaluator()), m_derivative(function.derivative1.evaluator()),
+          m_cells(context.cells),
           m_polar{context.view.amplitudeX, context.view.amplitudeY}, m_radius(radius), m_step(function.step) {}
 
     bool startsAt() {
@@ -272,8 +273,8 @@ private:
         m_sin = std::sin(p);
     }
 
-    const ExprNode& m_expression;
-    const ExprNode& m_derivative;
+    const CompiledExpression& m_expression;
+    const CompiledExpression& m_derivative;
     VariableCells& m_cells;
     const Polar m_polar;
     const long double m_radius, m_step;
@@ -288,7 +289,8 @@ private:
 class PolarOfR : public Parameter {
 public:
     PolarOfR(TraceContext& context, const FunctionDef& function)
-        : m_expression(*function.expression), m_derivative(*function.derivative1), m_cells(context.cells),
+        : m_expression(function.expression.evaluator()), m_derivative(function.derivative1.evaluator()),
+          m_cells(context.cells),
           m_polar{context.view.amplitudeX, context.view.amplitudeY}, m_step(function.step),
           m_blindIncrement(function.step * std::sqrt(context.view.amplitudeX * context.view.amplitudeY)),
           m_h(std::sqrt(context.view.amplitudeX * context.view.amplitudeY)) {}
@@ -344,8 +346,8 @@ private:
         m_a = m_cells.cellA = evaluate(m_expression);
     }
 
-    const ExprNode& m_expression;
-    const ExprNode& m_derivative;
+    const CompiledExpression& m_expression;
+    const CompiledExpression& m_derivative;
     VariableCells& m_cells;
     const Polar m_polar;
     const long double m_step, m_blindIncrement;
@@ -361,8 +363,8 @@ private:
 class PolarParametric : public Parameter {
 public:
     PolarParametric(TraceContext& context, const FunctionDef& function, long double radius)
-        : m_rItem(listItem(*function.expression, 1)), m_aItem(listItem(*function.expression, 2)),
-          m_drItem(listItem(*function.derivative1, 1)), m_daItem(listItem(*function.derivative1, 2)),
+        : m_rItem(function.expression.item(1)), m_aItem(function.expression.item(2)),
+          m_drItem(function.derivative1.item(1)), m_daItem(function.derivative1.item(2)),
           m_cells(context.cells), m_polar{context.view.amplitudeX, context.view.amplitudeY}, m_radius(radius),
           m_step(function.step) {}
 
@@ -423,7 +425,7 @@ public:
     long double coarseIncrement() const { return m_step; }
 
 private:
-    const ExprNode &m_rItem, &m_aItem, &m_drItem, &m_daItem;
+    const CompiledExpression &m_rItem, &m_aItem, &m_drItem, &m_daItem;
     VariableCells& m_cells;
     const Polar m_polar;
     const long double m_radius, m_step;

@@ -10,6 +10,9 @@ namespace {
 
 constexpr int TickLength = 3;
 constexpr int Gap = 3;
+// The picture's own ticks reach 5 pixels to each side of an axis: texts over the horizontal
+// axis end above them.
+constexpr int AboveTicks = 7;
 // Free pixels between two texts on the horizontal axis; labels on the vertical axis are at
 // least this many rows apart.
 constexpr int SpaceX = 16;
@@ -70,7 +73,8 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
 
     // The horizontal axis row, or the bottom of the plot area when it is out of view; the
     // vertical axis column, or the left edge.
-    const int axisRow = std::clamp(view.screenY(view.axesY), STATUS_HEIGHT, clientHeight - 1 - TextCellHeight - Gap);
+    const int axisRow =
+        std::clamp(view.screenY(view.axesY), STATUS_HEIGHT + TextCellHeight + AboveTicks, clientHeight - 1);
     const int axisColumn = std::clamp(view.screenX(view.axesX), PANEL_WIDTH, clientWidth - 1);
 
     // Horizontal axis: widen the step until the longest text fits between two labels.
@@ -89,7 +93,7 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
         label.atX = view.screenX(v);
         label.atY = axisRow;
         label.textX = label.atX - textWidth(label.text) / 2;
-        label.textY = axisRow + Gap;
+        label.textY = axisRow - AboveTicks - TextCellHeight;
         label.onXAxis = true;
         // A text that would reach over the panel is left out.
         if (label.textX >= PANEL_WIDTH && label.textX + textWidth(label.text) < clientWidth) labels.push_back(label);
@@ -123,7 +127,7 @@ void drawScaleLabels(DrawingSurface& surface, const PlotView& view, int clientWi
     for (const ScaleLabel& label : labels) {
         if (label.onXAxis) {
             surface.moveTo(label.atX, label.atY);
-            surface.lineTo(label.atX, label.atY + TickLength);
+            surface.lineTo(label.atX, label.atY - TickLength);
         } else {
             surface.moveTo(label.atX, label.atY);
             surface.lineTo(label.atX - TickLength, label.atY);

@@ -23,7 +23,7 @@ struct ScaleLabel {
 
 /// The numbers along both axes of the plot area of a client area of that size: values on a
 /// 1-2-5 sequence spaced so that their texts never touch, written with as many digits as the
-/// spacing needs, each below the horizontal axis or left of the vertical one (at the edge of
+/// spacing needs, each above the horizontal axis or left of the vertical one (at the edge of
 /// the plot area when the axis is out of view).
 std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int clientHeight);
 /// Draws them with a short tick each, in the axes pen's colour; the window shows them over

@@ -3,7 +3,14 @@
 
 #include "window/PlotWindow.h"
 #include "functions/DecimalText.h"
+#include "expr/ExprNode.h"
 #include "plot/DiffEqTracers.h"
+#include "plot/GradientTracers.h"
+#include "plot/CrossingSearch.h"
+#include "plot/DirectionField.h"
+#include "plot/InflectionSearch.h"
+#include "plot/LevelCurveTracers.h"
+#include "plot/LevelSearch.h"
 
 #include <cstddef>
 #include <string_view>
@@ -23,6 +30,12 @@ long double startCoordinate(std::string_view field, long double mouse, long doub
     return centre - amplitude < v && v < centre + amplitude ? v : mouse;
 }
 
+// A function of r or a needs the polar cells set before each evaluation.
+bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function) {
+    return function.expression && (containsVariable(*function.expression, window.cells.variableR) ||
+                                   containsVariable(*function.expression, window.cells.variableA));
+}
+
 void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
                    long double y) {
     TraceContext context = window.traceContext();
@@ -35,10 +48,30 @@ void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& su
         }
         break;
     case LevelCurve:
+        // A click follows the level of the clicked point.
+        if (usesPolarVariables(window, function))
+            traceLevelCurvePolar(context, function, surface, x, y, UndefinedValue);
+        else
+            traceLevelCurve(context, function, surface, x, y, UndefinedValue);
+        break;
     case LevelGradient:
+        if (usesPolarVariables(window, function))
+            traceGradientLinePolar(context, function, surface, x, y);
+        else
+            traceGradientLine(context, function, surface, x, y);
+        break;
     default:
         break;
     }
+}
+
+// The level search walks the current function's own f, so it needs a level-curve function.
+void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
+                     long double y) {
+    if (function.nature != LevelCurve) return;
+    TraceContext context = window.traceContext();
+    LevelSearch search{function, window.searchLevel, window.random};
+    searchLevelCurve(context, search, surface, x, y, true);
 }
 
 } // namespace
@@ -64,10 +97,20 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
 
         switch (window.clickMode) {
         case DrawCurve: drawCurveFrom(window, *function, surface, x, y); break;
+        case SearchLevel: searchLevelFrom(window, *function, surface, x, y); break;
+        case SearchCrossing: {
+            const std::uint8_t kind = functionClassCode(*function);
+            TraceContext context = window.traceContext();
+            if (kind != NoField) searchCrossing(context, *function, surface, x, y, kind, window.random);
+            break;
+        }
+        case SearchInflection: {
+            const std::uint8_t kind = functionClassCode(*function);
+            TraceContext context = window.traceContext();
+            if (kind != NoField) searchInflection(context, *function, surface, x, y, kind, window.random);
+            break;
+        }
         case DrawFamily:
-        case SearchLevel:
-        case SearchCrossing:
-        case SearchInflection:
         default: break;
         }
         window.clickMode = DrawCurve;

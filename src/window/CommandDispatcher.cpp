@@ -32,6 +32,9 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         window.host().repaint();
         window.host().panelChanged();
         break;
+    case CmdSearchLevel: askLevel(window); break;
+    case CmdCrossing: setClickMode(window, SearchCrossing); break;
+    case CmdInflection: setClickMode(window, SearchInflection); break;
     default: break;
     }
 }

@@ -3,10 +3,22 @@
 
 #include "window/PlotWindow.h"
 
+#include "functions/DecimalText.h"
+
 namespace drovan {
 
 namespace {
 constexpr std::size_t SelectionLength = 50;
+constexpr int NumberFieldLength = 40;
+
+const char* clickModeHint(std::uint8_t mode) {
+    switch (mode) {
+    case SearchLevel: return text::SearchLevelHint;
+    case SearchCrossing: return text::SearchCrossingHint;
+    case SearchInflection: return text::SearchInflectionHint;
+    default: return text::ClickHint;
+    }
+}
 
 bool drawsFromPoint(std::uint8_t nature) {
     return nature == DiffEqOrder1 || nature == LevelCurve || nature == LevelGradient;
@@ -46,6 +58,20 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
     }
     window.clickMode = DrawCurve;
     window.host().panelChanged();
+}
+
+void askLevel(PlotWindow& window) {
+    const std::optional<std::string> answer = window.services().inputText(
+        "Search for a level curve", "Value to search :", formatLg(window.searchLevel), NumberFieldLength);
+    if (!answer) return;
+    // Any value is accepted, as the decimal prefix of the text reads it.
+    window.searchLevel = readDecimal(*answer);
+    setClickMode(window, SearchLevel);
+}
+
+void setClickMode(PlotWindow& window, std::uint8_t mode) {
+    window.clickMode = mode;
+    window.setStatus(clickModeHint(mode));
 }
 
 void toggleTrace(PlotWindow& window) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,11 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
 void updateFunctionCommands(PlotWindow& window);
 /// Makes the template current and greys the commands that need a function.
 void dropCurrentFunction(PlotWindow& window);
+
+/// "&Search for a level curve...": asks for the level; on OK the next click searches it.
+void askLevel(PlotWindow& window);
+/// "Search for a crossing" and "Points of inflection": the next click searches.
+void setClickMode(PlotWindow& window, std::uint8_t mode);
 
 /// "&Trace": toggles trace mode and the commands that go with it.
 void toggleTrace(PlotWindow& window);

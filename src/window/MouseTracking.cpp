@@ -90,7 +90,7 @@ void showCoordinates(PlotWindow& window, std::int32_t px, std::int32_t py) {
     if (!window.isTemplate(window.currentFunction)) {
         window.cells.cellX = shownX;
         window.cells.cellY = shownY;
-        const long double value = evaluate(*window.currentFunction->expression);
+        const long double value = evaluate(window.currentFunction->expression.evaluator());
         panel.valueText = value == UndefinedValue ? std::string("not defined") : formatE13(value);
     }
     panel.paramShown = hasParam;

@@ -7,6 +7,7 @@
 #include "functions/FunctionDef.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/UserServices.h"
+#include "plot/LevelSearch.h"
 #include "plot/PlotView.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerState.h"
@@ -61,6 +62,9 @@ inline constexpr const char* StartHint = "Go to Function Define, New function to
 inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
 inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
 inline constexpr const char* InvalidFile = "Invalid file.";
+inline constexpr const char* SearchLevelHint = "Click on screen to draw the nearest level curve of desired level";
+inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";
+inline constexpr const char* SearchInflectionHint = "Click on screen to draw the nearest points of inflection";
 // Why an input was refused, next to the beep.
 inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
 inline constexpr const char* CentreRefused = "Centre must be a number within range";
@@ -99,6 +103,10 @@ public:
     /// The highlighted stored point of trace mode (the marker cross) and its curve.
     TraceHighlight highlight;
     long double familySpacing = 0.1;
+    /// The level that "Search for a level curve" asked for.
+    long double searchLevel = 0;
+    /// The program's one pseudo-random sequence (the jumps of the level searches).
+    RandomSequence random;
     TracerState tracer;
     std::uint8_t traceMode = 0;
     std::uint8_t clickMode = DrawCurve;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -382,6 +383,72 @@ TEST(RunCommand, ClicksGoToThePixelOfTheirWorldPoint) {
               0);
     EXPECT_FALSE(storedPoints(byWorld.window()).empty());
     EXPECT_EQ(storedPoints(byWorld.window()), storedPoints(byPixel.window()));
+}
+
+TEST(RunCommand, ClicksOnLevelAndGradientFunctionsTraceFromTheClickedPoint) {
+    CliSession cli;
+    const std::string stopHint = "status: Click several times on the right mouse button to stop drawing\n";
+    ASSERT_EQ(cli.run("define circle level 0 \"x*x+y*y\"\nfrom 1 0").status, 0);
+    const ScriptResult circle = cli.run("click 2 2");
+    EXPECT_EQ(circle.out, stopHint + "status: " + ClickHint + "\n");
+    const FunctionDef& level = cli.window().functions[1];
+    ASSERT_EQ(level.curves.count(), 1);
+    // Once round the unit circle in moves of 0.04, back to near the start.
+    const CurveRecord& ring = level.curves[0];
+    EXPECT_GE(ring.size(), 157u);
+    EXPECT_LE(ring.size(), 159u);
+    EXPECT_EQ(ring.last().x, 1);
+    EXPECT_EQ(ring.last().y, 0);
+    EXPECT_LT(std::hypot(ring.head().x - 1, ring.head().y), 0.02);
+
+    // A gradient function gets "Stop" from the dialog: down into the pit and no further.
+    ASSERT_EQ(cli.run("define slope gradient 0 \"x*x+y*y\"\nfrom 1 1\nclick 2 2").status, 0);
+    const FunctionDef& gradient = cli.window().functions[2];
+    ASSERT_EQ(gradient.curves.count(), 1);
+    EXPECT_EQ(gradient.continueAtSingularities, 0);
+    const CurveRecord& ray = gradient.curves[0];
+    EXPECT_LT(std::hypot(ray.head().x, ray.head().y), 0.06);
+    EXPECT_GE(ray.last().x, 4);
+
+    // No level at the start point: a beep and an empty curve.
+    const ScriptResult undefined = cli.run("define root level 0 sqrt(x)\nfrom -1 0\nclick 2 2");
+    EXPECT_EQ(undefined.status, 0);
+    EXPECT_NE(undefined.out.find(stopHint + "beep\n"), std::string::npos) << undefined.out;
+    ASSERT_EQ(cli.window().functions[3].curves.count(), 1);
+    EXPECT_TRUE(cli.window().functions[3].curves[0].empty());
+}
+
+TEST(RunCommand, SearchesForALevelACrossingAndPointsOfInflection) {
+    CliSession cli;
+    const std::string stopHint = "status: Click several times on the right mouse button to stop drawing\n";
+    const std::string clickHint = std::string("status: ") + ClickHint + "\n";
+    ASSERT_EQ(cli.run("define circle level 0 \"x*x+y*y\"\nselect circle\nfrom 0.5 0").status, 0);
+    EXPECT_EQ(cli.run("level 1\nclick 2 2").out,
+              "status: Click on screen to draw the nearest level curve of desired level\n" + stopHint + clickHint);
+    EXPECT_EQ(cli.window().searchLevel, 1);
+    const FunctionDef& circle = cli.window().functions[1];
+    ASSERT_EQ(circle.curves.count(), 1);
+    EXPECT_NEAR(static_cast<double>(circle.curves[0].head().x), 1.0, 1e-3);
+    EXPECT_EQ(cli.run("level -1\nclick 2 2").out,
+              "status: Click on screen to draw the nearest level curve of desired level\n" + stopHint +
+                  "message: Search for a level curve: Value not found.\n" + clickHint);
+    EXPECT_EQ(circle.curves.count(), 1);
+
+    ASSERT_EQ(cli.run("define pendulum diffeq1 2 \"y, -sin(x)\"\nselect pendulum\nfrom 3 0").status, 0);
+    EXPECT_EQ(cli.run("crossing\nclick 2 2").out,
+              "status: Click on screen to draw the nearest crossing\n" + stopHint + clickHint);
+    EXPECT_EQ(cli.window().functions[2].curves.count(), 4);
+
+    ASSERT_EQ(cli.run("define slope diffeq1 0 x\nselect slope").status, 0);
+    EXPECT_EQ(cli.run("inflection\nclick 2 2").out,
+              "status: Click on screen to draw the nearest points of inflection\n" + stopHint +
+                  "message: Points of inflection: No point of inflection found around this point\n" + clickHint);
+    // The level search is grey for a differential equation: its answer is withdrawn.
+    EXPECT_EQ(cli.run("level 5\nanswer cancel").out, "");
+    EXPECT_EQ(cli.window().searchLevel, -1);
+    EXPECT_EQ(cli.window().clickMode, DrawCurve);
+    EXPECT_EQ(cli.session.answers().pending(), 1u);
+    EXPECT_EQ(cli.run("crossing extra").status, 2);
 }
 
 TEST(RunCommand, AScriptThatCannotBeReadWholeFails) {

@@ -44,8 +44,8 @@ TEST(ScaleLabels, TheStartUpViewIsLabelledInUnits) {
         if (l.onXAxis) {
             EXPECT_EQ(l.atX, view.screenX(v)) << l.text;
             EXPECT_EQ(l.atY, view.screenY(0));
-            EXPECT_EQ(l.textX, l.atX - textWidth(l.text) / 2) << l.text; // centred under its place
-            EXPECT_GT(l.textY, l.atY);
+            EXPECT_EQ(l.textX, l.atX - textWidth(l.text) / 2) << l.text; // centred over its place
+            EXPECT_LT(l.textY + TextCellHeight, l.atY - 5);                // clear of the ticks
         } else {
             EXPECT_EQ(l.atY, view.screenY(v)) << l.text;
             EXPECT_EQ(l.atX, view.screenX(0));

@@ -3,11 +3,14 @@
 
 #include "Approx.h"
 #include "plot/PointBudget.h"
+#include "plot/TracerFramework.h"
 #include "window/WindowFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,7 +87,8 @@ TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
 }
 
 TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
-    FunctionDef& f = current(0, "0");
+    // y' = x has neither a crossing nor a point of inflection, and no level to search.
+    FunctionDef& f = current(0, "x");
     for (const std::uint8_t mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
         SCOPED_TRACE(int(mode));
         shown.clear();
@@ -230,6 +234,107 @@ TEST_F(ClickTest, CurveIsOnTheWindowAndInTheBackBuffer) {
     const int py = window.view.screenY(p.y);
     EXPECT_EQ(window.backBuffer.pixel(px, py), f.pen.colour);
     EXPECT_EQ(host.window().pixel(px, py), f.pen.colour);
+}
+
+TEST_F(ClickTest, LevelFunctionsFollowTheLevelOfTheClickedPointInTheFormTheirFormulaNeeds) {
+    // x²/4 + y² uses the plain form, r − x and r the polar one; the closed form of each holds along
+    // the curve only when the right cells were set.
+    struct Case {
+        const char* text;
+        long double (*value)(long double x, long double y);
+        long double x0, y0;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"x*x/4+y*y", [](long double x, long double y) { return x * x / 4 + y * y; }, 1, 0.5L, true},
+        {"r-x", [](long double x, long double y) { return std::hypot(x, y) - x; }, 0, 1, false},
+        {"r", [](long double x, long double y) { return std::hypot(x, y); }, 0.5L, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.cells.cellR = 7;
+        window.panel.fromX = showValue(c.x0);
+        window.panel.fromY = showValue(c.y0);
+        FunctionDef& f = current(0, c.text, LevelCurve);
+        onClick(window, 300, 100);
+        ASSERT_EQ(f.curves.count(), 1);
+        const CurveRecord& curve = f.curves[0];
+        ASSERT_GT(curve.size(), 100u);
+        EXPECT_EQ(startOf(curve).x, c.x0);
+        EXPECT_EQ(startOf(curve).y, c.y0);
+        const long double level = c.value(c.x0, c.y0);
+        for (const CurvePoint& p : curve) EXPECT_LT(std::fabs(c.value(p.x, p.y) - level), 0.005L) << showValue(p.param);
+        if (c.closed) {
+            // Once round by the backward branch, ended near the start.
+            EXPECT_EQ(curve.last().param, 0);
+            EXPECT_LT(std::hypot(curve.head().x - c.x0, curve.head().y - c.y0), 0.02L);
+        } else {
+            EXPECT_TRUE(outsideScanBounds(window.tracer, curve.head().x, curve.head().y));
+            EXPECT_TRUE(outsideScanBounds(window.tracer, curve.last().x, curve.last().y));
+        }
+        EXPECT_EQ(services.beeps(), 0);
+    }
+}
+
+TEST_F(ClickTest, GradientFunctionsRunUpAndDownTheSlopeInTheFormTheirFormulaNeeds) {
+    // x²/4 + y² (plain form): from the edge into the pit at the origin, where the line
+    // ends under "Stop". r − x (polar form): the lines are the parabolas r + x = k, from the
+    // edge down to their vertex on the positive x axis, where r − x has its minimum 0.
+    struct Case {
+        const char* text;
+        long double x0, y0;
+    };
+    for (const Case& c : {Case{"x*x/4+y*y", 2, 0.5L}, Case{"r-x", 1, 1}}) {
+        SCOPED_TRACE(c.text);
+        window.cells.cellR = 7;
+        window.panel.fromX = showValue(c.x0);
+        window.panel.fromY = showValue(c.y0);
+        FunctionDef& f = current(0, c.text, LevelGradient);
+        f.continueAtSingularities = 0;
+        onClick(window, 300, 100);
+        ASSERT_EQ(f.curves.count(), 1);
+        const CurveRecord& curve = f.curves[0];
+        ASSERT_GT(curve.size(), 50u);
+        EXPECT_EQ(startOf(curve).x, c.x0);
+        EXPECT_EQ(startOf(curve).y, c.y0);
+        EXPECT_TRUE(outsideScanBounds(window.tracer, curve.last().x, curve.last().y));
+        if (std::string_view(c.text) == "r-x") {
+            const long double k = std::hypot(c.x0, c.y0) + c.x0;
+            for (const CurvePoint& p : curve)
+                EXPECT_LT(std::fabs(std::hypot(p.x, p.y) + p.x - k), 0.01L) << showValue(p.param);
+            EXPECT_LT(std::hypot(curve.head().x - k / 2, curve.head().y), 0.05L);
+        } else {
+            EXPECT_LT(std::hypot(curve.head().x, curve.head().y), 0.2L);
+        }
+    }
+}
+
+TEST_F(ClickTest, BadStartPointsOfLevelAndGradientFunctions) {
+    // An undefined level beeps and leaves an empty curve; a zero gradient leaves one without
+    // a beep; a gradient line from an undefined derivative beeps and keeps its start point.
+    struct Case {
+        std::uint8_t nature;
+        const char* text;
+        const char* fromX;
+        int beeps;
+        std::size_t points;
+    };
+    const Case cases[] = {{LevelCurve, "sqrt(x)", "-1", 1, 0},
+                          {LevelCurve, "x*y", "0", 0, 0},
+                          {LevelGradient, "sqrt(x)", "-1", 1, 1},
+                          {LevelGradient, "x*x+y*y", "0", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " nature " + std::to_string(c.nature));
+        window.panel.fromX = c.fromX;
+        window.panel.fromY = "0";
+        FunctionDef& f = current(0, c.text, c.nature);
+        const int beeps = services.beeps();
+        onClick(window, 300, 100);
+        EXPECT_EQ(services.beeps(), beeps + c.beeps);
+        ASSERT_EQ(f.curves.count(), 1);
+        EXPECT_EQ(f.curves[0].size(), c.points);
+        EXPECT_EQ(window.panel.statusLine, text::ClickHint);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CommandDispatcher.h"
+#include "plot/ScaleLabels.h"
 #include "window/PlotWindow.h"
 
 #include "window/WindowFixture.h"
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -99,9 +101,13 @@ TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {
     services.queueFileName(png);
     runCommand(window, dialogs, CmdSavePng);
     QImage without(QString::fromStdString(png));
-    // The label "1" under the horizontal axis, one unit right of the origin.
-    const int x = window.view.screenX(1) - PANEL_WIDTH;
-    const int y = window.view.screenY(0) + 6;
+    // The top of the "1" over the horizontal axis, one unit right of the origin (the glyph's
+    // top row is lit in its middle column).
+    const auto labels = scaleLabels(window.view, window.clientWidth, window.clientHeight);
+    const auto one = std::find_if(labels.begin(), labels.end(), [](const ScaleLabel& l) { return l.text == "1"; });
+    ASSERT_NE(one, labels.end());
+    const int x = one->textX + 2 - PANEL_WIDTH;
+    const int y = one->textY;
     EXPECT_EQ(without.pixel(x, y), qRgb(0, 0, 0));
     EXPECT_EQ(withLabels.pixel(x, y), qRgb(255, 255, 0));
     // The back buffer never holds them.

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Level curves and gradient lines at the default step: stored points per second of the
+// circles x*x+y*y = c and of the gradient lines of sin(x)*cos(y) (drawing included: every
+// segment on the window, every finished curve into the back buffer), next to the bare
+// evaluation rate of the trees one step evaluates (f and its two derivatives for a level
+// curve, the two derivatives for a gradient line) over the same points. Accuracy figures as
+// counters: how far the unit circle strays from radius 1 and how far it ends from its start.
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
+#include "expr/Evaluator.h"
+#include "platform/ScriptedServices.h"
+#include "plot/GradientTracers.h"
+#include "plot/LevelCurveTracers.h"
+#include "plot/TracerFramework.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+using namespace drovan;
+
+struct Window {
+    ScriptedServices services;
+    ScriptedHost host;
+    PlotWindow window{services, host};
+    Window() {
+        host.attach(&window);
+        window.resizeView(1280, 800);
+        host.repaint();
+    }
+
+    FunctionDef& define(std::uint8_t nature, std::string_view text) {
+        auto function = std::make_unique<FunctionDef>(makeFromTemplate("f", window.functions[0]));
+        function->nature = nature;
+        compileExpression(*function, text, window.cells);
+        FunctionDef& added = *function;
+        window.functions.append(std::move(function));
+        return added;
+    }
+
+    void trace(FunctionDef& function, long double x0, long double y0) {
+        TraceContext context = window.traceContext();
+        if (function.nature == LevelCurve)
+            traceLevelCurve(context, function, host.window(), x0, y0, UndefinedValue);
+        else
+            traceGradientLine(context, function, host.window(), x0, y0);
+    }
+};
+
+std::size_t storedPoints(const FunctionDef& function) {
+    std::size_t points = 0;
+    for (const auto& curve : function.curves)
+        points += curve->size();
+    return points;
+}
+
+constexpr int StartPoints = 16;
+
+// Closed circles of radius 0.2 to 3.2; each is traced once round by its backward branch.
+void startCircles(Window& w, FunctionDef& f) {
+    for (int i = 0; i < StartPoints; ++i)
+        w.trace(f, 0.2L + 0.2L * i, 0);
+}
+
+// Lines from the pits and summits of sin(x) cos(y) up and down the slope, across the view.
+void startSinCos(Window& w, FunctionDef& f) {
+    for (int i = 0; i < StartPoints; ++i)
+        w.trace(f, -3.7L + 0.47L * i, 0.3L + 0.2L * (i % 5));
+}
+
+template <void (*Start)(Window&, FunctionDef&)>
+void traceCurves(benchmark::State& state, std::uint8_t nature, std::string_view text) {
+    Window w;
+    FunctionDef& f = w.define(nature, text);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        Start(w, f);
+        points += storedPoints(f);
+        clearCurves(f.curves);
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
+    state.counters["points/curve"] = static_cast<double>(points) / (state.iterations() * StartPoints);
+}
+
+// The trees alone, at the points those tracings store: f, ∂f/∂x and ∂f/∂y a step for a level
+// curve, the two derivatives for a gradient line.
+template <void (*Start)(Window&, FunctionDef&)>
+void evaluateAlong(benchmark::State& state, std::uint8_t nature, std::string_view text) {
+    Window w;
+    FunctionDef& f = w.define(nature, text);
+    Start(w, f);
+    // The evaluators the tracers use.
+    const CompiledExpression* value = nature == LevelCurve ? &f.expression.evaluator() : nullptr;
+    VariableCells& cells = w.window.cells;
+    long double sum = 0;
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        for (const auto& curve : f.curves) {
+            for (const CurvePoint& p : *curve) {
+                cells.cellX = p.x;
+                cells.cellY = p.y;
+                sum += evaluate(f.derivative1.evaluator());
+                sum += evaluate(f.derivative2.evaluator());
+                if (value) sum += evaluate(*value);
+            }
+            steps += curve->size();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
+void traceCircles(benchmark::State& state) {
+    traceCurves<startCircles>(state, LevelCurve, "x*x+y*y");
+}
+void evaluateCircles(benchmark::State& state) {
+    evaluateAlong<startCircles>(state, LevelCurve, "x*x+y*y");
+}
+void traceSinCos(benchmark::State& state) {
+    traceCurves<startSinCos>(state, LevelGradient, "sin(x)*cos(y)");
+}
+void evaluateSinCos(benchmark::State& state) {
+    evaluateAlong<startSinCos>(state, LevelGradient, "sin(x)*cos(y)");
+}
+BENCHMARK(traceCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(evaluateCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(traceSinCos)->Unit(benchmark::kMillisecond);
+BENCHMARK(evaluateSinCos)->Unit(benchmark::kMillisecond);
+
+// The unit circle from (1, 0) in the default view: the largest normalised departure from
+// radius 1, and the normalised distance from its last point to its start (the near-start
+// test ends it within 0.005).
+void circleClosure(benchmark::State& state) {
+    long double gap = 0;
+    long double drift = 0;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        Window w;
+        w.window.view.amplitudeX = w.window.view.amplitudeY = 4;
+        FunctionDef& f = w.define(LevelCurve, "x*x+y*y");
+        w.trace(f, 1, 0);
+        const CurveRecord& curve = f.curves[0];
+        points = curve.size();
+        gap = std::sqrt(normalisedSquare(w.window.view, curve.head().x - 1, curve.head().y));
+        for (const CurvePoint& p : curve)
+            drift = std::fmax(drift, std::fabs(std::hypot(p.x, p.y) - 1) / 4);
+    }
+    state.counters["gap"] = static_cast<double>(gap);
+    state.counters["drift"] = static_cast<double>(drift);
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(circleClosure)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
