@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a function file. Whatever is accepted must write back to a file
-// that reads again, and saving and opening must settle: the printer may write a product
-// a*(b/c) as a*b/c, which reads back as (a*b)/c, so the first rewrite can still change a
-// text, but the second must not.
+// that reads again, and saving and opening must settle at once: the file's own texts may be
+// written otherwise once (exp(x*y/2*(cos x)) reads as (x*y)/2 and is written so), but what
+// the program writes reads back to the trees it printed, so the second save repeats the first.
 #include "files/FunctionFile.h"
 
 #include <cstddef>
@@ -27,17 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto contents = drovan::readFunctionFile(bytes, cells);
     if (!contents) return 0;
-    std::optional<std::string> written[3];
-    const drovan::FunctionFileContents* state = &*contents;
-    std::optional<drovan::FunctionFileContents> reread[2];
-    for (int i = 0; i < 3; ++i) {
-        written[i] = drovan::writeFunctionFile(viewOf(*state), state->functions, cells);
-        if (!written[i]) std::abort();
-        if (i == 2) break;
-        reread[i] = drovan::readFunctionFile(*written[i], cells);
-        if (!reread[i]) std::abort();
-        state = &*reread[i];
-    }
-    if (*written[2] != *written[1]) std::abort();
+    const auto first = drovan::writeFunctionFile(viewOf(*contents), contents->functions, cells);
+    if (!first) std::abort();
+    const auto reread = drovan::readFunctionFile(*first, cells);
+    if (!reread) std::abort();
+    const auto second = drovan::writeFunctionFile(viewOf(*reread), reread->functions, cells);
+    if (!second || *second != *first) std::abort();
     return 0;
 }

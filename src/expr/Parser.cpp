@@ -114,7 +114,8 @@ public:
         std::size_t open, close;
     };
 
-    explicit Text(std::string s, std::vector<Span> spans = {}) : m_s(std::move(s)), m_spans(std::move(spans)) {}
+    explicit Text(std::string s, bool keepMatches = true, std::vector<Span> spans = {})
+        : m_s(std::move(s)), m_spans(std::move(spans)), m_keepMatches(keepMatches) {}
 
     const std::string& str() const { return m_s; }
     std::size_t size() const { return m_s.size(); }
@@ -155,7 +156,9 @@ public:
         m_spans.clear();
     }
     // [begin, end) as a text of its own; take() leaves this text empty instead of copying it.
-    Text copy(std::size_t begin, std::size_t end) const { return Text(m_s.substr(begin, end - begin), spansWithin(begin, end)); }
+    Text copy(std::size_t begin, std::size_t end) const {
+        return Text(m_s.substr(begin, end - begin), m_keepMatches, spansWithin(begin, end));
+    }
     Text take(std::size_t begin, std::size_t end) {
         std::vector<Span> spans = spansWithin(begin, end);
         std::string s = std::move(m_s);
@@ -163,7 +166,7 @@ public:
         m_spans.clear();
         s.resize(end);
         s.erase(0, begin);
-        return Text(std::move(s), std::move(spans));
+        return Text(std::move(s), m_keepMatches, std::move(spans));
     }
 
 private:
@@ -172,7 +175,7 @@ private:
     static constexpr std::size_t KeptGroups = 16;
 
     void remember(std::size_t open, std::size_t close) {
-        if (close - open >= LongGroup && m_spans.size() < KeptGroups) m_spans.push_back({open, close});
+        if (m_keepMatches && close - open >= LongGroup && m_spans.size() < KeptGroups) m_spans.push_back({open, close});
     }
     std::vector<Span> spansWithin(std::size_t begin, std::size_t end) const {
         std::vector<Span> spans;
@@ -183,6 +186,7 @@ private:
 
     std::string m_s;
     std::vector<Span> m_spans;
+    bool m_keepMatches;
 };
 
 // The rewriting steps only insert characters. Each records its insertions in one left-to-right
@@ -458,8 +462,8 @@ constexpr std::size_t NoSums = std::size(listAndSums);
 
 class Parser {
 public:
-    explicit Parser(std::span<const Variable* const> list)
-        : m_list(list), m_count(static_cast<std::int16_t>(list.size())) {
+    Parser(std::span<const Variable* const> list, ParseOptions options)
+        : m_list(list), m_count(static_cast<std::int16_t>(list.size())), m_shortcuts(options.shortcuts) {
         static constexpr CharSet special("()*/^#E,+-. 0123456789");
         for (const Variable* v : list) {
             if (!v->name.empty()) m_nameFirstChars.add(v->name[0]);
@@ -473,6 +477,7 @@ public:
         ExprTree node = std::make_unique<ExprNode>(NodeError, m_count);
         if (level > MaxParseDepth) return node;
 
+        if (!m_shortcuts) known = {};
         if (known.wrapped && (t.size() == 0 || t.isOneGroup())) known.wrapped = false;
         if (!known.wrapped) {
             known.firstSum = 0;
@@ -510,7 +515,7 @@ public:
                 if (spacesRemoved) products = false;
             }
         }
-        const bool wrapped = m_oneLetterNames && !spacesRemoved;
+        const bool wrapped = m_shortcuts && m_oneLetterNames && !spacesRemoved;
 
         if (const Split s = findOperator(t, listAndSums, known.firstSum); s.at != None) {
             const Known left{.namesWrapped = wrapped, .wrapped = wrapped, .firstSum = s.rank, .productsInserted = products};
@@ -607,6 +612,7 @@ private:
 
     std::span<const Variable* const> m_list;
     std::int16_t m_count;
+    bool m_shortcuts;
     bool m_oneLetterNames = true;
     CharSet m_nameFirstChars{"pacelstE"}; // "pi", the function names, "Error", then the listed names
     NumericLocale m_numbers;
@@ -614,11 +620,13 @@ private:
 
 } // namespace
 
-ExprTree parseExpression(std::string_view text, std::span<const Variable* const> list) {
+ExprTree parseExpression(std::string_view text, std::span<const Variable* const> list, ParseOptions options) {
     // A formula ends at its terminator; whatever a caller's buffer holds after one was never
     // part of it.
     text = text.substr(0, text.find('\0'));
-    return Parser(list).parse(Text(std::string(text)), 1);
+    return Parser(list, options).parse(Text(std::string(text), options.shortcuts), 1);
 }
+
+std::size_t functionNameLength(std::string_view text, std::size_t p) { return functionLengthAt(text, p); }
 
 } // namespace drovan

@@ -3,6 +3,7 @@
 
 #include "expr/ExprNode.h"
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -16,9 +17,21 @@ namespace drovan {
 /// being rewritten 32767 times over. A 249-character formula needs at most 250 levels.
 inline constexpr int MaxParseDepth = 512;
 
+/// How the parser goes about its work; the result never depends on it.
+struct ParseOptions {
+    /// The parser skips steps that it knows would leave a piece of text unchanged, keeps the
+    /// matches of long groups for the pieces cut from a text, and splits chains of products
+    /// from their operators alone. Off, it takes every step over every piece as the
+    /// algorithm states it: the reference that the shortcuts are tested against.
+    bool shortcuts = true;
+};
+
 /// Parses formula text over the listed variables (first listed name wins). Never fails:
 /// unreadable pieces become NodeError nodes (see hasError). The text ends at its first NUL,
 /// if it holds one. Every node made carries varCount = list.size().
-ExprTree parseExpression(std::string_view text, std::span<const Variable* const> list);
+ExprTree parseExpression(std::string_view text, std::span<const Variable* const> list, ParseOptions options = {});
+
+/// Length of the function name (sin, atg, arcsin, ...) that starts at position p of text, or 0.
+std::size_t functionNameLength(std::string_view text, std::size_t p);
 
 } // namespace drovan

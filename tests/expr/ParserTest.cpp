@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <span>
 #include <string>
 
@@ -67,6 +68,7 @@ protected:
             ASSERT_TRUE(tree) << c.text;
             EXPECT_EQ(shape(*tree), c.shape) << "text \"" << c.text << '"';
             EXPECT_TRUE(wellFormed(*tree, 5)) << c.text;
+            EXPECT_TRUE(treesEqual(*tree, *parseExpression(c.text, cells.all, {.shortcuts = false}))) << c.text;
         }
     }
 
@@ -264,6 +266,76 @@ TEST(ParseWithShortList, FirstListedNameWins) {
     EXPECT_EQ(shape(*parseExpression("uvu", longFirst)), "Mul(uv,u)");
     // A whole text that is a name is that variable, whatever comes first in the list.
     EXPECT_EQ(shape(*parseExpression("uv", shortFirst)), "uv");
+}
+
+// The parser skips steps it knows would change nothing, keeps the matches of long groups
+// for the pieces it cuts, and splits chains of products from their operators alone. Each
+// shortcut must give the tree that taking every step over every piece gives.
+class ParserShortcuts : public ::testing::Test {
+protected:
+    void expectAgreement(const std::string& text, std::span<const Variable* const> list) {
+        const ExprTree fast = parseExpression(text, list);
+        const ExprTree plain = parseExpression(text, list, {.shortcuts = false});
+        if (!treesEqual(*fast, *plain)) {
+            ++m_disagreements;
+            ADD_FAILURE() << "text \"" << text.substr(0, 200) << "\"\n  with shortcuts: " << shape(*fast).substr(0, 300)
+                          << "\n  without:        " << shape(*plain).substr(0, 300);
+        }
+    }
+
+    std::string randomText(std::mt19937& random, std::size_t pieces) {
+        // Names of one letter (the product chains), groups, calls, prefix minus signs, spaces
+        // that join letters into names once removed, and long groups (whose matches are kept).
+        static constexpr std::string_view parts[] = {"x", "y", "t", "a", "r", "2", "0.5", ".", "(", ")", "(", ")", "+",
+                                                     "-", "-", "*", "/", "^", "#", "E", ",", " ", "sin", "atg", "ln",
+                                                     "pi", "p", "i", "s", "Error", "((x))", "(x+y)", "xxxxxxxx"};
+        std::uniform_int_distribution<std::size_t> part(0, std::size(parts) - 1);
+        std::string text;
+        for (std::size_t i = 0; i < pieces; ++i) text += parts[part(random)];
+        return text;
+    }
+
+    int m_disagreements = 0;
+    Cells cells;
+};
+
+TEST_F(ParserShortcuts, AgreeWithThePlainParseOnRandomTexts) {
+    long double u = 0, v = 0;
+    const Variable vu{"u", &u}, vuv{"uv", &v}, vv{"v", &v};
+    const Variable* onlyT[] = {&cells.vt};
+    const Variable* longNames[] = {&vuv, &vu, &vv, &cells.vx};
+    const std::span<const Variable* const> lists[] = {cells.all, onlyT, longNames};
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 6000 && m_disagreements < 5; ++round) {
+        const std::size_t pieces = round % 10 == 0 ? 60 + round % 400 : 1 + round % 30;
+        std::string text = randomText(random, pieces);
+        if (round % 3 == 2) text += " u v uvu";
+        expectAgreement(text, lists[round % 3]);
+    }
+}
+
+// Chains and nestings long enough for every shortcut: groups beyond the length whose match
+// is kept, chains of hundreds of products and sums, and nestings near the depth limit.
+TEST_F(ParserShortcuts, AgreeWithThePlainParseOnLongChains) {
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string s;
+        for (int i = 0; i < times; ++i) s += piece;
+        return s;
+    };
+    const std::string texts[] = {
+        repeated("x", 600),
+        repeated("x*y^-t/", 150) + "x",
+        repeated("(x)(y)", 200),
+        repeated("x+", 300) + repeated("y-", 300) + "t",
+        repeated("x^(", 300) + "y" + repeated(")", 300),
+        repeated("-(", 300) + "x*y" + repeated(")", 300),
+        repeated("sin(", 200) + "x y" + repeated(")", 200),
+        repeated("(", 100) + repeated("xy+", 40) + repeated(")", 100) + "*" + repeated("(t-x)", 40),
+        "sin " + repeated("(x+y)*", 60) + "cos(" + repeated("t/", 80) + "a)",
+        repeated("(xxxxxxxxxx+y)E2#", 30) + "pi",
+        repeated("p i", 50) + repeated("s in x", 40),
+    };
+    for (const std::string& text : texts) expectAgreement(text, cells.all);
 }
 
 TEST_F(ParseTest, TextEndsAtItsTerminator) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <random>
 
 namespace drovan {
 namespace {
@@ -295,6 +296,134 @@ TEST_F(PrinterTest, ExponentFormConstantsAsOperands) {
         const std::string text = printExpression(*tree);
         EXPECT_EQ(text, sc.expected);
         expectReadsBack(*tree, text);
+    }
+}
+
+// Texts whose reading used to give another tree, so that saving and opening a file changed
+// them again and again: the reader needs the parentheses the printer now adds.
+TEST_F(PrinterTest, PrintedFormulasReadBackToTheSameTree) {
+    const char* const formulas[] = {
+        "exp(x*y/2*(cos x))",   // the call's argument is cut before cos: (x*y)/2
+        "exp((x*y/2)*(cos x))", // x*(y/2)
+        "(((x*y/t)/a)/r)/x",    // took four saves to settle
+    };
+    for (const char* formula : formulas) {
+        SCOPED_TRACE(formula);
+        const ExprTree tree = parse(formula);
+        const std::string text = printExpression(*tree);
+        const ExprTree back = parse(text);
+        EXPECT_TRUE(treesEqual(*back, *tree)) << text;
+        EXPECT_EQ(printExpression(*back), text);
+    }
+    EXPECT_EQ(printExpression(*parse("exp((x*y/2)*(cos x))")), "exp((x*y/2)*(cos x))");
+    EXPECT_EQ(printExpression(*parse("(((x*y/t)/a)/r)/x")), "(((x*y/t)/a)/r)/x");
+}
+
+bool holdsNegativeConstant(const ExprNode& tree) {
+    if (tree.type == NodeConst && tree.value < 0) return true;
+    return (tree.left && holdsNegativeConstant(*tree.left)) || (tree.right && holdsNegativeConstant(*tree.right));
+}
+
+ExprTree negativeConstant(long double v) {
+    auto node = std::make_unique<ExprNode>(NodeConst);
+    node->value = v;
+    return node;
+}
+
+// Trees the reader would regroup, or whose call it would cut short (a function name takes
+// the text up to the last ")" before the next name): the printed text must read back to the
+// same tree, and so to the same value.
+TEST_F(PrinterTest, ParenthesesTheReaderNeeds) {
+    const ShapeCase cases[] = {
+        {"(x*y)/t", [](const PrinterTest& f) { return binary(NodeDiv, binary(NodeMul, f.x(), f.y()), f.t()); }},
+        {"x*(y*t)", [](const PrinterTest& f) { return binary(NodeMul, f.x(), binary(NodeMul, f.y(), f.t())); }},
+        {"x+(y+t)", [](const PrinterTest& f) { return binary(NodeAdd, f.x(), binary(NodeAdd, f.y(), f.t())); }},
+        {"(x+(y+t))-a",
+         [](const PrinterTest& f) { return binary(NodeSub, binary(NodeAdd, f.x(), binary(NodeAdd, f.y(), f.t())), f.a()); }},
+        {"x , (y , t)", [](const PrinterTest& f) { return binary(NodeList, f.x(), binary(NodeList, f.y(), f.t())); }},
+        {"x*(-2)", [](const PrinterTest& f) { return binary(NodeMul, f.x(), negativeConstant(-2)); }},
+        {"(-2)^x", [](const PrinterTest& f) { return binary(NodePow, negativeConstant(-2), f.x()); }},
+        {"x^(-0.5)", [](const PrinterTest& f) { return binary(NodePow, f.x(), negativeConstant(-0.5L)); }},
+        {"sin(x*((y+(cos x))))",
+         [](const PrinterTest& f) {
+             return unary(NodeSin, binary(NodeMul, f.x(), binary(NodeAdd, f.y(), unary(NodeCos, f.x()))));
+         }},
+        {"exp((x*y/2)*(cos x))",
+         [](const PrinterTest& f) {
+             return unary(NodeExp, binary(NodeMul, binary(NodeMul, f.x(), binary(NodeDiv, f.y(), c(2))),
+                                          unary(NodeCos, f.x())));
+         }},
+        {"exp sin((x*(cos y)))",
+         [](const PrinterTest& f) { return unary(NodeExp, unary(NodeSin, binary(NodeMul, f.x(), unary(NodeCos, f.y())))); }},
+        {"sin -((x+(cos y)))",
+         [](const PrinterTest& f) { return unary(NodeSin, unary(NodeNeg, binary(NodeAdd, f.x(), unary(NodeCos, f.y())))); }},
+        {"cos((-2*(cos x)))",
+         [](const PrinterTest& f) { return unary(NodeCos, unary(NodeNeg, binary(NodeMul, c(2), unary(NodeCos, f.x())))); }},
+        // Reads whole as it is: a call inside the argument after a leading operand.
+        {"sin(x*(cos x))", [](const PrinterTest& f) { return unary(NodeSin, binary(NodeMul, f.x(), unary(NodeCos, f.x()))); }},
+    };
+    for (const ShapeCase& sc : cases) {
+        const ExprTree tree = sc.build(*this);
+        const std::string text = printExpression(*tree);
+        EXPECT_EQ(text, sc.expected);
+        SCOPED_TRACE(text);
+        // A negative constant comes back as a minus over its magnitude.
+        if (!holdsNegativeConstant(*tree)) {
+            EXPECT_TRUE(treesEqual(*parse(text), *tree));
+        }
+        expectReadsBack(*tree, text);
+    }
+}
+
+// Random trees over every operator and function, with small constants and without the runs
+// of sums and differences that the reader regroups by design (x+y-t reads as x+(y-t), and
+// inside a call so may x+(y-t)-u): each printed text reads back to the very tree printed.
+class RandomTrees {
+public:
+    RandomTrees(const PrinterTest& fixture, unsigned seed) : m_fixture(fixture), m_random(seed) {}
+
+    ExprTree make(int depth) {
+        const int pick = below(100);
+        if (depth == 0 || pick < 20) {
+            switch (below(5)) {
+            case 0: return m_fixture.x();
+            case 1: return m_fixture.y();
+            case 2: return m_fixture.t();
+            case 3: return c(0.5L);
+            default: return c(below(3) + 1);
+            }
+        }
+        if (pick < 65) {
+            static constexpr NodeType binaries[] = {NodeAdd, NodeSub, NodeMul, NodeDiv, NodePow, NodeRoot, NodeExp10};
+            const NodeType type = binaries[below(7)];
+            ExprTree left = make(depth - 1);
+            ExprTree right = make(depth - 1);
+            if (type == NodeSub && left->type == NodeAdd) left = unary(NodeAbs, std::move(left));
+            if (type == NodeAdd && right->type == NodeSub) right = unary(NodeAbs, std::move(right));
+            return binary(type, std::move(left), std::move(right));
+        }
+        static constexpr NodeType unaries[] = {NodeNeg, NodeSin, NodeCos, NodeExp, NodeSqrt, NodeAbs, NodeAtan, NodeLog};
+        return unary(unaries[below(8)], make(depth - 1));
+    }
+
+private:
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    const PrinterTest& m_fixture;
+    std::mt19937 m_random;
+};
+
+TEST_F(PrinterTest, RandomTreesReadBackToThemselves) {
+    RandomTrees trees(*this, 20261222);
+    int failures = 0;
+    for (int i = 0; i < 4000 && failures < 5; ++i) {
+        const ExprTree tree = trees.make(i < 3000 ? 4 : 6);
+        const std::string text = printExpression(*tree);
+        const ExprTree back = parse(text);
+        if (!treesEqual(*back, *tree) || printExpression(*back) != text) {
+            ++failures;
+            ADD_FAILURE() << text << " reads back as " << printExpression(*back);
+        }
     }
 }
 

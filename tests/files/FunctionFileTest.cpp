@@ -679,9 +679,9 @@ TEST(FunctionFileWrite, LongCurvesAreSplitIntoJoiningCurves) {
 }
 
 // Files kept next to the fuzzer: its seeds, written by this program, and inputs it once
-// found harmful. Each reads without harm, and saving and opening a file that reads settles
-// by the second save (the first may still reshape a product: a*(b/c) prints as a*b/c, which
-// reads back as (a*b)/c).
+// found harmful. Each reads without harm, and saving and opening a file that reads settles at
+// the first save: what the printer writes reads back to the trees it printed (the file's own
+// text may be written otherwise once, as exp(x*y/2*(cos x)), which reads as (x*y)/2).
 TEST(FunctionFileRead, KeptFilesReadWithoutHarm) {
     VariableCells cells;
     int seeds = 0;
@@ -703,9 +703,7 @@ TEST(FunctionFileRead, KeptFilesReadWithoutHarm) {
             ASSERT_TRUE(again);
             const auto second = writeFunctionFile(viewOf(*again), again->functions, cells);
             ASSERT_TRUE(second);
-            const auto third = readFunctionFile(*second, cells);
-            ASSERT_TRUE(third);
-            EXPECT_TRUE(writeFunctionFile(viewOf(*third), third->functions, cells) == second);
+            EXPECT_TRUE(second == first);
         }
     }
     EXPECT_GE(seeds, 3);

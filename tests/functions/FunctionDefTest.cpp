@@ -80,6 +80,102 @@ TEST(FunctionDef, CopyIsDeep) {
     EXPECT_EQ(copy.curves.count(), 1);
 }
 
+// Every field away from its default, so that a field the copy forgets shows.
+FunctionDef everyFieldSet(const VariableCells& cells) {
+    FunctionDef f;
+    f.name = "every field";
+    f.nature = DiffEqOrder1;
+    f.kind = 2;
+    compileExpression(f, "y , -x*t", cells);
+    auto curve = std::make_unique<CurveRecord>();
+    curve->appendPoint(1, 2, 3);
+    curve->appendPoint(-4, UndefinedValue, 0.5L);
+    f.curves.append(std::move(curve));
+    f.curves.append(std::make_unique<CurveRecord>());
+    f.step = 0.25L;
+    f.intervalFrom = -1.5L;
+    f.intervalTo = 7;
+    f.pen = Pen{{10, 20, 30}, 3};
+    f.traced = 1;
+    f.visible = 0;
+    f.recomputeOnZoom = 0;
+    f.continueAtSingularities = 0;
+    f.stopOnRightButton = 0;
+    f.stopNearStart = 0;
+    f.stopNearDrawn = 1;
+    return f;
+}
+
+void expectSameFields(const FunctionDef& copy, const FunctionDef& f) {
+    EXPECT_EQ(copy.name, f.name);
+    for (auto tree : {&FunctionDef::expression, &FunctionDef::derivative1, &FunctionDef::derivative2}) {
+        ASSERT_TRUE(copy.*tree);
+        EXPECT_NE((copy.*tree).get(), (f.*tree).get()); // a tree of its own
+        EXPECT_TRUE(treesEqual(*(copy.*tree), *(f.*tree))) << printExpression(*(copy.*tree));
+    }
+    ASSERT_EQ(copy.curves.count(), f.curves.count());
+    for (int i = 0; i < f.curves.count(); ++i) {
+        EXPECT_NE(&copy.curves[i], &f.curves[i]);
+        ASSERT_EQ(copy.curves[i].size(), f.curves[i].size());
+        auto point = copy.curves[i].begin();
+        for (const CurvePoint& p : f.curves[i]) {
+            EXPECT_TRUE(point->x == p.x && point->y == p.y && point->param == p.param);
+            ++point;
+        }
+    }
+    EXPECT_EQ(copy.step, f.step);
+    EXPECT_EQ(copy.intervalFrom, f.intervalFrom);
+    EXPECT_EQ(copy.intervalTo, f.intervalTo);
+    EXPECT_EQ(copy.pen, f.pen);
+    EXPECT_EQ(copy.traced, f.traced);
+    EXPECT_EQ(copy.visible, f.visible);
+    EXPECT_EQ(copy.nature, f.nature);
+    EXPECT_EQ(copy.recomputeOnZoom, f.recomputeOnZoom);
+    EXPECT_EQ(copy.continueAtSingularities, f.continueAtSingularities);
+    EXPECT_EQ(copy.stopOnRightButton, f.stopOnRightButton);
+    EXPECT_EQ(copy.stopNearStart, f.stopNearStart);
+    EXPECT_EQ(copy.stopNearDrawn, f.stopNearDrawn);
+    EXPECT_EQ(copy.kind, f.kind);
+}
+
+TEST(FunctionDef, CopiesKeepEveryField) {
+    VariableCells cells;
+    const FunctionDef f = everyFieldSet(cells);
+    // The fixture must differ from a fresh record in every field it sets.
+    const FunctionDef fresh;
+    ASSERT_FALSE(treesEqual(*f.expression, *fresh.expression));
+    ASSERT_FALSE(treesEqual(*f.derivative1, *fresh.derivative1));
+    ASSERT_FALSE(treesEqual(*f.derivative2, *fresh.derivative2));
+    ASSERT_TRUE(f.step != fresh.step && f.intervalFrom != fresh.intervalFrom && f.intervalTo != fresh.intervalTo);
+    ASSERT_TRUE(f.traced != fresh.traced && f.visible != fresh.visible && f.nature != fresh.nature &&
+                f.recomputeOnZoom != fresh.recomputeOnZoom &&
+                f.continueAtSingularities != fresh.continueAtSingularities &&
+                f.stopOnRightButton != fresh.stopOnRightButton && f.stopNearStart != fresh.stopNearStart &&
+                f.stopNearDrawn != fresh.stopNearDrawn && f.kind != fresh.kind && !(f.pen == fresh.pen));
+
+    const FunctionDef constructed(f);
+    expectSameFields(constructed, f);
+
+    FunctionDef assigned = makeTemplate();
+    assigned.curves.append(std::make_unique<CurveRecord>());
+    assigned = f;
+    expectSameFields(assigned, f);
+
+    FunctionDef& self = assigned;
+    assigned = self;
+    expectSameFields(assigned, f);
+
+    // The copy owns what it holds: changing the original leaves it as it was.
+    FunctionDef original = everyFieldSet(cells);
+    const FunctionDef copy = original;
+    original.curves[0].appendPoint(9, 9, 9);
+    original.curves.append(std::make_unique<CurveRecord>());
+    original.pen.colour.red = 99;
+    expectSameFields(copy, f);
+    compileExpression(original, "x", cells); // a new formula, and its curves released
+    expectSameFields(copy, f);
+}
+
 struct CompileCase {
     std::uint8_t nature;
     CurveKind kind;

@@ -6,6 +6,10 @@
 #include "Approx.h"
 #include "window/WindowFixture.h"
 
+#include <cmath>
+#include <optional>
+#include <random>
+
 namespace drovan {
 namespace {
 
@@ -121,6 +125,76 @@ TEST_F(Trace, NearestPointTiesKeepTheFirst) {
     ASSERT_TRUE(findNearestPoint(window, 0, 0.25L, nearest));
     EXPECT_EQ(nearest.function, &first);
     EXPECT_EQ(nearest.param, 6);
+}
+
+// The search screens points by products with the reciprocals of the amplitudes before it
+// takes the exact quotients. With amplitudes whose reciprocals are rounded (3, 0.7), a
+// screen without margin could drop the exactly nearest of two points whose distances differ
+// in the last bits; the choice must be the one an exact scan makes, ties to the first point.
+TEST_F(Trace, NearestPointIsTheOneAnExactScanFinds) {
+    std::mt19937 random(20261222);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    // Coordinates on a grid of tenths, so that ties are common, and clusters of points a few
+    // units in the last place apart, where only the exact quotients tell them apart.
+    const auto coordinate = [&] { return (below(101) - 50) / 10.0L; };
+    const auto nudged = [&](long double v) {
+        for (int steps = below(4); steps > 0; --steps) v = std::nextafter(v, 100.0L);
+        return v;
+    };
+    const long double amplitudes[][2] = {{3, 0.7L}, {0.7L, 3}, {3, 3}, {0.003L, 7e5L}};
+    FunctionDef* functions[] = {&addFunction("one", LevelCurve), &addFunction("two", DiffEqOrder1),
+                                &addFunction("three", LevelGradient)};
+    int compared = 0;
+    for (const auto& amplitude : amplitudes) {
+        window.view.amplitudeX = amplitude[0];
+        window.view.amplitudeY = amplitude[1];
+        for (int picture = 0; picture < 20; ++picture) {
+            for (FunctionDef* f : functions) {
+                clearCurves(f->curves);
+                for (int c = below(4); c > 0; --c) {
+                    auto curve = std::make_unique<CurveRecord>();
+                    for (int n = below(40); n > 0; --n) {
+                        const long double x = coordinate() * amplitude[0], y = coordinate() * amplitude[1];
+                        curve->appendPoint(x, y, compared + n);
+                        if (below(3) == 0) curve->appendPoint(nudged(x), nudged(y), -n);
+                    }
+                    f->curves.append(std::move(curve));
+                }
+            }
+            for (int query = 0; query < 20; ++query) {
+                const long double x = nudged(coordinate() * amplitude[0]), y = coordinate() * amplitude[1];
+                // The exact scan: every point, the exact normalised distance, the first of the nearest.
+                // Points are read by value from the packed store: the best one is copied.
+                std::optional<CurvePoint> best;
+                const FunctionDef* bestFunction = nullptr;
+                int bestCurve = -1;
+                long double bestDistance = 0;
+                for (const FunctionDef* f : functions)
+                    for (int c = 0; c < f->curves.count(); ++c)
+                        for (const CurvePoint p : f->curves[c]) {
+                            const long double ex = (p.x - x) / amplitude[0], ey = (p.y - y) / amplitude[1];
+                            const long double distance = ex * ex + ey * ey;
+                            if (!best || distance < bestDistance) {
+                                best = p;
+                                bestFunction = f;
+                                bestCurve = c;
+                                bestDistance = distance;
+                            }
+                        }
+                NearestPoint nearest{};
+                const bool found = findNearestPoint(window, x, y, nearest);
+                ASSERT_EQ(found, best.has_value());
+                if (!found) continue;
+                ++compared;
+                EXPECT_EQ(nearest.function, bestFunction);
+                EXPECT_EQ(nearest.curveIndex, bestCurve);
+                EXPECT_TRUE(nearest.x == best->x && nearest.y == best->y && nearest.param == best->param)
+                    << "amplitudes " << amplitude[0] << ", " << amplitude[1] << ": query " << testing::showValue(x)
+                    << ", " << testing::showValue(y);
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 TEST_F(Trace, NoStoredPointRemovesTheMarker) {
