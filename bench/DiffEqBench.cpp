@@ -77,6 +77,11 @@ void startPendulum(Window& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i) w.trace(f, 0, 0.2L + 0.22L * i);
 }
 
+// One closed orbit of the pendulum, from (0, 1.5), traced StartPoints times.
+void startPendulumOrbit(Window& w, FunctionDef& f) {
+    for (int i = 0; i < StartPoints; ++i) w.trace(f, 0, 1.5L);
+}
+
 template <void (*Start)(Window&, FunctionDef&)>
 void traceCurves(benchmark::State& state, CurveKind kind, std::string_view text) {
     Window w;
@@ -125,12 +130,14 @@ void traceCircles(benchmark::State& state) { traceCurves<startCircles>(state, 0,
 void evaluateCircles(benchmark::State& state) { evaluateAlong<startCircles>(state, 0, "-x/y"); }
 void tracePendulum(benchmark::State& state) { traceCurves<startPendulum>(state, 2, "y,-sin(x)"); }
 void evaluatePendulum(benchmark::State& state) { evaluateAlong<startPendulum>(state, 2, "y,-sin(x)"); }
+void tracePendulumOrbit(benchmark::State& state) { traceCurves<startPendulumOrbit>(state, 2, "y,-sin(x)"); }
 BENCHMARK(traceSinXY)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateSinXY)->Unit(benchmark::kMillisecond);
 BENCHMARK(traceCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(tracePendulum)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluatePendulum)->Unit(benchmark::kMillisecond);
+BENCHMARK(tracePendulumOrbit)->Unit(benchmark::kMillisecond);
 
 // y' = y from (0, 1) against e^x at x = 3.9, interpolated between the stored points on
 // either side. The y axis must reach e^3.9 = 49.4: Ay = 64 with Ax = 4, and both 64.

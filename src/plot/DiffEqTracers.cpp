@@ -16,6 +16,7 @@ namespace {
 // step: the double 6.28 widened, not 2π; every stored point depends on it bit for bit.
 constexpr long double TurningConstant = 6.28;
 constexpr int BisectionSteps = 10;
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
 inline long double square(long double v) { return v * v; }
 
@@ -253,22 +254,42 @@ BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& tracing) {
 
 // dx/dτ = P(x, y), dy/dτ = Q(x, y): steps of normalised length s₀ along the field, shortened
 // by k where the direction turns fast.
+//
+// The rule for k only looks back: it sizes a step by the turn of the step before, and the
+// first step of a branch, with nothing to look back on, is a whole step. Around an orbit
+// smaller than the step that first step lands far outside it, and the curve never comes
+// back near its start. So the field at the end of each step is looked at before the point
+// is kept (it is the field the next step needs anyway): when it turned by more than
+// `turnLimit` against the field the step followed, the step is taken again from the same
+// point, shorter. Curves whose field never turns that fast within one step are untouched.
 class SystemEquation {
 public:
     SystemEquation(TraceContext& context, const FunctionDef& function)
         : m_p(function.expression.item(1)), m_q(function.expression.item(2)), m_x(context.cells.cellX),
-          m_y(context.cells.cellY), m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY),
-          m_dx(context.state.startDirectionX), m_dy(context.state.startDirectionY), m_s0(function.step),
+          m_y(context.cells.cellY), m_view(context.view), m_ax(context.view.amplitudeX),
+          m_ay(context.view.amplitudeY), m_dx(context.state.startDirectionX),
+          m_dy(context.state.startDirectionY), m_s0(function.step),
+          m_turnLimit(std::min(2 * TurningConstant * function.step, MaxTurnLimit)),
+          m_tanLimit2(square(std::tan(m_turnLimit))), m_minK(std::ldexp(function.step, -40)),
           m_goOn(function.continueAtSingularities == 1) {}
 
     BranchEnd runBranch(PointTracing& tracing);
 
 private:
+    // The largest turn of the field accepted within one step: twice the turn at which the
+    // rule for k halves a whole step, and never more than about 29°.
+    static constexpr long double MaxTurnLimit = 0.5;
+
     const CompiledExpression& m_p;
     const CompiledExpression& m_q;
     long double& m_x;
     long double& m_y;
+    const PlotView& m_view;
     const long double m_ax, m_ay, m_dx, m_dy, m_s0;
+    const long double m_turnLimit;
+    const long double m_tanLimit2;
+    // A retaken step is never shortened below this k; it is then kept as it is.
+    const long double m_minK;
     const bool m_goOn;
 };
 
@@ -297,9 +318,16 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
     // The step vector of the previous step, repeated across an undefined point.
     long double vx = ux;
     long double vy = uy;
+    // The field at the current point, evaluated when the point was reached.
+    long double pc = pp;
+    long double qc = qp;
+    // Steps are retaken only until the branch is first farther than s₀ / 2 from its start.
+    bool retake = true;
+    // The turn of the field since the near-start test was suspended.
+    long double turned = 0;
     for (;;) {
-        long double pc = evaluate(m_p);
-        long double qc = evaluate(m_q);
+        long double pn;
+        long double qn;
         if (pc == UndefinedValue || qc == UndefinedValue) {
             if (!m_goOn || pp == UndefinedValue || qp == UndefinedValue) return BranchEnd::Branch;
             m_x = m_x + vx;
@@ -308,6 +336,8 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
             ux = vx;
             uy = vy;
             arc = arc + std::sqrt(vx * vx + vy * vy);
+            pn = evaluate(m_p);
+            qn = evaluate(m_q);
         } else {
             if (pp == UndefinedValue || qp == UndefinedValue) {
                 pp = pc;
@@ -337,17 +367,62 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
             else
                 k = 1;
             if (k < m_s0) k = m_s0;
-            // The equal-step Adams–Bashforth form 1.5 v − 0.5 u, scaled by k.
-            m_x = m_x + k * (vx + (vx - ux) / 2);
-            m_y = m_y + k * (vy + (vy - uy) / 2);
+            const long double fromX = m_x;
+            const long double fromY = m_y;
+            for (;;) {
+                // The equal-step Adams–Bashforth form 1.5 v − 0.5 u, scaled by k.
+                m_x = fromX + k * (vx + (vx - ux) / 2);
+                m_y = fromY + k * (vy + (vy - uy) / 2);
+                pn = evaluate(m_p);
+                qn = evaluate(m_q);
+                if (!retake || pn == UndefinedValue || qn == UndefinedValue) break;
+                // The turn from the followed field v to the field met, oriented alike, in the
+                // normalised metric.
+                const long double ex = dir * pn / m_ax;
+                const long double ey = dir * qn / m_ay;
+                const long double dot = ex * (vx / m_ax) + ey * (vy / m_ay);
+                const long double cross = (vx / m_ax) * ey - (vy / m_ay) * ex;
+                if (dot > 0 && cross * cross <= m_tanLimit2 * dot * dot) break;
+                // A field that still turns that fast over the shortest step reverses or
+                // breaks there rather than circling: the step is kept, and the branch goes on
+                // by the rule for k alone.
+                if (k <= m_minK) {
+                    retake = false;
+                    break;
+                }
+                // Still inside the start point's neighbourhood, the orbit may be smaller than
+                // it: the curve cannot come back near its start before its direction has
+                // gone once round.
+                if (tracing.nearStartArmed) {
+                    tracing.nearStartArmed = false;
+                    turned = 0;
+                }
+                k = std::max(m_minK, k * (m_turnLimit / 2) / std::atan2(std::fabs(cross), dot));
+            }
             arc = arc + k * std::sqrt(vx * vx + vy * vy);
             pp = pc;
             qp = qc;
             ux = vx;
             uy = vy;
             thetaP = theta;
+            if (!tracing.nearStartArmed && pn != UndefinedValue && qn != UndefinedValue) {
+                const long double ex = dir * pn / m_ax;
+                const long double ey = dir * qn / m_ay;
+                const long double cross = (vx / m_ax) * ey - (vy / m_ay) * ex;
+                turned += std::atan2(cross, ex * (vx / m_ax) + ey * (vy / m_ay));
+            }
         }
+        if (retake && !nearStartPoint(m_view, tracing.x0(), tracing.y0(), m_x, m_y, m_s0)) retake = false;
+        // Armed again once round, or once clear of the start point: 2 s₀ away, so that an
+        // orbit just wider than s₀ / 2 that grazes the edge of that neighbourhood half-way
+        // round does not end there.
+        if (!tracing.nearStartArmed &&
+            (std::fabs(turned) >= 2 * Pi ||
+             !nearStartPoint(m_view, tracing.x0(), tracing.y0(), m_x, m_y, 4 * m_s0)))
+            tracing.nearStartArmed = true;
         if (!tracing.afterStep(arc)) return BranchEnd::Branch;
+        pc = pn;
+        qc = qn;
     }
 }
 

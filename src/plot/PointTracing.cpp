@@ -51,6 +51,7 @@ void PointTracing::startBranch() {
     m_context.cells.cellX = m_x0;
     m_context.cells.cellY = m_y0;
     d = 0;
+    nearStartArmed = true;
     m_branchStartSize = m_curve->size();
     m_surface.moveTo(m_context.view.screenX(m_x0), m_context.view.screenY(m_y0));
 }

@@ -55,6 +55,10 @@ class PointTracing {
     /// The family countdown: the normalised distance the curve can still travel before it
     /// could reach a family curve; 0 at the start of each branch.
     long double d = 0;
+    /// Whether a point back near the start point ends the tracing (`stopNearStart`); set at
+    /// the start of each branch. A tracer clears it while its branch cannot yet have left
+    /// the start point's neighbourhood, such as an orbit smaller than the step.
+    bool nearStartArmed = true;
 
     TraceContext& context() { return m_context; }
     FunctionDef& function() { return m_function; }
@@ -79,7 +83,8 @@ class PointTracing {
     /// behind then).
     bool begin();
 
-    /// Puts the start point in (cellX, cellY), sets d = 0 and moves the pen to the start point.
+    /// Puts the start point in (cellX, cellY), sets d = 0, arms the near-start test and moves
+    /// the pen to the start point.
     void startBranch();
 
     /// The default beep.
@@ -176,7 +181,8 @@ inline bool PointTracing::afterStep(long double arc) {
             if (d == 0) return false;
         }
     }
-    if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
+    if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartArmed &&
+        nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
         branch = 2;
         return false;
     }

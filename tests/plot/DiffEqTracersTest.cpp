@@ -354,6 +354,12 @@ TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit)
         {1, "sin(x*y)", 0.5L, 0.5L, 224, 0x6b2d86fba6a608b3ull},
         {2, "-y,x", 1, 0, 258, 0x642710d6d69f4617ull},
         {2, "y,-sin(x)", 1, 0, 254, 0xf5f2f5ee6bab940cull},
+        // Recorded before the system tracer retook steps that overshoot an orbit smaller
+        // than the step: none of these turns that fast near its start. The last one spirals
+        // into its focus backwards until the branch holds its point limit.
+        {2, "y,-sin(x)", 0, 1.5L, 349, 0xe0e047849ffb7cbcull},
+        {2, "y,-sin(x)", 2, 0, 384, 0x378b33f760d52993ull},
+        {2, "y,y/5-x", 1, 0, 2000994, 0x015e872f52ca1af3ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
@@ -518,6 +524,74 @@ TEST_F(DiffEqTracerTest, ClosedOrbitOfTheSystemEndsNearItsStartWithoutAForwardBr
     EXPECT_LT(curve[curve.size() - 2].y, 0);
     EXPECT_GT(curve[curve.size() - 2].x, 0);
     EXPECT_TRUE(closeTo(-curve.head().param, 2 * Pi, 0.01L));
+}
+
+// Closed orbits around a centre, with their invariant: the pendulum's energy y²/2 + 1 − cos x
+// as the radius √(2E) of the circle it is for small swings, or the radius of x' = −y, y' = x.
+struct TightOrbit {
+    const char* field;
+    long double x0;
+    bool pendulum;
+};
+
+long double orbitRadius(const TightOrbit& c, long double x, long double y) {
+    // 1 − cos x written as 2 sin²(x/2), which keeps its digits for small x.
+    return c.pendulum ? std::hypot(y, 2 * std::sin(x / 2)) : std::hypot(x, y);
+}
+
+TEST_F(DiffEqTracerTest, OrbitsAroundACentreSmallerThanTheStepCloseAfterOneTurn) {
+    // The step is 0.04 world units: a whole first step used to land far outside these
+    // orbits, which then never came back near their start and spiralled out for millions
+    // of points.
+    const TightOrbit cases[] = {{"y,-sin(x)", 0.02L, true},  {"y,-sin(x)", 0.005L, true},
+                                {"y,-sin(x)", 0.1L, true},   {"y,-sin(x)", 1e-12L, true},
+                                {"-y,x", 0.01L, false},      {"-y,x", 0.3L, false}};
+    for (const TightOrbit& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " from " + showValue(c.x0));
+        FunctionDef& f = define(2, c.field);
+        const CurveRecord& curve = trace(f, c.x0, 0);
+        expectChainShape(curve, c.x0, 0);
+        EXPECT_LT(curve.size(), 2000u);
+        // The backward branch closed, so no forward branch was traced.
+        EXPECT_EQ(curve.last().param, 0);
+        EXPECT_LE(normalisedDistance(c.x0, 0, curve.head().x, curve.head().y), f.step / 2);
+        const long double r0 = orbitRadius(c, c.x0, 0);
+        // Where the orbit is hardly larger than s₀ / 2 the return is caught up to a sixth
+        // of a turn early.
+        EXPECT_GT(-curve.head().param, 0.8L * 2 * Pi * r0);
+        EXPECT_LT(-curve.head().param, 1.05L * 2 * Pi * r0);
+        long double minY = 0, maxY = 0;
+        for (const CurvePoint& p : curve) {
+            EXPECT_LT(std::fabs(orbitRadius(c, p.x, p.y) - r0), 0.01L * r0) << showValue(p.param);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        // Once round: both the top and the bottom of the orbit were reached.
+        EXPECT_GT(maxY, 0.99L * r0);
+        EXPECT_LT(minY, -0.99L * r0);
+    }
+}
+
+TEST_F(DiffEqTracerTest, WideSwingsOfThePendulumCloseWithTheirEnergy) {
+    // Near the saddle at (π, 0) the field is weak and turns fast within the first step: a
+    // whole first step from (3.1, 0) used to add 0.0008 to the energy, past the separatrix
+    // at 2, and the curve went over the top and out of the view on both sides.
+    for (const long double x0 : {3.0L, 3.1L}) {
+        SCOPED_TRACE(showValue(x0));
+        FunctionDef& f = define(2, "y,-sin(x)");
+        const CurveRecord& curve = trace(f, x0, 0);
+        expectChainShape(curve, x0, 0);
+        EXPECT_EQ(curve.last().param, 0);
+        EXPECT_LE(normalisedDistance(x0, 0, curve.head().x, curve.head().y), f.step / 2);
+        const long double e0 = 1 - std::cos(x0);
+        long double minX = 0;
+        for (const CurvePoint& p : curve) {
+            EXPECT_LT(std::fabs(p.y * p.y / 2 + 1 - std::cos(p.x) - e0), 0.001L) << showValue(p.param);
+            minX = std::min(minX, p.x);
+        }
+        EXPECT_LT(minX, -0.99L * x0);
+        EXPECT_GT(minX, -1.01L * x0);
+    }
 }
 
 TEST_F(DiffEqTracerTest, ABranchThatNeverEndsStopsAtThePointLimitAndTheOtherIsStillTraced) {
