@@ -6,12 +6,12 @@
 // points. Accuracy figures as counters: the
 // relative error of y' = y from (0, 1) at x = 3.9, and how far the orbit of x' = -y, y' = x
 // ends from its start.
-#include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
 #include "plot/DiffEqTracers.h"
 #include "plot/TracerFramework.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +55,8 @@ struct Window {
 
 std::size_t storedPoints(const FunctionDef& function) {
     std::size_t points = 0;
-    for (const auto& curve : function.curves) points += curve->size();
+    for (const auto& curve : function.curves)
+        points += curve->size();
     return points;
 }
 
@@ -63,23 +64,27 @@ constexpr int StartPoints = 16;
 
 // Curves across the whole view, from the left edge at 16 heights.
 void startSinXY(Window& w, FunctionDef& f) {
-    for (int i = 0; i < StartPoints; ++i) w.trace(f, -3.9L, -3.75L + 0.5L * i);
+    for (int i = 0; i < StartPoints; ++i)
+        w.trace(f, -3.9L, -3.75L + 0.5L * i);
 }
 
 // Circles of y' = -x/y from their tops, radius 0.2 to 3.5: each folds at both vertical
 // tangents and ends near its start after one turn.
 void startCircles(Window& w, FunctionDef& f) {
-    for (int i = 0; i < StartPoints; ++i) w.trace(f, 0, 0.2L + 0.22L * i);
+    for (int i = 0; i < StartPoints; ++i)
+        w.trace(f, 0, 0.2L + 0.22L * i);
 }
 
 // Closed orbits (each ends near its start) and rotations (each goes from edge to edge).
 void startPendulum(Window& w, FunctionDef& f) {
-    for (int i = 0; i < StartPoints; ++i) w.trace(f, 0, 0.2L + 0.22L * i);
+    for (int i = 0; i < StartPoints; ++i)
+        w.trace(f, 0, 0.2L + 0.22L * i);
 }
 
 // One closed orbit of the pendulum, from (0, 1.5), traced StartPoints times.
 void startPendulumOrbit(Window& w, FunctionDef& f) {
-    for (int i = 0; i < StartPoints; ++i) w.trace(f, 0, 1.5L);
+    for (int i = 0; i < StartPoints; ++i)
+        w.trace(f, 0, 1.5L);
 }
 
 template <void (*Start)(Window&, FunctionDef&)>
@@ -124,13 +129,27 @@ void evaluateAlong(benchmark::State& state, CurveKind kind, std::string_view tex
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
-void traceSinXY(benchmark::State& state) { traceCurves<startSinXY>(state, 0, "sin(x*y)"); }
-void evaluateSinXY(benchmark::State& state) { evaluateAlong<startSinXY>(state, 0, "sin(x*y)"); }
-void traceCircles(benchmark::State& state) { traceCurves<startCircles>(state, 0, "-x/y"); }
-void evaluateCircles(benchmark::State& state) { evaluateAlong<startCircles>(state, 0, "-x/y"); }
-void tracePendulum(benchmark::State& state) { traceCurves<startPendulum>(state, 2, "y,-sin(x)"); }
-void evaluatePendulum(benchmark::State& state) { evaluateAlong<startPendulum>(state, 2, "y,-sin(x)"); }
-void tracePendulumOrbit(benchmark::State& state) { traceCurves<startPendulumOrbit>(state, 2, "y,-sin(x)"); }
+void traceSinXY(benchmark::State& state) {
+    traceCurves<startSinXY>(state, 0, "sin(x*y)");
+}
+void evaluateSinXY(benchmark::State& state) {
+    evaluateAlong<startSinXY>(state, 0, "sin(x*y)");
+}
+void traceCircles(benchmark::State& state) {
+    traceCurves<startCircles>(state, 0, "-x/y");
+}
+void evaluateCircles(benchmark::State& state) {
+    evaluateAlong<startCircles>(state, 0, "-x/y");
+}
+void tracePendulum(benchmark::State& state) {
+    traceCurves<startPendulum>(state, 2, "y,-sin(x)");
+}
+void evaluatePendulum(benchmark::State& state) {
+    evaluateAlong<startPendulum>(state, 2, "y,-sin(x)");
+}
+void tracePendulumOrbit(benchmark::State& state) {
+    traceCurves<startPendulumOrbit>(state, 2, "y,-sin(x)");
+}
 BENCHMARK(traceSinXY)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateSinXY)->Unit(benchmark::kMillisecond);
 BENCHMARK(traceCircles)->Unit(benchmark::kMillisecond);
@@ -182,7 +201,8 @@ void orbitClosure(benchmark::State& state) {
         const CurveRecord& curve = f.curves[0];
         points = curve.size();
         gap = std::sqrt(normalisedSquare(w.window.view, curve.head().x - 1, curve.head().y));
-        for (const CurvePoint& p : curve) drift = std::fmax(drift, std::fabs(std::hypot(p.x, p.y) - 1) / 4);
+        for (const CurvePoint& p : curve)
+            drift = std::fmax(drift, std::fabs(std::hypot(p.x, p.y) - 1) / 4);
     }
     state.counters["gap"] = static_cast<double>(gap);
     state.counters["drift"] = static_cast<double>(drift);

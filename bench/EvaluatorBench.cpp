@@ -82,8 +82,12 @@ long double nativeHornerDerivative(long double x, long double) {
 
 constexpr int Points = 1024;
 
-long double sweepX(int i) { return -2.0L + (4.0L * i) / Points; }
-long double sweepY(int i) { return 0.5L + (i % 7) * 0.25L; }
+long double sweepX(int i) {
+    return -2.0L + (4.0L * i) / Points;
+}
+long double sweepY(int i) {
+    return 0.5L + (i % 7) * 0.25L;
+}
 
 struct Cells {
     long double x = 0, y = 0, r = 0, a = 0, t = 0;

@@ -5,13 +5,13 @@
 // evaluation rate of the trees one step evaluates (f and its two derivatives for a level
 // curve, the two derivatives for a gradient line) over the same points. Accuracy figures as
 // counters: how far the unit circle strays from radius 1 and how far it ends from its start.
-#include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
 #include "plot/GradientTracers.h"
 #include "plot/LevelCurveTracers.h"
 #include "plot/TracerFramework.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 

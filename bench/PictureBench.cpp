@@ -2,20 +2,20 @@
 // A picture of 1,000,000 stored points: redrawing it into a 1920 x 1080 back buffer, writing
 // and reading the function file that holds it, finding the nearest point under the mouse,
 // and the resident memory each stored point costs.
-#include "window/MouseTracking.h"
-#include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
+#include "window/MouseTracking.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -60,7 +60,8 @@ Picture& picture() {
 // adds curves starts from its last picture).
 void redrawPicture(benchmark::State& state) {
     Picture& p = picture();
-    for (auto _ : state) p.window.view.drawPicture(p.window.backBuffer, p.window.functions);
+    for (auto _ : state)
+        p.window.view.drawPicture(p.window.backBuffer, p.window.functions);
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(redrawPicture)->Unit(benchmark::kMillisecond);
@@ -70,11 +71,13 @@ void worldToPixel(benchmark::State& state) {
     Picture& p = picture();
     std::vector<CurvePoint> points;
     for (const auto& curve : p.window.functions[1].curves)
-        for (const CurvePoint& point : *curve) points.push_back(point);
+        for (const CurvePoint& point : *curve)
+            points.push_back(point);
     const PlotView& view = p.window.view;
     for (auto _ : state) {
         std::int64_t sum = 0;
-        for (const CurvePoint& point : points) sum += view.screenX(point.x) + view.screenY(point.y);
+        for (const CurvePoint& point : points)
+            sum += view.screenX(point.x) + view.screenY(point.y);
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -84,7 +87,8 @@ void writeFunctionFile(benchmark::State& state) {
     Picture& p = picture();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::optional<std::string> file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells);
+        std::optional<std::string> file =
+            writeFunctionFile(p.window.view, p.window.functions, p.window.cells);
         bytes = file ? file->size() : 0;
         benchmark::DoNotOptimize(bytes);
     }
@@ -100,7 +104,8 @@ void writeLargeFunctionFile(benchmark::State& state) {
     auto function = std::make_unique<FunctionDef>(makeFromTemplate("spirals", functions[0]));
     function->nature = LevelCurve;
     for (int copy = 0; copy < state.range(0) / Points; ++copy)
-        for (const auto& curve : p.window.functions[1].curves) function->curves.insertCopyAt(*curve, function->curves.count());
+        for (const auto& curve : p.window.functions[1].curves)
+            function->curves.insertCopyAt(*curve, function->curves.count());
     functions.append(std::move(function));
     for (auto _ : state) {
         std::optional<std::string> file = writeFunctionFile(p.window.view, functions, p.window.cells);
@@ -108,11 +113,16 @@ void writeLargeFunctionFile(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(writeLargeFunctionFile)->Arg(Points)->Arg(4 * Points)->Arg(10 * Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeLargeFunctionFile)
+    ->Arg(Points)
+    ->Arg(4 * Points)
+    ->Arg(10 * Points)
+    ->Unit(benchmark::kMillisecond);
 
 void readFunctionFile(benchmark::State& state) {
     Picture& p = picture();
-    const std::string file = writeFunctionFile(p.window.view, p.window.functions, p.window.cells).value_or("");
+    const std::string file =
+        writeFunctionFile(p.window.view, p.window.functions, p.window.cells).value_or("");
     for (auto _ : state) {
         std::optional<FunctionFileContents> contents = readFunctionFile(file, p.window.cells);
         benchmark::DoNotOptimize(contents);
@@ -129,8 +139,10 @@ void exportBitmap(benchmark::State& state) {
     const int right = p.window.clientWidth;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string file = encodeBitmap(p.window.backBuffer, p.window.clientWidth, p.window.clientHeight,
-                                              [&](int y) { window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, {128, 128, 128}); });
+        const std::string file =
+            encodeBitmap(p.window.backBuffer, p.window.clientWidth, p.window.clientHeight, [&](int y) {
+                window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, {128, 128, 128});
+            });
         bytes = file.size();
         benchmark::DoNotOptimize(bytes);
     }
@@ -141,7 +153,7 @@ BENCHMARK(exportBitmap)->Unit(benchmark::kMillisecond);
 /// The surface calls of a generic surface: one virtual call a pixel, as the export made them
 /// before it read rows.
 class PixelByPixel final : public DrawingSurface {
-public:
+  public:
     explicit PixelByPixel(DrawingSurface& inner) : m_inner(inner) {}
     int width() const override { return m_inner.width(); }
     int height() const override { return m_inner.height(); }
@@ -152,11 +164,13 @@ public:
     RasterOp rasterOp() const override { return m_inner.rasterOp(); }
     void moveTo(int x, int y) override { m_inner.moveTo(x, y); }
     void lineTo(int x, int y) override { m_inner.lineTo(x, y); }
-    void rectangle(int left, int top, int right, int bottom) override { m_inner.rectangle(left, top, right, bottom); }
+    void rectangle(int left, int top, int right, int bottom) override {
+        m_inner.rectangle(left, top, right, bottom);
+    }
     Rgb pixel(int x, int y) const override { return m_inner.pixel(x, y); }
     void setPixel(int x, int y, Rgb colour) override { m_inner.setPixel(x, y, colour); }
 
-private:
+  private:
     DrawingSurface& m_inner;
 };
 
@@ -167,8 +181,10 @@ void exportBitmapPixelByPixel(benchmark::State& state) {
     PixelByPixel window(p.host.windowSurface());
     const int right = p.window.clientWidth;
     for (auto _ : state) {
-        const std::string file = encodeBitmap(backBuffer, p.window.clientWidth, p.window.clientHeight,
-                                              [&](int y) { window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, {128, 128, 128}); });
+        const std::string file =
+            encodeBitmap(backBuffer, p.window.clientWidth, p.window.clientHeight, [&](int y) {
+                window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, {128, 128, 128});
+            });
         benchmark::DoNotOptimize(file.data());
     }
 }
@@ -214,7 +230,8 @@ void nearestPointPlainScan(benchmark::State& state) {
     Picture& p = picture();
     std::vector<CurvePoint> points;
     for (const auto& curve : p.window.functions[1].curves)
-        for (const CurvePoint& point : *curve) points.push_back(point);
+        for (const CurvePoint& point : *curve)
+            points.push_back(point);
     const PlotView& view = p.window.view;
     int i = 0;
     for (auto _ : state) {

@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 // Reports a right-button press at one chosen poll (0: never) and notes when it did.
 class PressAtPoll final : public UserServices {
-public:
+  public:
     long pressAt = 0;
     long polls = 0;
     Clock::time_point pressed{};
@@ -47,7 +47,7 @@ public:
         return true;
     }
 
-private:
+  private:
     CursorShape m_cursor = CursorShape::Arrow;
 };
 
@@ -78,7 +78,8 @@ struct Tracing {
         traceExplicit(context, function);
         returned = Clock::now();
         std::size_t points = 0;
-        for (const auto& curve : function.curves) points += curve->size();
+        for (const auto& curve : function.curves)
+            points += curve->size();
         return points;
     }
 };
@@ -104,10 +105,12 @@ void evaluationRate(benchmark::State& state, CurveKind kind, std::string_view te
     long double* cell = &tracing.cells.cellX;
     if (kind == 0) {
         for (const auto& curve : tracing.function.curves)
-            for (const CurvePoint& p : *curve) values.push_back(p.x);
+            for (const CurvePoint& p : *curve)
+                values.push_back(p.x);
     } else {
         cell = &tracing.cells.cellA;
-        for (std::size_t i = 0; i < count; ++i) values.push_back(static_cast<long double>(i) * FineStep);
+        for (std::size_t i = 0; i < count; ++i)
+            values.push_back(static_cast<long double>(i) * FineStep);
     }
     // The evaluators the tracers use.
     const CompiledExpression& expression = tracing.function.expression.evaluator();
@@ -123,15 +126,28 @@ void evaluationRate(benchmark::State& state, CurveKind kind, std::string_view te
         benchmark::DoNotOptimize(sum);
         evaluated += values.size();
     }
-    state.counters["points/s"] = benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
+    state.counters["points/s"] =
+        benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
 }
 
-void BM_TraceGraphOfX(benchmark::State& state) { tracerRate(state, 0, "(sin x)*x"); }
-void BM_EvaluateGraphOfX(benchmark::State& state) { evaluationRate(state, 0, "(sin x)*x", true); }
-void BM_EvaluateGraphOfXExpressionOnly(benchmark::State& state) { evaluationRate(state, 0, "(sin x)*x", false); }
-void BM_TracePolarOfA(benchmark::State& state) { tracerRate(state, 3, "cos(3*a)"); }
-void BM_EvaluatePolarOfA(benchmark::State& state) { evaluationRate(state, 3, "cos(3*a)", true); }
-void BM_EvaluatePolarOfAExpressionOnly(benchmark::State& state) { evaluationRate(state, 3, "cos(3*a)", false); }
+void BM_TraceGraphOfX(benchmark::State& state) {
+    tracerRate(state, 0, "(sin x)*x");
+}
+void BM_EvaluateGraphOfX(benchmark::State& state) {
+    evaluationRate(state, 0, "(sin x)*x", true);
+}
+void BM_EvaluateGraphOfXExpressionOnly(benchmark::State& state) {
+    evaluationRate(state, 0, "(sin x)*x", false);
+}
+void BM_TracePolarOfA(benchmark::State& state) {
+    tracerRate(state, 3, "cos(3*a)");
+}
+void BM_EvaluatePolarOfA(benchmark::State& state) {
+    evaluationRate(state, 3, "cos(3*a)", true);
+}
+void BM_EvaluatePolarOfAExpressionOnly(benchmark::State& state) {
+    evaluationRate(state, 3, "cos(3*a)", false);
+}
 
 // Time from the poll that reports a press, in the middle of a long piece, to the return of
 // the tracing.
@@ -141,7 +157,8 @@ void BM_RightButtonStopsAPiece(benchmark::State& state) {
     double totalNs = 0;
     for (auto _ : state) {
         tracing.run();
-        totalNs += std::chrono::duration<double, std::nano>(tracing.returned - tracing.services.pressed).count();
+        totalNs +=
+            std::chrono::duration<double, std::nano>(tracing.returned - tracing.services.pressed).count();
     }
     state.counters["stop_ns"] = totalNs / static_cast<double>(state.iterations());
 }
@@ -151,7 +168,8 @@ void BM_RightButtonStopsAPiece(benchmark::State& state) {
 void BM_RightButtonStopsACoarseScan(benchmark::State& state) {
     Tracing tracing(2, "t , 100", 0.01L, 0, 1e12L);
     tracing.services.pressAt = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(tracing.run());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tracing.run());
 }
 
 BENCHMARK(BM_TraceGraphOfX)->Unit(benchmark::kMillisecond);

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     sine.intervalFrom = -3;
     sine.intervalTo = 3;
     auto curve = std::make_unique<CurveRecord>();
-    for (int i = 0; i <= 6; ++i) curve->appendPoint(i - 3.0L, i % 2 ? 0.5L : UndefinedValue, i);
+    for (int i = 0; i <= 6; ++i)
+        curve->appendPoint(i - 3.0L, i % 2 ? 0.5L : UndefinedValue, i);
     sine.curves.append(std::move(curve));
     add(explicitOnes, cells, "circle", Function, 5, "1 , t");
     PlotView view;

@@ -24,10 +24,12 @@ inline ::testing::AssertionResult closeTo(long double actual, long double expect
         const long double scale = std::fmax(std::fabs(expected), std::fabs(actual));
         if (std::fabs(actual - expected) <= relative * scale) return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "actual " << showValue(actual) << ", expected " << showValue(expected);
+    return ::testing::AssertionFailure()
+           << "actual " << showValue(actual) << ", expected " << showValue(expected);
 }
 
 } // namespace drovan::testing
 
 #define EXPECT_CLOSE(actual, expected) EXPECT_TRUE(::drovan::testing::closeTo((actual), (expected)))
-#define EXPECT_CLOSE_TOL(actual, expected, tol) EXPECT_TRUE(::drovan::testing::closeTo((actual), (expected), (tol)))
+#define EXPECT_CLOSE_TOL(actual, expected, tol)                                                              \
+    EXPECT_TRUE(::drovan::testing::closeTo((actual), (expected), (tol)))

@@ -94,8 +94,10 @@ AxesDialogView::AxesDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
     layout->addWidget(scale);
     layout->addLayout(colours);
 
-    for (QScrollBar* bar : m_axesColour) connect(bar, &QScrollBar::valueChanged, this, &AxesDialogView::updatePreview);
-    for (QScrollBar* bar : m_background) connect(bar, &QScrollBar::valueChanged, this, &AxesDialogView::updatePreview);
+    for (QScrollBar* bar : m_axesColour)
+        connect(bar, &QScrollBar::valueChanged, this, &AxesDialogView::updatePreview);
+    for (QScrollBar* bar : m_background)
+        connect(bar, &QScrollBar::valueChanged, this, &AxesDialogView::updatePreview);
     connect(m_penWidth, &QLineEdit::textChanged, this, &AxesDialogView::updatePreview);
     updatePreview();
 }

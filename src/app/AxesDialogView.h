@@ -21,7 +21,7 @@ class PlotWindow;
 class AxesDialogView final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit AxesDialogView(PlotWindow& window, QWidget* parent = nullptr);
 
     /// The widgets' state as the dialog's fields.
@@ -32,7 +32,7 @@ public:
 
     ColorControlWidget& preview() const { return *m_preview; }
 
-private:
+  private:
     void updatePreview();
 
     PlotWindow& m_window;

@@ -14,7 +14,7 @@ namespace drovan {
 class ColorControlWidget final : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit ColorControlWidget(QWidget* parent = nullptr);
 
     ColorControl& control() { return m_control; }
@@ -24,10 +24,10 @@ public:
 
     QSize sizeHint() const override { return {110, 32}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     ColorControl m_control;
 };
 

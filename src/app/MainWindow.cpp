@@ -2,13 +2,13 @@
 #include "app/MainWindow.h"
 
 #include "app/AxesDialogView.h"
-#include "app/PainterSurface.h"
-#include "window/ClickDispatcher.h"
 #include "app/FunctionsDialogView.h"
-#include "window/MenuCommands.h"
-#include "window/MouseTracking.h"
+#include "app/PainterSurface.h"
 #include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
+#include "window/ClickDispatcher.h"
+#include "window/MenuCommands.h"
+#include "window/MouseTracking.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,8 +20,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -37,11 +37,13 @@ namespace drovan {
 
 namespace {
 
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
+QString toQt(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 /// The edit style that forces typed input to lower case.
 class LowerCaseValidator final : public QValidator {
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         input = input.toLower();
@@ -88,14 +90,16 @@ bool isDeleteAccelerator(const QKeyEvent& event) {
     return event.key() == Qt::Key_Delete && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-int pixel(qreal coordinate) { return static_cast<int>(std::floor(coordinate)); }
+int pixel(qreal coordinate) {
+    return static_cast<int>(std::floor(coordinate));
+}
 
 } // namespace
 
 /// The client area below the menu bar: paints the window image and takes the mouse and the
 /// navigation keys.
 class MainWindow::ClientArea final : public QWidget {
-public:
+  public:
     explicit ClientArea(MainWindow& owner) : QWidget(&owner), m_owner(owner) {
         setObjectName(QStringLiteral("clientArea"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -114,7 +118,7 @@ public:
         if (notches != 0) zoomAboutPixel(m_owner.m_core, m_wheelAt.x(), m_wheelAt.y(), notches);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         const QImage& image = m_owner.m_window.image();
@@ -133,7 +137,8 @@ protected:
         if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
         // Outside the picture (before the first resize, or after a resize that found no
         // memory) the window shows its black class background.
-        for (const QRect& rest : QRegion(exposed).subtracted(QRegion(shown))) painter.fillRect(rest, Qt::black);
+        for (const QRect& rest : QRegion(exposed).subtracted(QRegion(shown)))
+            painter.fillRect(rest, Qt::black);
         PainterSurface overlay(painter, width(), height());
         m_owner.m_core.paintOverlay(overlay);
         painter.end();
@@ -152,8 +157,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         const QPoint at(pixel(event->position().x()), pixel(event->position().y()));
         const bool inPlot = at.x() >= PANEL_WIDTH && at.y() >= STATUS_HEIGHT;
-        const bool panButton = event->button() == Qt::MiddleButton ||
-                               (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+        const bool panButton =
+            event->button() == Qt::MiddleButton ||
+            (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
         if (panButton && inPlot) {
             flushWheel();
             m_drag = at;
@@ -182,19 +188,35 @@ protected:
         PlotWindow& core = m_owner.m_core;
         flushWheel();
         switch (event->key()) {
-        case Qt::Key_Plus: zoomAboutCentre(core, 1); break;
-        case Qt::Key_Minus: zoomAboutCentre(core, -1); break;
-        case Qt::Key_Left: panBySteps(core, -1, 0); break;
-        case Qt::Key_Right: panBySteps(core, 1, 0); break;
-        case Qt::Key_Up: panBySteps(core, 0, 1); break;
-        case Qt::Key_Down: panBySteps(core, 0, -1); break;
-        case Qt::Key_Home: zoomHome(core); break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Plus:
+            zoomAboutCentre(core, 1);
+            break;
+        case Qt::Key_Minus:
+            zoomAboutCentre(core, -1);
+            break;
+        case Qt::Key_Left:
+            panBySteps(core, -1, 0);
+            break;
+        case Qt::Key_Right:
+            panBySteps(core, 1, 0);
+            break;
+        case Qt::Key_Up:
+            panBySteps(core, 0, 1);
+            break;
+        case Qt::Key_Down:
+            panBySteps(core, 0, -1);
+            break;
+        case Qt::Key_Home:
+            zoomHome(core);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
         }
         event->accept();
     }
 
-private:
+  private:
     MainWindow& m_owner;
     QTimer m_wheelTimer;
     int m_wheelAngle = 0;
@@ -207,7 +229,7 @@ private:
 /// The pick-only function list (id 201). Opening or closing the list and taking the focus are
 /// notifications without a selection.
 class MainWindow::FunctionCombo final : public QComboBox {
-public:
+  public:
     std::function<void()> onNotification;
 
     explicit FunctionCombo(QWidget* parent) : QComboBox(parent) {}
@@ -221,21 +243,27 @@ public:
         notify();
     }
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override {
         QComboBox::focusInEvent(event);
         notify();
     }
 
-private:
+  private:
     void notify() {
         if (onNotification) onNotification();
     }
 };
 
-void MainWindow::Host::repaint() { m_window.refillWindow(); }
-void MainWindow::Host::flushWindow() { m_window.flushWindow(); }
-void MainWindow::Host::panelChanged() { m_window.showPanel(); }
+void MainWindow::Host::repaint() {
+    m_window.refillWindow();
+}
+void MainWindow::Host::flushWindow() {
+    m_window.flushWindow();
+}
+void MainWindow::Host::panelChanged() {
+    m_window.showPanel();
+}
 void MainWindow::Host::fileUsed(const std::string& path) {
     m_window.rememberFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
 }
@@ -268,7 +296,9 @@ MainWindow::~MainWindow() {
     delete takeCentralWidget();
 }
 
-QWidget* MainWindow::clientArea() const { return m_client; }
+QWidget* MainWindow::clientArea() const {
+    return m_client;
+}
 
 QAction* MainWindow::commandAction(int command) const {
     const auto found = m_actions.find(command);
@@ -303,7 +333,9 @@ void MainWindow::createMenu() {
 
 namespace {
 constexpr const char* RecentFilesKey = "recentFiles";
-QSettings userSettings() { return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")); }
+QSettings userSettings() {
+    return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
+}
 } // namespace
 
 void MainWindow::rememberFile(const QString& path) {
@@ -311,7 +343,8 @@ void MainWindow::rememberFile(const QString& path) {
     QStringList files = settings.value(QLatin1String(RecentFilesKey)).toStringList();
     files.removeAll(path);
     files.prepend(path);
-    while (files.size() > RecentFileCount) files.removeLast();
+    while (files.size() > RecentFileCount)
+        files.removeLast();
     settings.setValue(QLatin1String(RecentFilesKey), files);
     showRecentFiles();
 }
@@ -377,13 +410,12 @@ void MainWindow::createPanel() {
     label("yCaption", QStringLiteral("y="), {5, 265, 20, 25});
     m_fromX = edit("fromXEdit", toQt(panel.fromX), {25, 230, 150, 30}, 30);
     m_fromY = edit("fromYEdit", toQt(panel.fromY), {25, 260, 150, 30}, 30);
-    for (QLineEdit* from : {m_fromX, m_fromY}) from->setValidator(new LowerCaseValidator(from));
-    connect(m_fromX, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_core.panel.fromX = m_shown.fromX = text.toStdString();
-    });
-    connect(m_fromY, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_core.panel.fromY = m_shown.fromY = text.toStdString();
-    });
+    for (QLineEdit* from : {m_fromX, m_fromY})
+        from->setValidator(new LowerCaseValidator(from));
+    connect(m_fromX, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_core.panel.fromX = m_shown.fromX = text.toStdString(); });
+    connect(m_fromY, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_core.panel.fromY = m_shown.fromY = text.toStdString(); });
     m_paramCaption = label("paramCaption", QStringLiteral("Curv. absc. or time :"), {5, 300, 175, 25});
     m_paramValue = label("paramValue", toQt(panel.paramValue), {5, 325, 175, 25});
     m_paramValue->setTextFormat(Qt::PlainText);
@@ -419,7 +451,8 @@ void MainWindow::showPanel() {
     }
     if (panel.comboEntries != m_shown.comboEntries) showFunctionList();
     showCurrentFunction();
-    for (const auto& [command, action] : m_actions) action->setEnabled(m_core.commandEnabled(command));
+    for (const auto& [command, action] : m_actions)
+        action->setEnabled(m_core.commandEnabled(command));
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
     m_actions.at(CmdScaleLabels)->setChecked(m_core.scaleLabelsShown);
     m_actions.at(CmdDirectionField)->setChecked(m_core.directionFieldShown);
@@ -438,7 +471,8 @@ void MainWindow::showFunctionList() {
     const QString selected = m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
     const QSignalBlocker blocker(m_combo);
     m_combo->clear();
-    for (const std::string& name : entries) m_combo->addItem(toQt(name));
+    for (const std::string& name : entries)
+        m_combo->addItem(toQt(name));
     int index = -1;
     if (!selected.isEmpty() && !m_core.isTemplate(m_core.currentFunction))
         index = m_combo->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -481,9 +515,13 @@ void MainWindow::openAtStart(const QStringList& arguments) {
     m_core.openNamedFile(arguments[1].toStdString());
 }
 
-void MainWindow::screenshotAfterFirstPaint(const QString& path) { m_screenshotPath = path; }
+void MainWindow::screenshotAfterFirstPaint(const QString& path) {
+    m_screenshotPath = path;
+}
 
-void MainWindow::plotClicked(int px, int py) { onClick(m_core, px, py); }
+void MainWindow::plotClicked(int px, int py) {
+    onClick(m_core, px, py);
+}
 
 void MainWindow::defineFunctions() {
     if (m_functionsDialog) {
@@ -514,7 +552,9 @@ bool MainWindow::Dialogs::axesDialog(PlotWindow& core) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void MainWindow::Dialogs::functionsDialog(PlotWindow&) { m_window.defineFunctions(); }
+void MainWindow::Dialogs::functionsDialog(PlotWindow&) {
+    m_window.defineFunctions();
+}
 
 void MainWindow::runCommand(int command) {
     drovan::runCommand(m_core, m_dialogs, command);

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/image/ImageSurface.h"
+#include "platform/qt/QtServices.h"
 #include "window/CommandDispatcher.h"
 #include "window/PlotWindow.h"
 #include "window/WindowHost.h"
-#include "platform/image/ImageSurface.h"
-#include "platform/qt/QtServices.h"
 
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
-#include <QMainWindow>
 
 #include <array>
 #include <map>
@@ -37,7 +37,7 @@ inline constexpr const char* ApplicationName = "Drovan 1.1";
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     /// Shows at most one synchronous repaint per this many milliseconds while the core draws
     /// directly; the others become an ordinary update.
     static constexpr int FlushInterval = 15;
@@ -77,17 +77,17 @@ public:
     /// or 1 when the file could not be written.
     void screenshotAfterFirstPaint(const QString& path);
 
-protected:
+  protected:
     /// Keeps Ctrl+Delete from the panel's edits: it is the accelerator of command 109 wherever
     /// the focus is, and does nothing while 109 is grey.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     class ClientArea;
     class FunctionCombo;
 
     class Host final : public WindowHost {
-    public:
+      public:
         explicit Host(MainWindow& window) : m_window(window) {}
         void repaint() override;
         DrawingSurface& windowSurface() override { return m_window.m_window; }
@@ -96,19 +96,19 @@ private:
         void closeFunctionsDialog() override;
         void fileUsed(const std::string& path) override;
 
-    private:
+      private:
         MainWindow& m_window;
     };
 
     /// The Zoom and Axes dialogs as modal views; "Define..." as the modeless Functions dialog.
     class Dialogs final : public CommandDialogs {
-    public:
+      public:
         explicit Dialogs(MainWindow& window) : m_window(window) {}
         bool zoomDialog(PlotWindow& core) override;
         bool axesDialog(PlotWindow& core) override;
         void functionsDialog(PlotWindow& core) override;
 
-    private:
+      private:
         MainWindow& m_window;
     };
 

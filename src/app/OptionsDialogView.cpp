@@ -12,7 +12,8 @@ namespace drovan {
 
 namespace {
 
-template <typename Button> Button* makeButton(const char* id, const char* text, bool checked, QWidget* parent) {
+template <typename Button>
+Button* makeButton(const char* id, const char* text, bool checked, QWidget* parent) {
     auto* button = new Button(QLatin1String(text), parent);
     button->setObjectName(QLatin1String(id));
     button->setChecked(checked);
@@ -46,9 +47,10 @@ OptionsDialogView::OptionsDialogView(FunctionDef& function, QWidget* parent)
     auto* interruption = new QGroupBox(QStringLiteral("Interruption of drawing"), this);
     interruption->setObjectName(QStringLiteral("105"));
     m_rightButton = makeButton<QCheckBox>("106", "Right mouse button", initial.rightButton, interruption);
-    m_nearStart = makeButton<QCheckBox>("107", "When passing near the initial point", initial.nearStart, interruption);
-    m_nearDrawn =
-        makeButton<QCheckBox>("108", "When passing near an already drawn point", initial.nearDrawn, interruption);
+    m_nearStart =
+        makeButton<QCheckBox>("107", "When passing near the initial point", initial.nearStart, interruption);
+    m_nearDrawn = makeButton<QCheckBox>("108", "When passing near an already drawn point", initial.nearDrawn,
+                                        interruption);
     auto* interruptionLayout = new QVBoxLayout(interruption);
     interruptionLayout->addWidget(m_rightButton);
     interruptionLayout->addWidget(m_nearStart);
@@ -64,7 +66,8 @@ OptionsDialogView::OptionsDialogView(FunctionDef& function, QWidget* parent)
 }
 
 OptionsFields OptionsDialogView::fields() const {
-    return {m_tryToGoOn->isChecked(), m_rightButton->isChecked(), m_nearStart->isChecked(), m_nearDrawn->isChecked()};
+    return {m_tryToGoOn->isChecked(), m_rightButton->isChecked(), m_nearStart->isChecked(),
+            m_nearDrawn->isChecked()};
 }
 
 void OptionsDialogView::accept() {

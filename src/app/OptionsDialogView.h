@@ -16,14 +16,14 @@ namespace drovan {
 class OptionsDialogView final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit OptionsDialogView(FunctionDef& function, QWidget* parent = nullptr);
 
     /// The widgets' state as the dialog's fields.
     OptionsFields fields() const;
     void accept() override;
 
-private:
+  private:
     FunctionDef& m_function;
     QRadioButton* m_tryToGoOn;
     QRadioButton* m_stop;

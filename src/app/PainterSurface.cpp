@@ -3,7 +3,9 @@
 
 namespace drovan {
 namespace {
-QColor toQt(Rgb colour) { return {colour.red, colour.green, colour.blue}; }
+QColor toQt(Rgb colour) {
+    return {colour.red, colour.green, colour.blue};
+}
 } // namespace
 
 void PainterSurface::setPen(const Pen& pen) {
@@ -11,7 +13,9 @@ void PainterSurface::setPen(const Pen& pen) {
     m_painter.setPen(toQt(pen.colour));
 }
 
-void PainterSurface::setBrush(const Brush& brush) { m_brush = brush; }
+void PainterSurface::setBrush(const Brush& brush) {
+    m_brush = brush;
+}
 
 void PainterSurface::moveTo(int x, int y) {
     m_x = x;
@@ -32,6 +36,8 @@ void PainterSurface::rectangle(int left, int top, int right, int bottom) {
     m_painter.fillRect(left, top, right - left, bottom - top, toQt(m_brush.colour));
 }
 
-void PainterSurface::setPixel(int x, int y, Rgb colour) { m_painter.fillRect(x, y, 1, 1, toQt(colour)); }
+void PainterSurface::setPixel(int x, int y, Rgb colour) {
+    m_painter.fillRect(x, y, 1, 1, toQt(colour));
+}
 
 } // namespace drovan

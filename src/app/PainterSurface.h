@@ -11,8 +11,9 @@ namespace drovan {
 /// image without keeping it there. Lines are one pixel wide whatever the pen's width, there
 /// is no XOR, and nothing can be read back (pixel answers black).
 class PainterSurface final : public DrawingSurface {
-public:
-    PainterSurface(QPainter& painter, int width, int height) : m_painter(painter), m_width(width), m_height(height) {}
+  public:
+    PainterSurface(QPainter& painter, int width, int height)
+        : m_painter(painter), m_width(width), m_height(height) {}
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }
@@ -27,7 +28,7 @@ public:
     Rgb pixel(int, int) const override { return {}; }
     void setPixel(int x, int y, Rgb colour) override;
 
-private:
+  private:
     QPainter& m_painter;
     int m_width;
     int m_height;

@@ -55,7 +55,8 @@ PenColourDialogView::PenColourDialogView(Pen& slot, const Brush& background, QWi
     layout->addLayout(buttons);
     layout->addLayout(body);
 
-    for (QScrollBar* bar : m_bars) connect(bar, &QScrollBar::valueChanged, this, &PenColourDialogView::updatePreview);
+    for (QScrollBar* bar : m_bars)
+        connect(bar, &QScrollBar::valueChanged, this, &PenColourDialogView::updatePreview);
     connect(m_width, &QLineEdit::textChanged, this, &PenColourDialogView::updatePreview);
     updatePreview();
 }

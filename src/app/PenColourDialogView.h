@@ -21,7 +21,7 @@ class ColorControlWidget;
 class PenColourDialogView final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     PenColourDialogView(Pen& slot, const Brush& background, QWidget* parent = nullptr);
 
     /// The widgets' state as the dialog's fields.
@@ -30,7 +30,7 @@ public:
 
     ColorControlWidget& preview() const { return *m_preview; }
 
-private:
+  private:
     void updatePreview();
 
     Pen& m_slot;

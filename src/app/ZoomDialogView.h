@@ -18,7 +18,7 @@ class PlotWindow;
 class ZoomDialogView final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit ZoomDialogView(PlotWindow& window, QWidget* parent = nullptr);
 
     /// The widgets' state as the dialog's fields.
@@ -26,7 +26,7 @@ public:
     /// OK: the dialog closes only when acceptZoomDialog took the fields (it beeps otherwise).
     void accept() override;
 
-private:
+  private:
     PlotWindow& m_window;
     QLineEdit* m_centreX;
     QLineEdit* m_amplitudeX;

@@ -4,8 +4,8 @@
 #include "expr/ExprNode.h"
 
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 namespace drovan::cli {
 
@@ -82,10 +82,12 @@ std::string_view singleOperand(std::span<const std::string_view> args, std::stri
     std::optional<std::string_view> operand;
     ArgumentCursor cursor(args);
     while (const std::optional<Argument> argument = cursor.next()) {
-        if (argument->isOption) throw UsageError(std::string(command) + ": unknown option " + inQuotes(argument->text));
+        if (argument->isOption)
+            throw UsageError(std::string(command) + ": unknown option " + inQuotes(argument->text));
         if (operand)
-            throw UsageError(std::string(command) + ": more than one " + std::string(what.substr(0, what.find(' '))) +
-                             " (" + inQuotes(argument->text) + ")");
+            throw UsageError(std::string(command) + ": more than one " +
+                             std::string(what.substr(0, what.find(' '))) + " (" + inQuotes(argument->text) +
+                             ")");
         operand = argument->text;
     }
     if (!operand) throw UsageError(std::string(command) + ": missing " + std::string(what));

@@ -18,7 +18,7 @@ inline constexpr int ExitUsage = 2;
 /// A command line that cannot be run: reported as one "drovan-cli: ..." line on standard
 /// error, with nothing on standard output, and exit status 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -45,7 +45,7 @@ struct Argument {
 /// Walks the arguments of one subcommand. Options and operands may come in any order until
 /// "--", after which every argument is an operand (a formula that begins with "-").
 class ArgumentCursor {
-public:
+  public:
     explicit ArgumentCursor(std::span<const std::string_view> args) : m_args(args) {}
 
     /// The next argument; nothing when all are taken. "--" itself is never returned.
@@ -54,7 +54,7 @@ public:
     /// Throws UsageError when there is none.
     std::string_view valueOf(std::string_view option);
 
-private:
+  private:
     std::span<const std::string_view> m_args;
     std::size_t m_position = 0;
     bool m_optionsEnded = false;

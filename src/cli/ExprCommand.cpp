@@ -35,7 +35,6 @@ struct ExprOptions {
     std::optional<std::string_view> formula;
 };
 
-
 const Variable& variableNamed(const VariableCells& cells, std::string_view name, std::string_view option) {
     if (const Variable* v = cells.byName(name)) return *v;
     throw UsageError(std::string(option) + ": unknown variable " + inQuotes(name) + " (x, y, r, a or t)");
@@ -122,7 +121,8 @@ ExprOptions readOptions(const VariableCells& cells, std::span<const std::string_
     }
     if (!options.formula) throw UsageError("expr: missing FORMULA");
     if (!varsGiven)
-        options.parserList = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA, &cells.variableT};
+        options.parserList = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA,
+                              &cells.variableT};
     return options;
 }
 
@@ -182,8 +182,9 @@ int runExprCommand(std::span<const std::string_view> args, std::ostream& out, st
     }
     if (options.sweep) {
         const SweepSummary s = runSweep(*tree, *options.sweep);
-        out << "sweep: count=" << options.sweep->count << " defined=" << s.defined << " sum=" << formatValue(s.sum)
-            << " min=" << formatValue(s.min) << " max=" << formatValue(s.max) << '\n';
+        out << "sweep: count=" << options.sweep->count << " defined=" << s.defined
+            << " sum=" << formatValue(s.sum) << " min=" << formatValue(s.min) << " max=" << formatValue(s.max)
+            << '\n';
     }
     return ExitSuccess;
 }

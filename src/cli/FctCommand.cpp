@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/FctCommand.h"
 
-#include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 #include "cli/CliArguments.h"
 #include "expr/Printer.h"
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 
 #include <cmath>
 #include <optional>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunCommand.h"
 
-#include "dialogs/AxesDialog.h"
-#include "window/ClickDispatcher.h"
-#include "window/MenuCommands.h"
-#include "window/MouseTracking.h"
-#include "dialogs/ZoomDialog.h"
 #include "cli/CliArguments.h"
+#include "dialogs/AxesDialog.h"
 #include "dialogs/FunctionsDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PenColourDialog.h"
+#include "dialogs/ZoomDialog.h"
+#include "window/ClickDispatcher.h"
+#include "window/MenuCommands.h"
+#include "window/MouseTracking.h"
 
 #include <climits>
 #include <cmath>

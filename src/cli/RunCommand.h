@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/CommandDispatcher.h"
-#include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 #include "cli/CliArguments.h"
 #include "cli/ScriptReader.h"
 #include "platform/ScriptedServices.h"
 #include "platform/UserServices.h"
+#include "window/CommandDispatcher.h"
+#include "window/PlotWindow.h"
+#include "window/ScriptedHost.h"
 
 #include <deque>
 #include <functional>

@@ -32,7 +32,7 @@ struct CurvePoint {
 /// a million points are a few hundred allocations. Points are read by value. An empty record
 /// allocates nothing, so that a file full of empty curves costs no more memory than its size.
 class CurveRecord {
-public:
+  public:
     /// The bytes of one extended real that carry its value; the rest of its object is padding.
     static constexpr std::size_t RealBytes = 10;
     static constexpr std::size_t PointBytes = 3 * RealBytes;
@@ -83,13 +83,13 @@ public:
         return value;
     }
 
-private:
+  private:
     struct Chunk;
 
-public:
+  public:
     /// Reads the points in order, by value.
     class Iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = CurvePoint;
         using difference_type = std::ptrdiff_t;
@@ -114,7 +114,7 @@ public:
         }
         friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
 
-    private:
+      private:
         friend class CurveRecord;
         Iterator(const std::vector<Chunk>* chunks, std::size_t chunk) : m_chunks(chunks) { enter(chunk); }
         void enter(std::size_t chunk);
@@ -124,24 +124,25 @@ public:
         const unsigned char* m_chunkEnd = nullptr;
     };
     Iterator begin() const { return m_points ? Iterator(&m_points->chunks, 0) : Iterator(); }
-    Iterator end() const { return m_points ? Iterator(&m_points->chunks, m_points->chunks.size()) : Iterator(); }
+    Iterator end() const {
+        return m_points ? Iterator(&m_points->chunks, m_points->chunks.size()) : Iterator();
+    }
 
     /// The points in runs of consecutive packed bytes: run(bytes, count) for each run, in
     /// order; point k of a run starts at bytes + k * PointBytes.
-    template <typename Run>
-    void forEachRun(Run run) const {
+    template <typename Run> void forEachRun(Run run) const {
         if (!m_points) return;
         for (const Chunk& chunk : m_points->chunks)
             if (chunk.end > chunk.begin) run(chunk.slot(chunk.begin), chunk.end - chunk.begin);
     }
     /// The same for the points from index `from` to before `to` (to <= size()).
-    template <typename Run>
-    void forEachRun(std::size_t from, std::size_t to, Run run) const {
+    template <typename Run> void forEachRun(std::size_t from, std::size_t to, Run run) const {
         if (from >= to) return;
         const std::vector<Chunk>& chunks = m_points->chunks;
         const std::size_t firstCount = chunks.front().end - chunks.front().begin;
         std::size_t chunk = from < firstCount ? 0 : 1 + (from - firstCount) / ChunkPoints;
-        std::size_t slot = from < firstCount ? chunks.front().begin + from : (from - firstCount) % ChunkPoints;
+        std::size_t slot =
+            from < firstCount ? chunks.front().begin + from : (from - firstCount) % ChunkPoints;
         for (std::size_t left = to - from; left > 0; slot = chunks[++chunk].begin) {
             const std::size_t count = std::min(left, chunks[chunk].end - slot);
             run(chunks[chunk].slot(slot), count);
@@ -161,8 +162,7 @@ public:
     /// The box of a block at an end of the curve that is not full covers the whole plane. The
     /// box of a full block is made by the first scan that needs it, so that storing points
     /// (a file read, a tracing) pays nothing for them.
-    template <typename Wanted, typename Visit>
-    void scanBlocks(Wanted wanted, Visit visit) const {
+    template <typename Wanted, typename Visit> void scanBlocks(Wanted wanted, Visit visit) const {
         if (!m_points) return;
         constexpr long double inf = std::numeric_limits<long double>::infinity();
         constexpr PointBox everywhere{-inf, inf, -inf, inf};
@@ -177,7 +177,7 @@ public:
         }
     }
 
-private:
+  private:
     // One allocation: the packed points of `capacity` slots, then the box of each block. Only
     // the first chunk may have free slots at its front, only the last at its back; every chunk
     // between them is full, with ChunkPoints.
@@ -195,14 +195,17 @@ private:
         }
         static std::size_t blocks(std::size_t capacity) { return (capacity + BoxPoints - 1) / BoxPoints; }
         explicit Chunk(std::size_t slotCount)
-            : memory(new unsigned char[boxOffset(slotCount) + blocks(slotCount) * sizeof(PointBox)]), capacity(slotCount) {
-            for (std::size_t b = 0; b < blocks(slotCount); ++b) new (boxes() + b) PointBox{};
+            : memory(new unsigned char[boxOffset(slotCount) + blocks(slotCount) * sizeof(PointBox)]),
+              capacity(slotCount) {
+            for (std::size_t b = 0; b < blocks(slotCount); ++b)
+                new (boxes() + b) PointBox{};
         }
         Chunk(const Chunk& other) : Chunk(other.capacity) {
             begin = other.begin;
             end = other.end;
             made = other.made;
-            std::memcpy(memory.get(), other.memory.get(), boxOffset(capacity) + blocks(capacity) * sizeof(PointBox));
+            std::memcpy(memory.get(), other.memory.get(),
+                        boxOffset(capacity) + blocks(capacity) * sizeof(PointBox));
         }
         Chunk(Chunk&&) noexcept = default;
         Chunk& operator=(Chunk&&) noexcept = default;
@@ -213,7 +216,9 @@ private:
         PointBox* boxes() const {
             return std::launder(reinterpret_cast<PointBox*>(memory.get() + boxOffset(capacity)));
         }
-        bool full(std::size_t block) const { return block * BoxPoints >= begin && (block + 1) * BoxPoints <= end; }
+        bool full(std::size_t block) const {
+            return block * BoxPoints >= begin && (block + 1) * BoxPoints <= end;
+        }
         // The box of a full block, made the first time it is asked for: a full block gets no
         // more points, so it stays right. Keeping boxes up to date point by point would load and
         // store extended reals for every point stored.
@@ -316,7 +321,8 @@ private:
 
 inline void CurveRecord::Iterator::enter(std::size_t chunk) {
     // Skips empty chunks (a first chunk that found no memory for its point).
-    while (chunk < m_chunks->size() && (*m_chunks)[chunk].begin == (*m_chunks)[chunk].end) ++chunk;
+    while (chunk < m_chunks->size() && (*m_chunks)[chunk].begin == (*m_chunks)[chunk].end)
+        ++chunk;
     m_chunk = chunk;
     if (chunk == m_chunks->size()) {
         m_at = m_chunkEnd = nullptr;
@@ -328,6 +334,8 @@ inline void CurveRecord::Iterator::enter(std::size_t chunk) {
 }
 
 /// A deep copy of the record's points, in the same order.
-inline CurveRecord copyPoints(const CurveRecord& record) { return record; }
+inline CurveRecord copyPoints(const CurveRecord& record) {
+    return record;
+}
 
 } // namespace drovan

@@ -8,6 +8,8 @@ namespace drovan {
 
 using CurveVector = PointerVector<CurveRecord>;
 
-inline void clearCurves(CurveVector& curves) { curves.clear(); }
+inline void clearCurves(CurveVector& curves) {
+    curves.clear();
+}
 
 } // namespace drovan

@@ -9,9 +9,8 @@ namespace drovan {
 
 /// An ordered vector that owns its entries. Operations with an index out of range change
 /// nothing and return false.
-template <typename T>
-class PointerVector {
-public:
+template <typename T> class PointerVector {
+  public:
     PointerVector() = default;
     PointerVector(PointerVector&&) noexcept = default;
     PointerVector& operator=(PointerVector&&) noexcept = default;
@@ -21,7 +20,8 @@ public:
         if (this == &other) return *this;
         std::vector<std::unique_ptr<T>> copy;
         copy.reserve(other.m_items.size());
-        for (const auto& item : other.m_items) copy.push_back(std::make_unique<T>(*item));
+        for (const auto& item : other.m_items)
+            copy.push_back(std::make_unique<T>(*item));
         m_items = std::move(copy);
         return *this;
     }
@@ -31,7 +31,9 @@ public:
     T& operator[](int index) { return *m_items[static_cast<std::size_t>(index)]; }
     const T& operator[](int index) const { return *m_items[static_cast<std::size_t>(index)]; }
     T* at(int index) { return inRange(index) ? m_items[static_cast<std::size_t>(index)].get() : nullptr; }
-    const T* at(int index) const { return inRange(index) ? m_items[static_cast<std::size_t>(index)].get() : nullptr; }
+    const T* at(int index) const {
+        return inRange(index) ? m_items[static_cast<std::size_t>(index)].get() : nullptr;
+    }
 
     /// On failure the caller keeps the entry.
     bool insertAt(std::unique_ptr<T>&& item, int index) {
@@ -67,7 +69,7 @@ public:
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
-private:
+  private:
     bool inRange(int index) const { return index >= 0 && index < count(); }
     std::vector<std::unique_ptr<T>> m_items;
 };

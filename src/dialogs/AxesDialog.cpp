@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AxesDialog.h"
 
-#include "window/PlotWindow.h"
 #include "functions/DecimalText.h"
+#include "window/PlotWindow.h"
 
 #include <cmath>
 
@@ -34,12 +34,12 @@ bool acceptAxesDialog(PlotWindow& window, const AxesDialogFields& fields) {
     if (std::isfinite(axesY)) view.axesY = axesY;
     view.scaleX = readDecimal(fields.scaleX, AxesDialogFields::TextLimit);
     view.scaleY = readDecimal(fields.scaleY, AxesDialogFields::TextLimit);
-    if (!(view.scaleX > 0) || !(view.scaleY > 0) || !std::isfinite(view.scaleX) || !std::isfinite(view.scaleY) ||
-        !std::isfinite(axesX) || !std::isfinite(axesY)) {
+    if (!(view.scaleX > 0) || !(view.scaleY > 0) || !std::isfinite(view.scaleX) ||
+        !std::isfinite(view.scaleY) || !std::isfinite(axesX) || !std::isfinite(axesY)) {
         view.scaleX = oldX;
         view.scaleY = oldY;
         window.services().refuse(std::isfinite(axesX) && std::isfinite(axesY) ? text::ScaleRefused
-                                                                               : text::AxesCentreRefused);
+                                                                              : text::AxesCentreRefused);
         return false;
     }
     return true;

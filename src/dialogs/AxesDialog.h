@@ -14,13 +14,13 @@ class PlotWindow;
 struct AxesDialogFields {
     static constexpr int TextLimit = 30;
     static constexpr int WidthLimit = 20;
-    std::string axesX;  // 102
-    std::string axesY;  // 103
-    std::string scaleX; // 105
-    std::string scaleY; // 106
-    Rgb axesColour;     // 108, 109, 110
+    std::string axesX;    // 102
+    std::string axesY;    // 103
+    std::string scaleX;   // 105
+    std::string scaleY;   // 106
+    Rgb axesColour;       // 108, 109, 110
     std::string penWidth; // 111
-    Rgb background;     // 113, 114, 115
+    Rgb background;       // 113, 114, 115
 
     Pen previewPen() const { return Pen{axesColour, readPenWidth(penWidth.substr(0, WidthLimit))}; }
     Brush previewBrush() const { return Brush{background}; }

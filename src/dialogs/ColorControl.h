@@ -12,7 +12,7 @@ namespace drovan {
 /// The colour preview of the Axes and Pen color dialogs: the background colour crossed by
 /// one diagonal stroke of the pen.
 class ColorControl {
-public:
+  public:
     /// Called by refresh: the widget showing the control repaints it.
     std::function<void()> onRefresh;
 
@@ -30,7 +30,7 @@ public:
     /// the diagonal from its top-left to its bottom-right corner with the pen.
     void paint(DrawingSurface& surface, int left, int top, int right, int bottom) const;
 
-private:
+  private:
     Brush m_brush{{0, 0, 0}};
     std::optional<Pen> m_pen;
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/FunctionsDialog.h"
 
-#include "window/MenuCommands.h"
-#include "window/PlotWindow.h"
 #include "expr/Printer.h"
 #include "plot/ExplicitTracers.h"
+#include "window/MenuCommands.h"
+#include "window/PlotWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,14 +21,15 @@ constexpr const char* NameUsed = "This name is already used.";
 constexpr const char* NewCaption = "New function";
 constexpr const char* RenameCaption = "Rename a function";
 
-constexpr std::array<const char*, kindCount(Function)> FunctionTypes = {"Rect y(x)", "Rect x(y)", "Rect y,x (t)",
-                                                      "Pol r(a)",  "Pol a(r)",  "Pol r,a (t)"};
-constexpr std::array<const char*, kindCount(DiffEqOrder1)> DiffEqTypes = {"Rect y'(x,y)", "Rect x'(y,x)", "Rect x',y' (x,y)"};
+constexpr std::array<const char*, kindCount(Function)> FunctionTypes = {
+    "Rect y(x)", "Rect x(y)", "Rect y,x (t)", "Pol r(a)", "Pol a(r)", "Pol r,a (t)"};
+constexpr std::array<const char*, kindCount(DiffEqOrder1)> DiffEqTypes = {"Rect y'(x,y)", "Rect x'(y,x)",
+                                                                          "Rect x',y' (x,y)"};
 constexpr const char* PlaneType = "f(x,y,r,a)";
 constexpr const char* NoType = "(not available)";
 
-constexpr std::array<const char*, kindCount(Function)> FunctionIntervals = {"Interval of x", "Interval of y", "Interval of t",
-                                                          "Interval of a", "Interval of r", "Interval of t"};
+constexpr std::array<const char*, kindCount(Function)> FunctionIntervals = {
+    "Interval of x", "Interval of y", "Interval of t", "Interval of a", "Interval of r", "Interval of t"};
 constexpr const char* PlainInterval = "Interval";
 
 /// A sorted list box compares without regard to case; equal texts then keep byte order so
@@ -246,7 +247,8 @@ void FunctionsDialog::setupFunctionsDialog() {
     // One sort instead of an insertion a name: a script of many functions opens this dialog
     // for each. Names are unique, so the order is the one insertions give.
     std::vector<std::string>& names = m_controls.names.entries;
-    for (const auto& function : m_window.functions) names.push_back(function->name);
+    for (const auto& function : m_window.functions)
+        names.push_back(function->name);
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return listsBefore(a, b); });
     m_selectedIndex = -1;

@@ -16,9 +16,9 @@ int readPenWidth(std::string_view text);
 /// and the width edit.
 struct PenColourFields {
     static constexpr int WidthLimit = 19;
-    int red = 0;   // 113
-    int green = 0; // 114
-    int blue = 0;  // 115
+    int red = 0;       // 113
+    int green = 0;     // 114
+    int blue = 0;      // 115
     std::string width; // 111
 
     /// The pen the fields describe (also what the preview shows).

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/ZoomDialog.h"
 
-#include "window/PlotWindow.h"
 #include "functions/DecimalText.h"
+#include "window/PlotWindow.h"
 
 #include <cmath>
 

@@ -32,7 +32,9 @@ bool applyView(PlotWindow& window, long double centreX, long double centreY, lon
     return true;
 }
 
-long double zoomFactor(int notches) { return std::pow(ZoomStepFactor, static_cast<long double>(-notches)); }
+long double zoomFactor(int notches) {
+    return std::pow(ZoomStepFactor, static_cast<long double>(-notches));
+}
 
 } // namespace
 
@@ -60,14 +62,16 @@ bool panByPixels(PlotWindow& window, std::int32_t dx, std::int32_t dy) {
     const std::int32_t px = view.originX;
     const std::int32_t py = view.originY;
     return applyView(window, view.centreX + (view.worldX(px) - view.worldX(px + dx)),
-                     view.centreY + (view.worldY(py) - view.worldY(py + dy)), view.amplitudeX, view.amplitudeY);
+                     view.centreY + (view.worldY(py) - view.worldY(py + dy)), view.amplitudeX,
+                     view.amplitudeY);
 }
 
 bool panBySteps(PlotWindow& window, int stepsX, int stepsY) {
     if (stepsX == 0 && stepsY == 0) return false;
     const PlotView& view = window.view;
     return applyView(window, view.centreX + stepsX * PanStepShare * view.amplitudeX,
-                     view.centreY + stepsY * PanStepShare * view.amplitudeY, view.amplitudeX, view.amplitudeY);
+                     view.centreY + stepsY * PanStepShare * view.amplitudeY, view.amplitudeX,
+                     view.amplitudeY);
 }
 
 bool zoomHome(PlotWindow& window) {

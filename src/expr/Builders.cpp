@@ -9,11 +9,19 @@ namespace {
 
 // Zero and one are recognised only as NodeConst nodes; a NodeNeg over a constant is not a
 // constant, so makeAdd(2, -3) goes through the negation rule and not through folding.
-bool isConst(const ExprNode& n) { return n.type == NodeConst; }
-bool isZero(const ExprNode& n) { return n.type == NodeConst && n.value == 0; }
-bool isOne(const ExprNode& n) { return n.type == NodeConst && n.value == 1; }
+bool isConst(const ExprNode& n) {
+    return n.type == NodeConst;
+}
+bool isZero(const ExprNode& n) {
+    return n.type == NodeConst && n.value == 0;
+}
+bool isOne(const ExprNode& n) {
+    return n.type == NodeConst && n.value == 1;
+}
 // A NodeNeg without an operand never comes from the parser; it is kept as an opaque operand.
-bool isNeg(const ExprNode& n) { return n.type == NodeNeg && n.right; }
+bool isNeg(const ExprNode& n) {
+    return n.type == NodeNeg && n.right;
+}
 
 ExprTree node(NodeType type, ExprTree left, ExprTree right) {
     auto n = std::make_unique<ExprNode>(type);
@@ -25,7 +33,9 @@ ExprTree node(NodeType type, ExprTree left, ExprTree right) {
 // A fold of two constants can meet 0 × ∞ or ∞ − ∞ (a constant holding UndefinedValue comes
 // from a zero divisor); the NaN it gives would pass every test for UndefinedValue, so it is
 // folded to UndefinedValue itself.
-ExprTree folded(long double value) { return makeConstant(std::isnan(value) ? UndefinedValue : value); }
+ExprTree folded(long double value) {
+    return makeConstant(std::isnan(value) ? UndefinedValue : value);
+}
 
 } // namespace
 
@@ -64,8 +74,7 @@ ExprTree makeMul(ExprTree a, ExprTree b) {
 }
 
 ExprTree makeDiv(ExprTree a, ExprTree b) {
-    if (isConst(*a) && isConst(*b))
-        return folded(b->value == 0 ? UndefinedValue : a->value / b->value);
+    if (isConst(*a) && isConst(*b)) return folded(b->value == 0 ? UndefinedValue : a->value / b->value);
     if (isZero(*a)) return makeConstant(0);
     if (isOne(*b)) return a;
     if (isZero(*b)) return makeConstant(UndefinedValue);
@@ -82,11 +91,23 @@ ExprTree makePow(ExprTree a, ExprTree b) {
     return node(NodePow, std::move(a), std::move(b));
 }
 
-ExprTree makeNeg(const ExprNode& a) { return makeNeg(copyTree(a)); }
-ExprTree makeAdd(const ExprNode& a, const ExprNode& b) { return makeAdd(copyTree(a), copyTree(b)); }
-ExprTree makeSub(const ExprNode& a, const ExprNode& b) { return makeSub(copyTree(a), copyTree(b)); }
-ExprTree makeMul(const ExprNode& a, const ExprNode& b) { return makeMul(copyTree(a), copyTree(b)); }
-ExprTree makeDiv(const ExprNode& a, const ExprNode& b) { return makeDiv(copyTree(a), copyTree(b)); }
-ExprTree makePow(const ExprNode& a, const ExprNode& b) { return makePow(copyTree(a), copyTree(b)); }
+ExprTree makeNeg(const ExprNode& a) {
+    return makeNeg(copyTree(a));
+}
+ExprTree makeAdd(const ExprNode& a, const ExprNode& b) {
+    return makeAdd(copyTree(a), copyTree(b));
+}
+ExprTree makeSub(const ExprNode& a, const ExprNode& b) {
+    return makeSub(copyTree(a), copyTree(b));
+}
+ExprTree makeMul(const ExprNode& a, const ExprNode& b) {
+    return makeMul(copyTree(a), copyTree(b));
+}
+ExprTree makeDiv(const ExprNode& a, const ExprNode& b) {
+    return makeDiv(copyTree(a), copyTree(b));
+}
+ExprTree makePow(const ExprNode& a, const ExprNode& b) {
+    return makePow(copyTree(a), copyTree(b));
+}
 
 } // namespace drovan

@@ -27,7 +27,7 @@ bool isBinary(NodeType type) {
 // which it takes over instead of copying, so what it builds is the copies of f's pieces that
 // the rule names plus a few new nodes; all of it is charged before it is built.
 class Differentiator {
-public:
+  public:
     explicit Differentiator(const Variable& v) : m_v(v) {}
 
     ExprTree run(const ExprNode& f) {
@@ -36,7 +36,7 @@ public:
         return d.contains ? std::move(d.tree) : makeConstant(0);
     }
 
-private:
+  private:
     // The derivative of a subtree that contains v; no tree when it does not (its derivative
     // is then the constant 0, and the quotient and power rules need to know which case it is).
     struct Derived {
@@ -197,6 +197,8 @@ ExprTree Differentiator::apply(const ExprNode& f, Derived du, Derived dw) {
 
 } // namespace
 
-ExprTree derivative(const ExprNode& f, const Variable& v) { return Differentiator(v).run(f); }
+ExprTree derivative(const ExprNode& f, const Variable& v) {
+    return Differentiator(v).run(f);
+}
 
 } // namespace drovan

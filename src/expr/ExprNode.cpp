@@ -9,7 +9,9 @@ bool isOneOperandFunction(int type) {
     return type == NodeNeg || type == NodeSqrt || (type >= NodeAbs && type <= NodeAtan);
 }
 
-ExprTree makeErrorNode() { return std::make_unique<ExprNode>(NodeError); }
+ExprTree makeErrorNode() {
+    return std::make_unique<ExprNode>(NodeError);
+}
 
 ExprTree makeConstant(long double x) {
     if (x < 0) {
@@ -45,16 +47,36 @@ ExprTree makeUnary(NodeType type, const ExprNode& a) {
 }
 } // namespace
 
-ExprTree makeSqrt(const ExprNode& a) { return makeUnary(NodeSqrt, a); }
-ExprTree makeAbs(const ExprNode& a) { return makeUnary(NodeAbs, a); }
-ExprTree makeSin(const ExprNode& a) { return makeUnary(NodeSin, a); }
-ExprTree makeCos(const ExprNode& a) { return makeUnary(NodeCos, a); }
-ExprTree makeTan(const ExprNode& a) { return makeUnary(NodeTan, a); }
-ExprTree makeLog(const ExprNode& a) { return makeUnary(NodeLog, a); }
-ExprTree makeExp(const ExprNode& a) { return makeUnary(NodeExp, a); }
-ExprTree makeAcos(const ExprNode& a) { return makeUnary(NodeAcos, a); }
-ExprTree makeAsin(const ExprNode& a) { return makeUnary(NodeAsin, a); }
-ExprTree makeAtan(const ExprNode& a) { return makeUnary(NodeAtan, a); }
+ExprTree makeSqrt(const ExprNode& a) {
+    return makeUnary(NodeSqrt, a);
+}
+ExprTree makeAbs(const ExprNode& a) {
+    return makeUnary(NodeAbs, a);
+}
+ExprTree makeSin(const ExprNode& a) {
+    return makeUnary(NodeSin, a);
+}
+ExprTree makeCos(const ExprNode& a) {
+    return makeUnary(NodeCos, a);
+}
+ExprTree makeTan(const ExprNode& a) {
+    return makeUnary(NodeTan, a);
+}
+ExprTree makeLog(const ExprNode& a) {
+    return makeUnary(NodeLog, a);
+}
+ExprTree makeExp(const ExprNode& a) {
+    return makeUnary(NodeExp, a);
+}
+ExprTree makeAcos(const ExprNode& a) {
+    return makeUnary(NodeAcos, a);
+}
+ExprTree makeAsin(const ExprNode& a) {
+    return makeUnary(NodeAsin, a);
+}
+ExprTree makeAtan(const ExprNode& a) {
+    return makeUnary(NodeAtan, a);
+}
 
 ExprTree copyTree(const ExprNode& node) {
     auto copy = std::make_unique<ExprNode>(node.type, node.varCount);
@@ -66,7 +88,9 @@ ExprTree copyTree(const ExprNode& node) {
     return copy;
 }
 
-void destroyTree(ExprTree& tree) { tree.reset(); }
+void destroyTree(ExprTree& tree) {
+    tree.reset();
+}
 
 void assignTree(ExprNode& target, const ExprNode& source) {
     // Copy first: source may live inside target's children.

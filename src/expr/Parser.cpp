@@ -24,11 +24,10 @@ struct FunctionName {
 
 // No name is a prefix of another, so at most one of them starts at a given position.
 constexpr FunctionName functionNames[] = {
-    {"sin", NodeSin},     {"cos", NodeCos},       {"tan", NodeTan},       {"tg", NodeTan},
-    {"log", NodeLog},     {"ln", NodeLog},        {"exp", NodeExp},       {"abs", NodeAbs},
-    {"sqrt", NodeSqrt},   {"asin", NodeAsin},     {"arcsin", NodeAsin},   {"acos", NodeAcos},
-    {"arccos", NodeAcos}, {"atan", NodeAtan},     {"atg", NodeAtan},      {"arctan", NodeAtan},
-    {"arctg", NodeAtan},
+    {"sin", NodeSin},     {"cos", NodeCos},    {"tan", NodeTan},     {"tg", NodeTan},    {"log", NodeLog},
+    {"ln", NodeLog},      {"exp", NodeExp},    {"abs", NodeAbs},     {"sqrt", NodeSqrt}, {"asin", NodeAsin},
+    {"arcsin", NodeAsin}, {"acos", NodeAcos},  {"arccos", NodeAcos}, {"atan", NodeAtan}, {"atg", NodeAtan},
+    {"arctan", NodeAtan}, {"arctg", NodeAtan},
 };
 
 struct Operator {
@@ -42,9 +41,13 @@ constexpr Operator productsAndPowers[] = {
     {'*', NodeMul}, {'/', NodeDiv}, {'^', NodePow}, {'#', NodeRoot}, {'E', NodeExp10}};
 
 // The position just past the text reads as the terminator, which is never ")".
-char charAt(std::string_view t, std::size_t p) { return p < t.size() ? t[p] : '\0'; }
+char charAt(std::string_view t, std::size_t p) {
+    return p < t.size() ? t[p] : '\0';
+}
 
-bool isDigitOrPoint(char c) { return c >= '0' ? c <= '9' : c == '.'; }
+bool isDigitOrPoint(char c) {
+    return c >= '0' ? c <= '9' : c == '.';
+}
 
 // Plain comparisons: library prefix tests cost a call per position, and the scans below
 // look at every position of texts up to 65535 characters.
@@ -57,14 +60,15 @@ bool startsWith(std::string_view t, std::size_t p, std::string_view name) {
 
 // Characters tested at every position of long texts, one table look-up each.
 class CharSet {
-public:
+  public:
     constexpr explicit CharSet(std::string_view chars) {
-        for (char c : chars) add(c);
+        for (char c : chars)
+            add(c);
     }
     constexpr void add(char c) { m_in[static_cast<unsigned char>(c)] = true; }
     constexpr bool operator()(char c) const { return m_in[static_cast<unsigned char>(c)]; }
 
-private:
+  private:
     std::array<bool, 256> m_in{};
 };
 
@@ -109,7 +113,7 @@ constexpr std::array<signed char, 256> nesting = [] {
 // kept, as long as the text is not rewritten, and go with the pieces cut from it: a match
 // inside a piece is counted over the same characters in the piece.
 class Text {
-public:
+  public:
     struct Span {
         std::size_t open, close;
     };
@@ -169,13 +173,14 @@ public:
         return Text(std::move(s), m_keepMatches, std::move(spans));
     }
 
-private:
+  private:
     // Short groups cost little to count again, and a handful of long ones covers the chains.
     static constexpr std::size_t LongGroup = 64;
     static constexpr std::size_t KeptGroups = 16;
 
     void remember(std::size_t open, std::size_t close) {
-        if (m_keepMatches && close - open >= LongGroup && m_spans.size() < KeptGroups) m_spans.push_back({open, close});
+        if (m_keepMatches && close - open >= LongGroup && m_spans.size() < KeptGroups)
+            m_spans.push_back({open, close});
     }
     std::vector<Span> spansWithin(std::size_t begin, std::size_t end) const {
         std::vector<Span> spans;
@@ -193,7 +198,7 @@ private:
 // pass over the original text and builds the result once, and leaves the text untouched when
 // there is nothing to insert, as on most levels of a long formula.
 class Rewrite {
-public:
+  public:
     explicit Rewrite(Text& t) : m_text(t) {}
     void insert(std::size_t at, char c) {
         copyUpTo(at);
@@ -207,7 +212,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void copyUpTo(std::size_t at) {
         if (!m_changed) {
             m_out.reserve(m_text.size() + m_text.size() / 2 + 8);
@@ -236,7 +241,8 @@ void trimText(Text& t) {
             if (opens.empty()) {
                 close = t.closeOf(begin);
             } else {
-                while (next < opens.size() && opens[next] < begin) ++next;
+                while (next < opens.size() && opens[next] < begin)
+                    ++next;
                 close = next < opens.size() && opens[next] == begin ? closes[next] : t.closeOf(begin);
             }
             if (close == end - 1) {
@@ -255,8 +261,10 @@ void trimText(Text& t) {
                 }
             }
         }
-        while (begin < end && t[begin] == ' ') ++begin;
-        while (begin < end && t[end - 1] == ' ') --end;
+        while (begin < end && t[begin] == ' ')
+            ++begin;
+        while (begin < end && t[end - 1] == ' ')
+            --end;
         if (end - begin == before) break;
     }
     t.cut(begin, end);
@@ -268,7 +276,8 @@ bool wrapNumbers(Text& t) {
     Rewrite out(t);
     std::size_t p = 0;
     while (true) {
-        while (p < t.size() && !stops(t[p])) ++p;
+        while (p < t.size() && !stops(t[p]))
+            ++p;
         if (p >= t.size()) break;
         if (t[p] == '(') {
             p = t.closeOf(p);
@@ -276,7 +285,8 @@ bool wrapNumbers(Text& t) {
             ++p;
         } else {
             out.insert(p, '(');
-            while (p < t.size() && isDigitOrPoint(t[p])) ++p;
+            while (p < t.size() && isDigitOrPoint(t[p]))
+                ++p;
             out.insert(p, ')');
         }
     }
@@ -293,17 +303,19 @@ bool wrapNames(Text& text, std::span<const Variable* const> list, const CharSet&
     // step, and wrapping again at each level would make "x*x*...*x" grow by two characters
     // per name and level.
     const auto wrap = [&](std::size_t p, std::size_t length) {
-        const bool enclosed = p > 0 && t[p - 1] == '(' && charAt(t, p + length) == ')' &&
-                              std::none_of(t.begin() + p, t.begin() + p + length,
-                                           [](char c) { return c == '(' || c == ')'; });
+        const bool enclosed =
+            p > 0 && t[p - 1] == '(' && charAt(t, p + length) == ')' &&
+            std::none_of(t.begin() + p, t.begin() + p + length, [](char c) { return c == '(' || c == ')'; });
         if (enclosed) return;
         out.insert(p, '(');
         out.insert(p + length, ')');
     };
     std::size_t p = 0;
     while (true) {
-        while (p < t.size() && !firstChars(t[p])) ++p;
-        while (std::size_t length = functionLengthAt(t, p)) p += length;
+        while (p < t.size() && !firstChars(t[p]))
+            ++p;
+        while (std::size_t length = functionLengthAt(t, p))
+            p += length;
         if (p >= t.size()) break;
         // The printer writes an error node inside a longer formula as "Error". It is enclosed as
         // a name is, and its letters are not variables (r would be), so that the text reads
@@ -350,7 +362,8 @@ Split findOperator(Text& t, std::span<const Operator> operators, std::size_t fir
     if (count == 0) return {};
     // rankOf[c] is 1 + the index of c among the operators, and count + 1 for ")".
     std::array<std::uint8_t, 256> rankOf{};
-    for (std::size_t k = 0; k < count; ++k) rankOf[static_cast<unsigned char>(operators[k].c)] = std::uint8_t(k + 1);
+    for (std::size_t k = 0; k < count; ++k)
+        rankOf[static_cast<unsigned char>(operators[k].c)] = std::uint8_t(k + 1);
     rankOf[static_cast<unsigned char>(')')] = std::uint8_t(count + 1);
     std::array<std::size_t, std::size(productsAndPowers)> found;
     found.fill(None);
@@ -389,8 +402,10 @@ Grouping groupFunctionCalls(Text& text) {
             std::size_t j = t.find(')', l + 1);
             if (j == None) j = t.size();
             ++j;
-            while (j < t.size() && !functionNameAt(t, j)) ++j;
-            while (j > l && charAt(t, j - 1) != ')') --j;
+            while (j < t.size() && !functionNameAt(t, j))
+                ++j;
+            while (j > l && charAt(t, j - 1) != ')')
+                --j;
             if (l + 1 >= j) break;
             out.insert(l, '(');
             out.insert(j, ')');
@@ -414,7 +429,7 @@ void insertImplicitProducts(Text& t) {
 // The number conversion must not follow the user's locale: the desktop toolkit installs it
 // at start-up, and a decimal comma there would read "1.5" as 1.
 class NumericLocale {
-public:
+  public:
     NumericLocale() : m_locale(newlocale(LC_NUMERIC_MASK, "C", locale_t(0))) {}
     ~NumericLocale() {
         if (m_locale != locale_t(0)) freelocale(m_locale);
@@ -430,7 +445,7 @@ public:
         return end == digits.c_str() ? 0.0L : value;
     }
 
-private:
+  private:
     locale_t m_locale;
 };
 
@@ -461,7 +476,7 @@ struct Known {
 constexpr std::size_t NoSums = std::size(listAndSums);
 
 class Parser {
-public:
+  public:
     Parser(std::span<const Variable* const> list, ParseOptions options)
         : m_list(list), m_count(static_cast<std::int16_t>(list.size())), m_shortcuts(options.shortcuts) {
         static constexpr CharSet special("()*/^#E,+-. 0123456789");
@@ -518,13 +533,20 @@ public:
         const bool wrapped = m_shortcuts && m_oneLetterNames && !spacesRemoved;
 
         if (const Split s = findOperator(t, listAndSums, known.firstSum); s.at != None) {
-            const Known left{.namesWrapped = wrapped, .wrapped = wrapped, .firstSum = s.rank, .productsInserted = products};
-            return split(std::move(node), s, t, level, left, {.namesWrapped = wrapped, .productsInserted = products});
+            const Known left{.namesWrapped = wrapped,
+                             .wrapped = wrapped,
+                             .firstSum = s.rank,
+                             .productsInserted = products};
+            return split(std::move(node), s, t, level, left,
+                         {.namesWrapped = wrapped, .productsInserted = products});
         }
         if (t[0] == '-') {
             node->type = NodeNeg;
             node->right = parse(t.take(1, t.size()), level + 1,
-                                {.namesWrapped = wrapped, .wrapped = wrapped, .firstSum = NoSums, .productsInserted = products});
+                                {.namesWrapped = wrapped,
+                                 .wrapped = wrapped,
+                                 .firstSum = NoSums,
+                                 .productsInserted = products});
             return node;
         }
 
@@ -557,7 +579,7 @@ public:
         return split(std::move(node), s, t, level, cut, cut);
     }
 
-private:
+  private:
     ExprTree split(ExprTree node, Split s, Text& t, int level, Known left, Known right) {
         node->type = s.type;
         Text rightText = t.copy(s.at + 1, t.size());
@@ -577,8 +599,10 @@ private:
         static constexpr CharSet joins("*/^#E");
         std::size_t p = 0;
         while (true) {
-            while (p < t.size() && t[p] == '-') ++p;
-            while (p < t.size() && !notPlain(t[p]) && !functionNameAt(t.str(), p)) ++p;
+            while (p < t.size() && t[p] == '-')
+                ++p;
+            while (p < t.size() && !notPlain(t[p]) && !functionNameAt(t.str(), p))
+                ++p;
             if (p >= t.size() || t[p] != '(') return false;
             p = t.closeOf(p);
             if (p == None) return false;
@@ -627,6 +651,8 @@ ExprTree parseExpression(std::string_view text, std::span<const Variable* const>
     return Parser(list, options).parse(Text(std::string(text), options.shortcuts), 1);
 }
 
-std::size_t functionNameLength(std::string_view text, std::size_t p) { return functionLengthAt(text, p); }
+std::size_t functionNameLength(std::string_view text, std::size_t p) {
+    return functionLengthAt(text, p);
+}
 
 } // namespace drovan

@@ -29,7 +29,8 @@ struct ParseOptions {
 /// Parses formula text over the listed variables (first listed name wins). Never fails:
 /// unreadable pieces become NodeError nodes (see hasError). The text ends at its first NUL,
 /// if it holds one. Every node made carries varCount = list.size().
-ExprTree parseExpression(std::string_view text, std::span<const Variable* const> list, ParseOptions options = {});
+ExprTree parseExpression(std::string_view text, std::span<const Variable* const> list,
+                         ParseOptions options = {});
 
 /// Length of the function name (sin, atg, arcsin, ...) that starts at position p of text, or 0.
 std::size_t functionNameLength(std::string_view text, std::size_t p);

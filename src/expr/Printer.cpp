@@ -38,13 +38,17 @@ void appendNumber(std::string& out, long double x) {
 
 // A negative constant prints with its minus sign, so it needs the parentheses of a NodeNeg:
 // "x*-2" would read back as x*(-2), "-2^x" as -(2^x).
-bool printsNegative(const ExprNode* node) { return node && node->type == NodeConst && std::signbit(node->value); }
+bool printsNegative(const ExprNode* node) {
+    return node && node->type == NodeConst && std::signbit(node->value);
+}
 
 bool isSimple(const ExprNode* node) {
     return node && ((node->type == NodeConst && !printsNegative(node)) || node->type == NodeVar);
 }
 
-bool isFunction(const ExprNode* node) { return node && (isOneOperandFunction(node->type) || printsNegative(node)); }
+bool isFunction(const ExprNode* node) {
+    return node && (isOneOperandFunction(node->type) || printsNegative(node));
+}
 
 bool isOneOf(const ExprNode* node, std::initializer_list<NodeType> types) {
     if (!node) return false;
@@ -153,9 +157,13 @@ std::string_view functionName(NodeType type) {
     }
 }
 
-bool isDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool isDigitOrPoint(char c) {
+    return (c >= '0' && c <= '9') || c == '.';
+}
 
-bool isCall(const ExprNode& node) { return node.type != NodeNeg && isOneOperandFunction(node.type); }
+bool isCall(const ExprNode& node) {
+    return node.type != NodeNeg && isOneOperandFunction(node.type);
+}
 
 // Where a node's text stands in the output: [begin, end), inside `parens` pairs of
 // parentheses that its parent (or the call it is the argument of) put around it.
@@ -182,7 +190,7 @@ struct Piece {
 // parentheses depend only on its children's types, so they are chosen before the children
 // are printed and everything is appended to one string.
 class TreePrinter {
-public:
+  public:
     explicit TreePrinter(const ExtraParens& extra) : m_extra(extra) {}
 
     std::string print(const ExprNode& tree) {
@@ -212,7 +220,7 @@ public:
     const std::vector<const ExprNode*>& callsAroundCalls() const { return m_calls; }
     const std::vector<const Variable*>& variables() const { return m_variables; }
 
-private:
+  private:
     int extraOf(const ExprNode* node) const {
         const auto found = m_extra.find(node);
         return found == m_extra.end() ? 0 : found->second;
@@ -223,13 +231,16 @@ private:
     void pushOperand(const ExprNode* node, bool enclosed) {
         if (!node) return;
         const int parens = (enclosed ? 1 : 0) + extraOf(node);
-        for (int i = 0; i < parens; ++i) pushText(")");
+        for (int i = 0; i < parens; ++i)
+            pushText(")");
         m_pending.push_back({Piece::Node, node, {}, parens});
-        for (int i = 0; i < parens; ++i) pushText("(");
+        for (int i = 0; i < parens; ++i)
+            pushText("(");
     }
 
     void noteVariable(const Variable* v) {
-        if (std::find(m_variables.begin(), m_variables.end(), v) == m_variables.end()) m_variables.push_back(v);
+        if (std::find(m_variables.begin(), m_variables.end(), v) == m_variables.end())
+            m_variables.push_back(v);
     }
 
     void schedule(const ExprNode& node) {
@@ -324,7 +335,7 @@ private:
 // before the end of the argument: sin(x*(y+(cos x))) reads as sin((x*(y))+(cos x)). The
 // scan below finds where the reader would cut a call's text.
 class CutFinder {
-public:
+  public:
     CutFinder(std::string_view text, const std::vector<const Variable*>& variables) : m_text(text) {
         // One pass marks where the reader's ")" stand and where function names start, as
         // its name wrapping segments the text: function names first, then "Error", then
@@ -345,7 +356,8 @@ public:
             }
             std::size_t length = text.compare(p, 5, "Error") == 0 ? 5 : 0;
             for (const Variable* v : variables)
-                if (!length && !v->name.empty() && text.compare(p, v->name.size(), v->name) == 0) length = v->name.size();
+                if (!length && !v->name.empty() && text.compare(p, v->name.size(), v->name) == 0)
+                    length = v->name.size();
             if (length) {
                 m_closeAt[p + length] = true;
                 p += length;
@@ -370,7 +382,8 @@ public:
             if (closed && m_nameAt[p]) return Cut{last, p};
             const char c = m_text[p];
             depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-            const bool numberEnds = depth == 0 && isDigitOrPoint(c) && !(p + 1 < end && isDigitOrPoint(m_text[p + 1]));
+            const bool numberEnds =
+                depth == 0 && isDigitOrPoint(c) && !(p + 1 < end && isDigitOrPoint(m_text[p + 1]));
             if (m_closeAt[p + 1] || numberEnds) {
                 last = p + 1;
                 closed = true;
@@ -379,7 +392,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     std::string_view m_text;
     std::vector<bool> m_closeAt;
     std::vector<bool> m_nameAt;
@@ -452,11 +465,13 @@ bool sameShape(const ExprNode& printed, const ExprNode& read) {
         pending.pop_back();
         if (a->type == NodeConst) {
             const std::string text = formatNumber(a->value);
-            const bool literal = std::isfinite(a->value) && text.find('E') == std::string::npos && text[0] != '-';
+            const bool literal =
+                std::isfinite(a->value) && text.find('E') == std::string::npos && text[0] != '-';
             if (literal && (b->type != NodeConst || formatNumber(b->value) != text)) return false;
             continue;
         }
-        if (a->type != b->type || bool(a->left) != bool(b->left) || bool(a->right) != bool(b->right)) return false;
+        if (a->type != b->type || bool(a->left) != bool(b->left) || bool(a->right) != bool(b->right))
+            return false;
         if (a->type == NodeVar && a->variable != b->variable) return false;
         if (a->left) pending.push_back({a->left.get(), b->left.get()});
         if (a->right) pending.push_back({a->right.get(), b->right.get()});
@@ -474,12 +489,17 @@ bool readsBackAs(std::string_view text, const ExprNode& call, const std::vector<
     // "Error" enclosed; a name that no printed text holds stands in for them.
     static const Variable none{"\x7f", nullptr};
     static const Variable* const noneListed[] = {&none};
-    const ExprTree back = variables.empty() ? parseExpression(text, noneListed) : parseExpression(text, variables);
+    const ExprTree back =
+        variables.empty() ? parseExpression(text, noneListed) : parseExpression(text, variables);
     return sameShape(*asRead(&call), *asRead(back.get()));
 }
 
-std::size_t outerBegin(const Placement& at) { return at.begin - std::size_t(at.parens); }
-std::size_t outerEnd(const Placement& at) { return at.end + std::size_t(at.parens); }
+std::size_t outerBegin(const Placement& at) {
+    return at.begin - std::size_t(at.parens);
+}
+std::size_t outerEnd(const Placement& at) {
+    return at.end + std::size_t(at.parens);
+}
 
 // Whether the text of the group `node` from its start up to `end` is one of the operands its
 // text starts with (node.left, node.left.left, ...), which the reader may enclose unharmed.
@@ -598,7 +618,8 @@ std::string printReadable(const ExprNode& tree) {
             // A call's cut depends only on its own text, so the call alone is printed.
             TreePrinter printer(extra);
             const std::string callText = printer.print(**call);
-            const std::optional<CutFinder::Cut> cut = CutFinder(callText, variables).cutOf(0, callText.size());
+            const std::optional<CutFinder::Cut> cut =
+                CutFinder(callText, variables).cutOf(0, callText.size());
             if (!cut) {
                 whole = true;
                 break;
@@ -621,7 +642,8 @@ std::string printReadable(const ExprNode& tree) {
             }
         }
         if (!whole)
-            for (const ExprNode* node : added) --extra[node];
+            for (const ExprNode* node : added)
+                --extra[node];
     }
     return TreePrinter(extra).print(tree);
 }

@@ -19,7 +19,9 @@ ExprTree chainRule(const ExprNode& f, const PlaneVariables& vars, const Variable
     return makeAdd(makeAdd(std::move(dAlong), std::move(p2)), std::move(p1));
 }
 
-ExprTree rSquared(const PlaneVariables& vars) { return makeMul(makeVariable(vars.r), makeVariable(vars.r)); }
+ExprTree rSquared(const PlaneVariables& vars) {
+    return makeMul(makeVariable(vars.r), makeVariable(vars.r));
+}
 
 } // namespace
 

@@ -65,7 +65,7 @@ std::optional<std::string> readLink(const std::string& path) {
 // resolving: rename follows them.
 std::optional<std::string> finalTarget(std::string path) {
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {
-        struct stat info{};
+        struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             if (errno == ENOENT) return path;
             return std::nullopt;
@@ -94,7 +94,8 @@ std::string temporaryPath(const std::string& folder, const std::string& base, un
     const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
     const std::size_t room = nameMax > static_cast<std::size_t>(suffixLength) ? nameMax - suffixLength : 0;
     std::size_t keep = std::min(base.size(), room);
-    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+        --keep;
     return folder + "/" + base.substr(0, keep) + suffix;
 }
 
@@ -102,14 +103,14 @@ std::string temporaryPath(const std::string& folder, const std::string& base, un
 // exists, the signals that end a program by default remove it first and then do what they
 // would have done. A signal the program ignores is left alone: it ends nothing.
 class RemoveOnSignal {
-public:
+  public:
     RemoveOnSignal() {
         for (std::size_t i = 0; i < std::size(Signals); ++i) {
-            struct sigaction current{};
+            struct sigaction current {};
             ::sigaction(Signals[i], nullptr, &current);
             if (current.sa_handler == SIG_IGN) continue;
             s_previous[i] = current;
-            struct sigaction mine{};
+            struct sigaction mine {};
             mine.sa_handler = onSignal;
             ::sigfillset(&mine.sa_mask);
             if (::sigaction(Signals[i], &mine, nullptr) == 0) m_installed[i] = true;
@@ -135,7 +136,7 @@ public:
         std::atomic_signal_fence(std::memory_order_seq_cst);
     }
 
-private:
+  private:
     static constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 
     static void onSignal(int signal) {
@@ -190,7 +191,8 @@ enum class Outcome { Written, Failed, Unsupported };
 // the long write frees with the process. The file then needs a name of its own before it can
 // be renamed over the target (a link cannot replace a file); only that instant leaves a
 // named temporary to clean.
-Outcome writeUnnamed(std::string_view bytes, const Target& target, std::mt19937& random, RemoveOnSignal& guard) {
+Outcome writeUnnamed(std::string_view bytes, const Target& target, std::mt19937& random,
+                     RemoveOnSignal& guard) {
 #ifdef O_TMPFILE
     const int fd = ::open(target.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return Outcome::Unsupported;
@@ -257,7 +259,8 @@ bool writeInPlace(std::string_view bytes, const Target& target) {
         ::close(fd);
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    bool ok =
+        writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     return ok;
 }
@@ -271,7 +274,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Stagin
     if (!resolved || resolved->back() == '/') return false;
     target.path = *resolved;
     target.folder = folderOf(target.path);
-    struct stat info{};
+    struct stat info {};
     target.exists = ::stat(target.path.c_str(), &info) == 0;
     if (!target.exists && errno != ENOENT) return false;
     if (target.exists) {
@@ -293,8 +296,9 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     // Non-blocking so that a FIFO under that name is refused below instead of waiting for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
-    struct stat info{};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > MaxFileSize) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) > MaxFileSize) {
         ::close(fd);
         return std::nullopt;
     }

@@ -18,8 +18,6 @@ constexpr std::size_t HeaderBytes = 14 + 40;
 constexpr std::size_t TableBytes = 256 * 4;
 constexpr std::size_t PixelOffset = HeaderBytes + TableBytes;
 
-
-
 // The 6 x 6 x 6 cube (levels 0, 51, ..., 255) and 40 greys between its six greys, so a
 // picture of many colours still finds a near entry for every pixel and a fine grey ramp.
 Palette fixedSpread() {
@@ -77,7 +75,8 @@ Palette buildPalette(const DrawingSurface& surface, int left, int top, int width
 
     Palette palette{};
     std::size_t n = 0;
-    for (Rgb c : colours) palette[n++] = c;
+    for (Rgb c : colours)
+        palette[n++] = c;
     for (Rgb c : spread) {
         if (n == palette.size()) break;
         if (seen.insert(packedRgb(c)).second) palette[n++] = c;
@@ -126,9 +125,11 @@ std::string encodeBitmap(const DrawingSurface& backBuffer, int clientWidth, int 
     put16(out, 8);
     put32(out, 0);
     put32(out, static_cast<std::uint32_t>(imageBytes));
-    for (int i = 0; i < 4; ++i) put32(out, 0);
+    for (int i = 0; i < 4; ++i)
+        put32(out, 0);
 
-    const Palette palette = buildPalette(backBuffer, PANEL_WIDTH, 0, static_cast<int>(w), static_cast<int>(h));
+    const Palette palette =
+        buildPalette(backBuffer, PANEL_WIDTH, 0, static_cast<int>(w), static_cast<int>(h));
     for (Rgb c : palette) {
         out.push_back(static_cast<char>(c.blue));
         out.push_back(static_cast<char>(c.green));

@@ -29,17 +29,31 @@ constexpr std::size_t MinimumRecordBytes = 4 * 2 + 2 + 3 * RealBytes + 8 + 2 + 4
 
 // The fields of the file, each with what a sound value is. The writer refuses to store a
 // value the reader would refuse, so every file this program writes can be opened again.
-bool notNaN(long double v) { return !std::isnan(v); }
-bool finiteValue(long double v) { return std::isfinite(v); }
+bool notNaN(long double v) {
+    return !std::isnan(v);
+}
+bool finiteValue(long double v) {
+    return std::isfinite(v);
+}
 // The transforms divide by amplitudes and scales and assume both are positive.
-bool positiveFinite(long double v) { return std::isfinite(v) && v > 0; }
-bool validStep(long double v) { return v > MinimumStep; }
-bool validNature(unsigned v) { return v <= DiffEqOrder2; }
-bool validColour(unsigned v) { return v <= 255; }
+bool positiveFinite(long double v) {
+    return std::isfinite(v) && v > 0;
+}
+bool validStep(long double v) {
+    return v > MinimumStep;
+}
+bool validNature(unsigned v) {
+    return v <= DiffEqOrder2;
+}
+bool validColour(unsigned v) {
+    return v <= 255;
+}
 
 // The tracers switch on the kind, so a kind outside its nature's "Type" list must never get
 // in.
-bool validKind(unsigned kind, std::uint8_t nature) { return kind < static_cast<unsigned>(kindCount(nature)); }
+bool validKind(unsigned kind, std::uint8_t nature) {
+    return kind < static_cast<unsigned>(kindCount(nature));
+}
 
 // The x87 never produces these encodings by arithmetic: an explicit integer bit that
 // disagrees with the exponent (unnormals, pseudo-infinities, pseudo-NaNs, pseudo-denormals).
@@ -62,11 +76,15 @@ bool nanReal(const unsigned char* bytes) {
     return (signExponent & 0x7FFF) == 0x7FFF && (significand << 1) != 0;
 }
 
-const Rgb& backgroundOf(const PlotView& view) { return view.backgroundBrush.colour; }
-Rgb& backgroundOf(FunctionFileContents& contents) { return contents.background; }
+const Rgb& backgroundOf(const PlotView& view) {
+    return view.backgroundBrush.colour;
+}
+Rgb& backgroundOf(FunctionFileContents& contents) {
+    return contents.background;
+}
 
 class FileWriter {
-public:
+  public:
     bool ok = true;
     std::string bytes;
     SaveProblem problem = SaveProblem::None;
@@ -120,8 +138,7 @@ public:
     // A derived text too long for the format is left empty when the reader can derive the
     // tree again from the formula; no text the printer writes is empty, so every file that
     // could be written before reads as it did.
-    template <typename Def>
-    void derived(const CompiledTree& tree, Def& owner, int field) {
+    template <typename Def> void derived(const CompiledTree& tree, Def& owner, int field) {
         std::string printed = printExpression(*tree);
         if (printed.size() <= MaxCount) {
             text(printed);
@@ -137,8 +154,7 @@ public:
         }
         fail(SaveProblem::TextTooLong);
     }
-    template <typename Def>
-    void endRecord(Def&) {}
+    template <typename Def> void endRecord(Def&) {}
     /// Stops a file that could not be opened again before it takes more memory.
     void checkSize() {
         if (bytes.size() > m_largest) fail(SaveProblem::TooLarge);
@@ -156,7 +172,7 @@ public:
     void curves(const CurveVector& curves);
     void functions(const FunctionList& list);
 
-private:
+  private:
     void putU16(std::uint16_t v) {
         bytes.push_back(static_cast<char>(v & 0xFF));
         bytes.push_back(static_cast<char>(v >> 8));
@@ -168,7 +184,7 @@ private:
 };
 
 class FileReader {
-public:
+  public:
     bool ok = true;
 
     FileReader(std::string_view bytes, const VariableCells& cells)
@@ -187,8 +203,7 @@ public:
         }
         field = value;
     }
-    template <typename T>
-    void u16(T& field, bool (*valid)(unsigned)) {
+    template <typename T> void u16(T& field, bool (*valid)(unsigned)) {
         const std::uint16_t v = getU16();
         if (!valid(v)) ok = false;
         if (ok) field = static_cast<T>(v);
@@ -230,8 +245,7 @@ public:
         tree = parseExpression(printed, m_order);
     }
     // An empty derived text is derived again once the nature and kind that say how are read.
-    template <typename Def>
-    void derived(CompiledTree& tree, Def&, int field) {
+    template <typename Def> void derived(CompiledTree& tree, Def&, int field) {
         const std::size_t at = m_position;
         if (getU16() == 0 && ok) {
             if (++m_rederived > MaxRederivedTexts) ok = false;
@@ -247,7 +261,8 @@ public:
             m_pending[field - 1] = false;
             if (!ok) continue;
             ExprTree tree = deriveField(*function.expression, function.nature, function.kind, field, m_cells);
-            (field == 1 ? function.derivative1 : function.derivative2) = tree ? std::move(tree) : makeErrorNode();
+            (field == 1 ? function.derivative1 : function.derivative2) =
+                tree ? std::move(tree) : makeErrorNode();
         }
     }
     void colour(Rgb& value) {
@@ -273,7 +288,7 @@ public:
         }
     }
 
-private:
+  private:
     const unsigned char* take(std::size_t n) {
         if (!ok || m_bytes.size() - m_position < n) {
             ok = false;
@@ -302,8 +317,7 @@ private:
     std::array<bool, 2> m_pending{};
 };
 
-template <typename Archive, typename Point>
-void transferPoint(Archive& archive, Point& point) {
+template <typename Archive, typename Point> void transferPoint(Archive& archive, Point& point) {
     archive.real(point.x, notNaN);
     archive.real(point.y, notNaN);
     archive.real(point.param, notNaN);
@@ -319,7 +333,8 @@ std::size_t storedPieces(std::size_t points) {
 
 void FileWriter::curves(const CurveVector& curves) {
     std::size_t pieces = 0;
-    for (const auto& curve : curves) pieces += storedPieces(curve->size());
+    for (const auto& curve : curves)
+        pieces += storedPieces(curve->size());
     count(pieces, SaveProblem::TooManyCurves);
     if (!ok) return;
     for (const auto& curve : curves) {
@@ -332,7 +347,8 @@ void FileWriter::curves(const CurveVector& curves) {
             curve->forEachRun(start, end, [this](const unsigned char* packed, std::size_t points) {
                 const std::size_t length = points * CurveRecord::PointBytes;
                 for (std::size_t at = 0; at < length; at += RealBytes)
-                    if (!canonicalReal(packed + at) || nanReal(packed + at)) fail(SaveProblem::UnstorableValue);
+                    if (!canonicalReal(packed + at) || nanReal(packed + at))
+                        fail(SaveProblem::UnstorableValue);
                 bytes.append(reinterpret_cast<const char*>(packed), length);
             });
             checkSize();
@@ -342,18 +358,19 @@ void FileWriter::curves(const CurveVector& curves) {
 }
 
 void FileReader::curves(CurveVector& curves) {
-    records(curves, CurveBytes, [] { return std::make_unique<CurveRecord>(); }, [this](CurveRecord& curve) {
-        const std::size_t points = countOf(PointBytes);
-        for (std::size_t i = 0; i < points && ok; ++i) {
-            CurvePoint point{};
-            transferPoint(*this, point);
-            curve.appendPoint(point.x, point.y, point.param);
-        }
-    });
+    records(
+        curves, CurveBytes, [] { return std::make_unique<CurveRecord>(); },
+        [this](CurveRecord& curve) {
+            const std::size_t points = countOf(PointBytes);
+            for (std::size_t i = 0; i < points && ok; ++i) {
+                CurvePoint point{};
+                transferPoint(*this, point);
+                curve.appendPoint(point.x, point.y, point.param);
+            }
+        });
 }
 
-template <typename Archive, typename View>
-void transferView(Archive& archive, View& view) {
+template <typename Archive, typename View> void transferView(Archive& archive, View& view) {
     archive.real(view.amplitudeX, positiveFinite);
     archive.real(view.amplitudeY, positiveFinite);
     archive.real(view.centreX, finiteValue);
@@ -366,8 +383,7 @@ void transferView(Archive& archive, View& view) {
     archive.pen(view.axesPen);
 }
 
-template <typename Archive, typename Def>
-void transferRecord(Archive& archive, Def& function) {
+template <typename Archive, typename Def> void transferRecord(Archive& archive, Def& function) {
     archive.name(function.name);
     archive.expression(function.expression);
     archive.derived(function.derivative1, function, 1);
@@ -420,8 +436,8 @@ std::size_t expectedSize(const FunctionList& functions) {
 
 } // namespace
 
-FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions, const VariableCells& cells,
-                                     std::size_t largest) {
+FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions,
+                                     const VariableCells& cells, std::size_t largest) {
     try {
         FileWriter writer(cells, largest);
         writer.bytes.reserve(std::min(largest, expectedSize(functions)));
@@ -448,9 +464,9 @@ std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, con
         FileReader reader(bytes, cells);
         FunctionFileContents contents;
         transferView(reader, contents);
-        reader.records(contents.functions, MinimumRecordBytes,
-                       [] { return std::make_unique<FunctionDef>(makeBlank()); },
-                       [&reader](FunctionDef& function) { transferRecord(reader, function); });
+        reader.records(
+            contents.functions, MinimumRecordBytes, [] { return std::make_unique<FunctionDef>(makeBlank()); },
+            [&reader](FunctionDef& function) { transferRecord(reader, function); });
         // No template means no list to open into.
         if (!reader.ok || !reader.atEnd() || contents.functions.empty()) return std::nullopt;
         return contents;

@@ -72,8 +72,8 @@ inline constexpr std::size_t MaxRederivedTexts = 32;
 /// lengths and is what the formula derives to is stored as an empty text, which the reader
 /// derives again (at most MaxRederivedTexts of them). A file of more than `largest` bytes
 /// (readWholeFile's limit unless a test asks for less) is refused as TooLarge.
-FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions, const VariableCells& cells,
-                                     std::size_t largest = MaxFileSize);
+FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions,
+                                     const VariableCells& cells, std::size_t largest = MaxFileSize);
 
 /// encodeFunctionFile without the reason.
 std::optional<std::string> writeFunctionFile(const PlotView& view, const FunctionList& functions,

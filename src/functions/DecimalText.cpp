@@ -8,10 +8,13 @@
 namespace drovan {
 
 namespace {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 std::size_t skipBlanks(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     return i;
 }
 } // namespace
@@ -22,10 +25,12 @@ long double readDecimal(std::string_view text) {
     const auto digit = [&](std::size_t k) { return k < text.size() && isDigit(text[k]); };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool digits = false;
-    while (digit(i)) ++i, digits = true;
+    while (digit(i))
+        ++i, digits = true;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (digit(i)) ++i, digits = true;
+        while (digit(i))
+            ++i, digits = true;
     }
     if (!digits) return 0;
     std::size_t end = i;
@@ -33,7 +38,8 @@ long double readDecimal(std::string_view text) {
         std::size_t k = i + 1;
         if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
         if (digit(k)) {
-            while (digit(k)) ++k;
+            while (digit(k))
+                ++k;
             end = k;
         }
     }
@@ -41,7 +47,9 @@ long double readDecimal(std::string_view text) {
     return std::strtold(number.c_str(), nullptr);
 }
 
-long double readDecimal(std::string_view text, std::size_t limit) { return readDecimal(text.substr(0, limit)); }
+long double readDecimal(std::string_view text, std::size_t limit) {
+    return readDecimal(text.substr(0, limit));
+}
 
 int readDecimalInteger(std::string_view text) {
     std::size_t i = skipBlanks(text);

@@ -6,10 +6,11 @@
 #include "expr/TotalDerivative.h"
 #include "functions/DecimalText.h"
 
-
 namespace drovan {
 
-FunctionDef::FunctionDef(const FunctionDef& other) { *this = other; }
+FunctionDef::FunctionDef(const FunctionDef& other) {
+    *this = other;
+}
 
 FunctionDef& FunctionDef::operator=(const FunctionDef& other) {
     if (this == &other) return *this;
@@ -40,7 +41,9 @@ FunctionDef makeTemplate() {
     return function;
 }
 
-FunctionDef makeBlank() { return FunctionDef{}; }
+FunctionDef makeBlank() {
+    return FunctionDef{};
+}
 
 FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ) {
     FunctionDef function;
@@ -70,12 +73,17 @@ int findByName(const FunctionList& functions, std::string_view name) {
 
 const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells) {
     switch (kind) {
-    case ExplicitKind::RectXofY: return cells.variableY;
-    case ExplicitKind::PolarRofA: return cells.variableA;
-    case ExplicitKind::PolarAofR: return cells.variableR;
+    case ExplicitKind::RectXofY:
+        return cells.variableY;
+    case ExplicitKind::PolarRofA:
+        return cells.variableA;
+    case ExplicitKind::PolarAofR:
+        return cells.variableR;
     case ExplicitKind::RectParametric:
-    case ExplicitKind::PolarParametric: return cells.variableT;
-    case ExplicitKind::RectYofX: break;
+    case ExplicitKind::PolarParametric:
+        return cells.variableT;
+    case ExplicitKind::RectYofX:
+        break;
     }
     return cells.variableX;
 }
@@ -83,7 +91,8 @@ const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells) 
 ExprTree deriveField(const ExprNode& expression, std::uint8_t nature, CurveKind kind, int field,
                      const VariableCells& cells) {
     if (nature == Function)
-        return field == 1 ? derivative(expression, explicitVariable(static_cast<ExplicitKind>(kind), cells)) : nullptr;
+        return field == 1 ? derivative(expression, explicitVariable(static_cast<ExplicitKind>(kind), cells))
+                          : nullptr;
     if (nature == DiffEqOrder1) return derivative(expression, field == 1 ? cells.variableX : cells.variableY);
     return field == 1 ? deriveTotalX(expression, cells.plane()) : deriveTotalY(expression, cells.plane());
 }
@@ -125,7 +134,9 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     return curvesRemoved;
 }
 
-void renameFunction(FunctionDef& function, std::string_view name) { function.name = name; }
+void renameFunction(FunctionDef& function, std::string_view name) {
+    function.name = name;
+}
 
 bool removeFunction(FunctionList& functions, int index) {
     if (index == 0) return false;
@@ -147,6 +158,8 @@ std::optional<long double> parseStepText(std::string_view text) {
     return step;
 }
 
-std::string formatStepText(long double step) { return formatLg(step); }
+std::string formatStepText(long double step) {
+    return formatLg(step);
+}
 
 } // namespace drovan

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curves/CurveVector.h"
 #include "expr/CompiledTree.h"
 #include "expr/ExprNode.h"
 #include "expr/VariableCells.h"
 #include "platform/Colour.h"
-#include "curves/CurveVector.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,9 +45,12 @@ enum class DiffEqKind : CurveKind {
 /// The number of kinds (rows of the "Type" list) of a nature; the other natures have one.
 constexpr int kindCount(std::uint8_t nature) {
     switch (nature) {
-    case Function: return 6;
-    case DiffEqOrder1: return 3;
-    default: return 1;
+    case Function:
+        return 6;
+    case DiffEqOrder1:
+        return 3;
+    default:
+        return 1;
     }
 }
 

@@ -21,7 +21,7 @@ struct PathStep {
 /// A 2-D drawing surface in client pixels. Coordinates are 32-bit and may lie far outside
 /// the surface: it clips.
 class DrawingSurface {
-public:
+  public:
     virtual ~DrawingSurface() = default;
 
     virtual int width() const = 0;
@@ -59,11 +59,13 @@ public:
     /// packed as 0xRRGGBB (packedRgb). A surface that holds its pixels in rows reads them here
     /// without a call per pixel.
     virtual void readRow(int x, int y, int count, std::uint32_t* colours) const {
-        for (int i = 0; i < count; ++i) colours[i] = packedRgb(pixel(x + i, y));
+        for (int i = 0; i < count; ++i)
+            colours[i] = packedRgb(pixel(x + i, y));
     }
     /// Sets `count` pixels of row y from column x on, as setPixel() does each.
     virtual void fillRow(int x, int y, int count, Rgb colour) {
-        for (int i = 0; i < count; ++i) setPixel(x + i, y, colour);
+        for (int i = 0; i < count; ++i)
+            setPixel(x + i, y, colour);
     }
 
     /// Writes the text in the pen's colour with the surface's own pixel font (digits, "+",

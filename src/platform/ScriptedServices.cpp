@@ -32,7 +32,8 @@ std::optional<std::string> ScriptedServices::inputText(const std::string&, const
         answer = std::move(m_inputs.front());
         m_inputs.pop_front();
     }
-    if (answer && maxLength >= 0 && answer->size() > static_cast<std::size_t>(maxLength)) answer->resize(maxLength);
+    if (answer && maxLength >= 0 && answer->size() > static_cast<std::size_t>(maxLength))
+        answer->resize(maxLength);
     return answer;
 }
 

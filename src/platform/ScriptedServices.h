@@ -16,7 +16,7 @@ namespace drovan {
 /// dialogs are cancelled (an input dialog that offered its initial text again could ask for
 /// ever, as the rename prompt of a merge does while the name is taken).
 class ScriptedServices final : public UserServices {
-public:
+  public:
     /// One line per beep or message, as drovan-cli prints them: "beep", "message: CAPTION: TEXT".
     std::vector<std::string> log;
     /// Called with each new log line.
@@ -51,7 +51,7 @@ public:
     void setCursor(CursorShape shape) override { m_cursor = shape; }
     bool pollRightButton() override;
 
-private:
+  private:
     void record(std::string line);
     std::optional<std::string> nextFileName();
 

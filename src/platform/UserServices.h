@@ -15,7 +15,7 @@ enum class CursorShape { Arrow, Hourglass };
 /// cursors and the right-button poll of long actions. The desktop window implements it on
 /// Qt; a scripted implementation answers from a queue for tests and drovan-cli.
 class UserServices {
-public:
+  public:
     virtual ~UserServices() = default;
 
     virtual void beep() = 0;
@@ -33,8 +33,10 @@ public:
     virtual std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
                                                  const std::string& initial, int maxLength) = 0;
     /// File dialogs with an initial file pattern such as "*.fct"; nullopt when cancelled.
-    virtual std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) = 0;
-    virtual std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) = 0;
+    virtual std::optional<std::string> openFileName(const std::string& caption,
+                                                    const std::string& filter) = 0;
+    virtual std::optional<std::string> saveFileName(const std::string& caption,
+                                                    const std::string& filter) = 0;
 
     virtual CursorShape cursor() const = 0;
     virtual void setCursor(CursorShape shape) = 0;
@@ -47,7 +49,7 @@ public:
 /// Shows the hourglass for the lifetime of the object and then restores the cursor that was
 /// there before, so nested long actions restore correctly.
 class WaitCursor {
-public:
+  public:
     explicit WaitCursor(UserServices& services) : m_services(services), m_previous(services.cursor()) {
         services.setCursor(CursorShape::Hourglass);
     }
@@ -55,7 +57,7 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
-private:
+  private:
     UserServices& m_services;
     CursorShape m_previous;
 };

@@ -30,7 +30,8 @@ struct CrossingPoint {
 /// were drawn. `found`, when given, receives the point and the Jacobian as soon as they are
 /// evaluated and defined (also when no branch is drawn then); it is left alone otherwise.
 bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                    long double y0, std::uint8_t kind, RandomSequence& random, CrossingPoint* found = nullptr);
+                    long double y0, std::uint8_t kind, RandomSequence& random,
+                    CrossingPoint* found = nullptr);
 
 /// One curve leaving the crossing point (xc, yc) at the angle θ of the plane scaled by the
 /// view: the function's tracer for that field kind, started one step away along θ with that

@@ -18,7 +18,9 @@ constexpr long double TurningConstant = 6.28;
 constexpr int BisectionSteps = 10;
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
-inline long double square(long double v) { return v * v; }
+inline long double square(long double v) {
+    return v * v;
+}
 
 // A point of the (u, w) plane of a slope equation.
 struct Point {
@@ -27,9 +29,8 @@ struct Point {
 
 // dy/dx = f(x, y); with Mirror, dx/dy = f(y, x). u is the independent variable, stepped by
 // h · dir, and w the dependent one; Au and Aw are their amplitudes.
-template <bool Mirror>
-class SlopeEquation {
-public:
+template <bool Mirror> class SlopeEquation {
+  public:
     SlopeEquation(TraceContext& context, const FunctionDef& function)
         : m_f(function.expression.evaluator()),
           m_dfdu(Mirror ? function.derivative2.evaluator() : function.derivative1.evaluator()),
@@ -44,9 +45,11 @@ public:
 
     BranchEnd runBranch(PointTracing& tracing);
 
-private:
+  private:
     // The u length of a step of normalised length s₀ along slope s.
-    long double stepLength(long double s) const { return m_s0 / std::sqrt(square(1 / m_au) + square(s / m_aw)); }
+    long double stepLength(long double s) const {
+        return m_s0 / std::sqrt(square(1 / m_au) + square(s / m_aw));
+    }
 
     // c = ∂f/∂u + s · ∂f/∂w, the derivative of the slope along the solution; false when a
     // derivative is undefined at the current point.
@@ -80,11 +83,9 @@ private:
 // and the step restarts from there at a third of its length), or the slope went through
 // zero at an extremum of w, where a solution w(u) goes on as it came. dir = 0 ends the branch.
 template <bool Mirror>
-typename SlopeEquation<Mirror>::Reversal SlopeEquation<Mirror>::resolveSlopeReversal(long double& s,
-                                                                                    long double& dir,
-                                                                                    long double& h,
-                                                                                    const Point& previous,
-                                                                                    long double sp) {
+typename SlopeEquation<Mirror>::Reversal
+SlopeEquation<Mirror>::resolveSlopeReversal(long double& s, long double& dir, long double& h,
+                                            const Point& previous, long double sp) {
     long double w0 = m_w;
     long double c0 = 0;
     if (!slopeChange(s, c0)) {
@@ -163,8 +164,7 @@ bool SlopeEquation<Mirror>::throughInfinity(const Point& previous, long double s
 // the steps are first-order. False, with nothing moved, when a derivative is undefined or the
 // curve turns so fast that the offset would exceed a quarter of a step (then the radius of
 // curvature is under two steps and the step cannot follow it anyway).
-template <bool Mirror>
-bool SlopeEquation<Mirror>::curvedStep(long double s, long double h, long double dir) {
+template <bool Mirror> bool SlopeEquation<Mirror>::curvedStep(long double s, long double h, long double dir) {
     long double c = 0;
     if (!slopeChange(s, c)) return false;
     const long double k = m_au / m_aw;
@@ -176,8 +176,7 @@ bool SlopeEquation<Mirror>::curvedStep(long double s, long double h, long double
     return true;
 }
 
-template <bool Mirror>
-BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& tracing) {
+template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& tracing) {
     long double dir = tracing.branch == 1 ? 1 : -1;
     long double arc = 0;
     tracing.startBranch();
@@ -263,7 +262,7 @@ BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& tracing) {
 // `turnLimit` against the field the step followed, the step is taken again from the same
 // point, shorter. Curves whose field never turns that fast within one step are untouched.
 class SystemEquation {
-public:
+  public:
     SystemEquation(TraceContext& context, const FunctionDef& function)
         : m_p(function.expression.item(1)), m_q(function.expression.item(2)), m_x(context.cells.cellX),
           m_y(context.cells.cellY), m_view(context.view), m_ax(context.view.amplitudeX),
@@ -275,7 +274,7 @@ public:
 
     BranchEnd runBranch(PointTracing& tracing);
 
-private:
+  private:
     // The largest turn of the field accepted within one step: twice the turn at which the
     // rule for k halves a whole step, and never more than about 29°.
     static constexpr long double MaxTurnLimit = 0.5;
@@ -427,18 +426,20 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
 }
 
 // Runs the branches (both, or the one along the start direction) and ends the tracing.
-template <typename Equation>
-void traceBranches(PointTracing& tracing, Equation& equation) {
+template <typename Equation> void traceBranches(PointTracing& tracing, Equation& equation) {
     if (!tracing.begin()) return;
     runBranches(tracing, equation);
 }
 
-bool isStartPoint(long double x0, long double y0) { return std::isfinite(x0) && std::isfinite(y0); }
+bool isStartPoint(long double x0, long double y0) {
+    return std::isfinite(x0) && std::isfinite(y0);
+}
 
 template <bool Mirror>
 void traceSlope(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
                 long double y0) {
-    if (!function.expression || !function.derivative1 || !function.derivative2 || !isStartPoint(x0, y0)) return;
+    if (!function.expression || !function.derivative1 || !function.derivative2 || !isStartPoint(x0, y0))
+        return;
     const WaitCursor hourglass(context.services);
     setPointScanBounds(context.view, context.state, Mirror ? IntervalAxis::Y : IntervalAxis::X,
                        function.intervalFrom, function.intervalTo);

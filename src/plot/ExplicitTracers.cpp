@@ -27,9 +27,13 @@ constexpr long double TurnLimit = 31.4L;
 // press takes effect within microseconds.
 constexpr int CoarsePollInterval = 1024;
 
-inline bool inside(long double v, long double low, long double high) { return low < v && v < high; }
+inline bool inside(long double v, long double low, long double high) {
+    return low < v && v < high;
+}
 
-inline bool oppositeSigns(long double m, long double mPrev) { return (m < 0 && mPrev > 0) || (m > 0 && mPrev < 0); }
+inline bool oppositeSigns(long double m, long double mPrev) {
+    return (m < 0 && mPrev > 0) || (m > 0 && mPrev < 0);
+}
 
 // The curve jumps between two points when its normalised derivative changes sign by a
 // large amount: a pole, an asymptote or a corner.
@@ -54,9 +58,8 @@ struct Parameter {
 };
 
 // Kinds 0 (y of x) and 1 (x of y): OfY swaps the roles of the axes.
-template <bool OfY>
-class Graph : public Parameter {
-public:
+template <bool OfY> class Graph : public Parameter {
+  public:
     Graph(TraceContext& context, const FunctionDef& function)
         : m_expression(function.expression.evaluator()), m_derivative(function.derivative1.evaluator()),
           m_paramCell(OfY ? context.cells.cellY : context.cells.cellX),
@@ -109,7 +112,7 @@ public:
     long double backOff() const { return m_paramAmplitude * m_step; }
     long double coarseIncrement() const { return m_paramAmplitude * m_step; }
 
-private:
+  private:
     void evaluateValue() {
         m_paramCell = p;
         m_value = evaluate(m_expression);
@@ -130,7 +133,7 @@ private:
 
 // Kind 2: x and y of t, the pair's first item being x.
 class Parametric : public Parameter {
-public:
+  public:
     Parametric(TraceContext& context, const FunctionDef& function)
         : m_x(function.expression.item(1)), m_y(function.expression.item(2)),
           m_dx(function.derivative1.item(1)), m_dy(function.derivative1.item(2)), m_cells(context.cells),
@@ -183,7 +186,7 @@ public:
     long double backOff() const { return m_step; }
     long double coarseIncrement() const { return m_step; }
 
-private:
+  private:
     const CompiledExpression &m_x, &m_y, &m_dx, &m_dy;
     VariableCells& m_cells;
     const long double m_ax, m_ay, m_lowX, m_highX, m_lowY, m_highY, m_step;
@@ -213,11 +216,11 @@ struct Polar {
 
 // Kind 3: r of a.
 class PolarOfA : public Parameter {
-public:
+  public:
     PolarOfA(TraceContext& context, const FunctionDef& function, long double radius)
         : m_expression(function.expression.evaluator()), m_derivative(function.derivative1.evaluator()),
-          m_cells(context.cells),
-          m_polar{context.view.amplitudeX, context.view.amplitudeY}, m_radius(radius), m_step(function.step) {}
+          m_cells(context.cells), m_polar{context.view.amplitudeX, context.view.amplitudeY}, m_radius(radius),
+          m_step(function.step) {}
 
     bool startsAt() {
         evaluateRadius();
@@ -241,7 +244,9 @@ public:
         return p != stalled && inside(m_r, -m_radius, m_radius) && withinLimit && m_r != UndefinedValue &&
                !breaksBetween(m_m, m_mPrev, 1);
     }
-    void store(CurveRecord& record, long double d) const { storePoint(record, d, m_r * m_cos, m_r * m_sin, s); }
+    void store(CurveRecord& record, long double d) const {
+        storePoint(record, d, m_r * m_cos, m_r * m_sin, s);
+    }
     void advance(long double d) {
         m_mPrev = m_m;
         m_cells.cellA = p;
@@ -263,7 +268,7 @@ public:
     }
     long double coarseIncrement() const { return m_step; }
 
-private:
+  private:
     void evaluateRadius() {
         m_cells.cellA = p;
         m_r = m_cells.cellR = evaluate(m_expression);
@@ -287,11 +292,11 @@ private:
 
 // Kind 4: a of r. No visibility test: the scan range of r is the view's radius range.
 class PolarOfR : public Parameter {
-public:
+  public:
     PolarOfR(TraceContext& context, const FunctionDef& function)
         : m_expression(function.expression.evaluator()), m_derivative(function.derivative1.evaluator()),
-          m_cells(context.cells),
-          m_polar{context.view.amplitudeX, context.view.amplitudeY}, m_step(function.step),
+          m_cells(context.cells), m_polar{context.view.amplitudeX, context.view.amplitudeY},
+          m_step(function.step),
           m_blindIncrement(function.step * std::sqrt(context.view.amplitudeX * context.view.amplitudeY)),
           m_h(std::sqrt(context.view.amplitudeX * context.view.amplitudeY)) {}
 
@@ -340,7 +345,7 @@ public:
     long double backOff() const { return m_step * m_h; }
     long double coarseIncrement() const { return m_a == UndefinedValue ? m_blindIncrement : m_step * m_h; }
 
-private:
+  private:
     void evaluateAngle() {
         m_cells.cellR = p;
         m_a = m_cells.cellA = evaluate(m_expression);
@@ -361,7 +366,7 @@ private:
 
 // Kind 5: r and a of t, the pair's first item being r.
 class PolarParametric : public Parameter {
-public:
+  public:
     PolarParametric(TraceContext& context, const FunctionDef& function, long double radius)
         : m_rItem(function.expression.item(1)), m_aItem(function.expression.item(2)),
           m_drItem(function.derivative1.item(1)), m_daItem(function.derivative1.item(2)),
@@ -391,13 +396,16 @@ public:
         if (p == stalled || !inside(m_r, -m_radius, m_radius) || !withinLimit || m_alpha == UndefinedValue ||
             m_a == UndefinedValue || m_rho == UndefinedValue || m_r == UndefinedValue)
             return false;
-        if (!(std::fabs(m_alpha * m_step) < TurnLimit) || breaksBetween(m_alpha, m_alphaPrev, 1)) return false;
+        if (!(std::fabs(m_alpha * m_step) < TurnLimit) || breaksBetween(m_alpha, m_alphaPrev, 1))
+            return false;
         m_cos = std::cos(m_a);
         m_sin = std::sin(m_a);
         m_h = m_polar.hOf(m_cos, m_sin);
         return !breaksBetween(m_rho, m_rhoPrev, m_h);
     }
-    void store(CurveRecord& record, long double d) const { storePoint(record, d, m_r * m_cos, m_r * m_sin, s); }
+    void store(CurveRecord& record, long double d) const {
+        storePoint(record, d, m_r * m_cos, m_r * m_sin, s);
+    }
     void advance(long double d) {
         m_alphaPrev = m_alpha;
         m_rhoPrev = m_rho;
@@ -424,7 +432,7 @@ public:
     long double backOff() const { return m_step; }
     long double coarseIncrement() const { return m_step; }
 
-private:
+  private:
     const CompiledExpression &m_rItem, &m_aItem, &m_drItem, &m_daItem;
     VariableCells& m_cells;
     const Polar m_polar;
@@ -489,7 +497,9 @@ ScanEnd scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, lon
     return ScanEnd::Done;
 }
 
-bool hasTrees(const FunctionDef& function) { return function.expression && function.derivative1; }
+bool hasTrees(const FunctionDef& function) {
+    return function.expression && function.derivative1;
+}
 
 // Replaces the curves of the function by those of the scan. The point budget of the picture,
 // or a point that finds no memory, ends the tracing like the right button, with a message:
@@ -508,7 +518,8 @@ void trace(TraceContext& context, FunctionDef& function, Curve& curve, long doub
     function.traced = 1;
     if (!noRoom) return;
     try {
-        context.services.messageBox(PointBudgetCaption, PointBudgetText, MessageIcon::Warning, MessageButtons::Ok);
+        context.services.messageBox(PointBudgetCaption, PointBudgetText, MessageIcon::Warning,
+                                    MessageButtons::Ok);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -522,10 +533,13 @@ Range clippedRange(const FunctionDef& function, long double centre, long double 
     const long double high = centre + amplitude;
     const long double from = function.intervalFrom;
     const long double to = function.intervalTo;
-    return {from == UndefinedValue || from <= low ? low : from, to == UndefinedValue || to >= high ? high : to};
+    return {from == UndefinedValue || from <= low ? low : from,
+            to == UndefinedValue || to >= high ? high : to};
 }
 
-long double orDefault(long double end, long double fallback) { return end == UndefinedValue ? fallback : end; }
+long double orDefault(long double end, long double fallback) {
+    return end == UndefinedValue ? fallback : end;
+}
 
 } // namespace
 
@@ -533,12 +547,24 @@ void traceExplicit(TraceContext& context, FunctionDef& function) {
     if (!function.expression || function.nature != Function) return;
     const WaitCursor hourglass(context.services);
     switch (function.explicitKind()) {
-    case ExplicitKind::RectYofX: traceGraphOfX(context, function); break;
-    case ExplicitKind::RectXofY: traceGraphOfY(context, function); break;
-    case ExplicitKind::RectParametric: traceParametric(context, function); break;
-    case ExplicitKind::PolarRofA: tracePolarOfA(context, function); break;
-    case ExplicitKind::PolarAofR: tracePolarOfR(context, function); break;
-    case ExplicitKind::PolarParametric: tracePolarParametric(context, function); break;
+    case ExplicitKind::RectYofX:
+        traceGraphOfX(context, function);
+        break;
+    case ExplicitKind::RectXofY:
+        traceGraphOfY(context, function);
+        break;
+    case ExplicitKind::RectParametric:
+        traceParametric(context, function);
+        break;
+    case ExplicitKind::PolarRofA:
+        tracePolarOfA(context, function);
+        break;
+    case ExplicitKind::PolarAofR:
+        tracePolarOfR(context, function);
+        break;
+    case ExplicitKind::PolarParametric:
+        tracePolarParametric(context, function);
+        break;
     }
 }
 

@@ -125,7 +125,7 @@ namespace {
 // out of the usual range, or undefined) gets the exact transform, so every pixel is the one
 // screenX and screenY give.
 class CurvePixels {
-public:
+  public:
     explicit CurvePixels(const PlotView& view)
         : m_view(view), m_originX(view.originX), m_originY(view.originY), m_inverseX(1 / view.amplitudeX),
           m_inverseY(1 / view.amplitudeY),
@@ -139,12 +139,13 @@ public:
         return false;
     }
     bool y(long double y, std::int32_t& pixel) const {
-        if (truncated(m_originY + (-(((y - m_view.centreY) * m_view.pixelsY) * m_inverseY)), pixel)) return true;
+        if (truncated(m_originY + (-(((y - m_view.centreY) * m_view.pixelsY) * m_inverseY)), pixel))
+            return true;
         pixel = m_view.screenY(y);
         return false;
     }
 
-private:
+  private:
     bool truncated(long double v, std::int32_t& pixel) const {
         constexpr double margin = 0x1p-20;
         const double rounded = static_cast<double>(v);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curves/CurveRecord.h"
 #include "expr/VariableCells.h"
 #include "platform/Colour.h"
 #include "platform/DrawingSurface.h"
-#include "curves/CurveRecord.h"
 
 #include <cstdint>
 #include <string>

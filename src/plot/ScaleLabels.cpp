@@ -63,7 +63,8 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
     if (clientWidth <= PANEL_WIDTH || clientHeight <= STATUS_HEIGHT) return labels;
     const long double perUnitX = view.pixelsX / view.amplitudeX;
     const long double perUnitY = view.pixelsY / view.amplitudeY;
-    if (!(perUnitX > 0) || !(perUnitY > 0) || !std::isfinite(perUnitX) || !std::isfinite(perUnitY)) return labels;
+    if (!(perUnitX > 0) || !(perUnitY > 0) || !std::isfinite(perUnitX) || !std::isfinite(perUnitY))
+        return labels;
     const long double left = view.worldX(PANEL_WIDTH);
     const long double right = view.worldX(clientWidth - 1);
     const long double top = view.worldY(STATUS_HEIGHT);
@@ -83,7 +84,8 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
     for (int attempt = 0; attempt < 8; ++attempt) {
         valuesX = valuesBetween(left, right, stepX);
         int widest = 0;
-        for (const long double v : valuesX) widest = std::max(widest, textWidth(labelText(v, stepX, largestX)));
+        for (const long double v : valuesX)
+            widest = std::max(widest, textWidth(labelText(v, stepX, largestX)));
         if (stepX * perUnitX >= widest + SpaceX) break;
         stepX = niceStep((widest + SpaceX) / perUnitX);
     }
@@ -96,7 +98,8 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
         label.textY = axisRow - AboveTicks - TextCellHeight;
         label.onXAxis = true;
         // A text that would reach over the panel is left out.
-        if (label.textX >= PANEL_WIDTH && label.textX + textWidth(label.text) < clientWidth) labels.push_back(label);
+        if (label.textX >= PANEL_WIDTH && label.textX + textWidth(label.text) < clientWidth)
+            labels.push_back(label);
     }
 
     const long double stepY = niceStep(SpaceY / perUnitY);
@@ -112,7 +115,8 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
         label.onXAxis = false;
         // The value of the crossing is written once, on the horizontal axis.
         if (std::abs(label.atY - axisRow) < TextCellHeight + Gap) continue;
-        if (label.textY >= STATUS_HEIGHT && label.textY + TextCellHeight < clientHeight) labels.push_back(label);
+        if (label.textY >= STATUS_HEIGHT && label.textY + TextCellHeight < clientHeight)
+            labels.push_back(label);
     }
     return labels;
 }

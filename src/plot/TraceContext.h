@@ -38,7 +38,8 @@ inline std::size_t pointsLeft(const TraceContext& context, const FunctionDef& fu
     if (context.picture) {
         stored = storedPoints(*context.picture);
     } else {
-        for (const auto& curve : function.curves) stored += curve->size();
+        for (const auto& curve : function.curves)
+            stored += curve->size();
     }
     return stored >= context.state.pointBudget ? 0 : context.state.pointBudget - stored;
 }

@@ -6,7 +6,8 @@
 
 namespace drovan {
 
-bool nearOwnCurve(const PlotView& view, const CurveRecord& curve, long double x, long double y, long double limit) {
+bool nearOwnCurve(const PlotView& view, const CurveRecord& curve, long double x, long double y,
+                  long double limit) {
     const long double limitSquare = limit * limit;
     for (const CurvePoint& point : curve)
         if (limitSquare >= normalisedSquare(view, x - point.x, y - point.y)) return true;

@@ -15,7 +15,8 @@ inline long double normalisedSquare(const PlotView& view, long double dx, long d
 }
 
 /// Whether some point of the curve lies within `limit` of (x, y) in the normalised metric.
-bool nearOwnCurve(const PlotView& view, const CurveRecord& curve, long double x, long double y, long double limit);
+bool nearOwnCurve(const PlotView& view, const CurveRecord& curve, long double x, long double y,
+                  long double limit);
 
 /// 0 as soon as a point of the family curves lies within `limit` of (x, y); otherwise the
 /// normalised distance to the nearest of them (1E+1000 when there is none).

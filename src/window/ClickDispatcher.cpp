@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/ClickDispatcher.h"
 
-#include "window/PlotWindow.h"
-#include "functions/DecimalText.h"
 #include "expr/ExprNode.h"
-#include "plot/DiffEqTracers.h"
-#include "plot/GradientTracers.h"
+#include "functions/DecimalText.h"
 #include "plot/CrossingSearch.h"
+#include "plot/DiffEqTracers.h"
 #include "plot/DirectionField.h"
 #include "plot/EquilibriumReport.h"
 #include "plot/Families.h"
+#include "plot/GradientTracers.h"
 #include "plot/InflectionSearch.h"
 #include "plot/LevelCurveTracers.h"
 #include "plot/LevelSearch.h"
+#include "window/PlotWindow.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,7 +27,8 @@ constexpr std::size_t FromFieldLength = 30;
 
 // A number typed in a "Draw from" field replaces the mouse coordinate when it is visible;
 // "mouse", and any number outside the view, keep the mouse coordinate.
-long double startCoordinate(std::string_view field, long double mouse, long double centre, long double amplitude) {
+long double startCoordinate(std::string_view field, long double mouse, long double centre,
+                            long double amplitude) {
     const std::string_view text = field.substr(0, FromFieldLength);
     if (text == "mouse") return mouse;
     const long double v = readDecimal(text);
@@ -46,9 +47,15 @@ void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& su
     switch (function.nature) {
     case DiffEqOrder1:
         switch (function.diffEqKind()) {
-        case DiffEqKind::SlopeY: traceDiffEqY(context, function, surface, x, y); break;
-        case DiffEqKind::SlopeX: traceDiffEqX(context, function, surface, x, y); break;
-        case DiffEqKind::System: traceDiffEqSystem(context, function, surface, x, y); break;
+        case DiffEqKind::SlopeY:
+            traceDiffEqY(context, function, surface, x, y);
+            break;
+        case DiffEqKind::SlopeX:
+            traceDiffEqX(context, function, surface, x, y);
+            break;
+        case DiffEqKind::System:
+            traceDiffEqSystem(context, function, surface, x, y);
+            break;
         }
         break;
     case LevelCurve:
@@ -102,8 +109,12 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         y = startCoordinate(window.panel.fromY, y, view.centreY, view.amplitudeY);
 
         switch (window.clickMode) {
-        case DrawCurve: drawCurveFrom(window, *function, surface, x, y); break;
-        case SearchLevel: searchLevelFrom(window, *function, surface, x, y); break;
+        case DrawCurve:
+            drawCurveFrom(window, *function, surface, x, y);
+            break;
+        case SearchLevel:
+            searchLevelFrom(window, *function, surface, x, y);
+            break;
         case SearchCrossing: {
             const std::uint8_t kind = functionClassCode(*function);
             TraceContext context = window.traceContext();
@@ -126,7 +137,8 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             drawFamily(context, *function, surface, functionClassCode(*function), x, y, window.familySpacing);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         window.clickMode = DrawCurve;
     }

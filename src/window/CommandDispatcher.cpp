@@ -11,37 +11,76 @@ namespace drovan {
 void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     if (!window.commandEnabled(command)) return;
     switch (command) {
-    case CmdTrace: toggleTrace(window); break;
-    case CmdRedraw: window.redraw(); break;
+    case CmdTrace:
+        toggleTrace(window);
+        break;
+    case CmdRedraw:
+        window.redraw();
+        break;
     case CmdZoom:
         if (dialogs.zoomDialog(window)) afterZoom(window);
         break;
     case CmdAxes:
         if (dialogs.axesDialog(window)) window.redraw();
         break;
-    case CmdDeleteCurve: deleteCurveUnderCursor(window); break;
-    case CmdDeleteFunctionCurves: deleteCurvesOfCurrent(window); break;
-    case CmdOpen: window.openFile(); break;
-    case CmdSaveAs: window.saveFile(); break;
-    case CmdMerge: window.mergeFile(); break;
-    case CmdSaveBitmap: window.saveAsBitmap(); break;
-    case CmdDefine: dialogs.functionsDialog(window); break;
-    case CmdSavePng: window.savePngFile(); break;
-    case CmdExportSvg: window.exportSvgFile(); break;
+    case CmdDeleteCurve:
+        deleteCurveUnderCursor(window);
+        break;
+    case CmdDeleteFunctionCurves:
+        deleteCurvesOfCurrent(window);
+        break;
+    case CmdOpen:
+        window.openFile();
+        break;
+    case CmdSaveAs:
+        window.saveFile();
+        break;
+    case CmdMerge:
+        window.mergeFile();
+        break;
+    case CmdSaveBitmap:
+        window.saveAsBitmap();
+        break;
+    case CmdDefine:
+        dialogs.functionsDialog(window);
+        break;
+    case CmdSavePng:
+        window.savePngFile();
+        break;
+    case CmdExportSvg:
+        window.exportSvgFile();
+        break;
     case CmdScaleLabels:
         window.scaleLabelsShown = !window.scaleLabelsShown;
         window.host().repaint();
         window.host().panelChanged();
         break;
-    case CmdFamily: askFamily(window); break;
-    case CmdLimitCurves: drawLimitCurves(window); break;
-    case CmdOverview: drawOverviewCommand(window); break;
-    case CmdSearchLevel: askLevel(window); break;
-    case CmdCrossing: setClickMode(window, SearchCrossing); break;
-    case CmdInflection: setClickMode(window, SearchInflection); break;
-    case CmdDirectionField: toggleDirectionField(window); break;
-    case CmdNullclines: drawNullclinesOfCurrent(window); break;
-    default: break;
+    case CmdFamily:
+        askFamily(window);
+        break;
+    case CmdLimitCurves:
+        drawLimitCurves(window);
+        break;
+    case CmdOverview:
+        drawOverviewCommand(window);
+        break;
+    case CmdSearchLevel:
+        askLevel(window);
+        break;
+    case CmdCrossing:
+        setClickMode(window, SearchCrossing);
+        break;
+    case CmdInflection:
+        setClickMode(window, SearchInflection);
+        break;
+    case CmdDirectionField:
+        toggleDirectionField(window);
+        break;
+    case CmdNullclines:
+        drawNullclinesOfCurrent(window);
+        break;
+    default:
+        break;
     }
 }
 

@@ -8,7 +8,7 @@ class PlotWindow;
 /// How the toolkit answers the dialogs that menu commands open: the desktop program shows
 /// them, a script fills their fields and presses OK.
 class CommandDialogs {
-public:
+  public:
     virtual ~CommandDialogs() = default;
     /// "&Zoom parameters...": true when the dialog ended with OK.
     virtual bool zoomDialog(PlotWindow& window) = 0;

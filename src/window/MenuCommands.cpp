@@ -16,18 +16,22 @@ constexpr int NumberFieldLength = 40;
 
 const char* clickModeHint(std::uint8_t mode) {
     switch (mode) {
-    case SearchLevel: return text::SearchLevelHint;
-    case SearchCrossing: return text::SearchCrossingHint;
-    case SearchInflection: return text::SearchInflectionHint;
-    case DrawFamily: return text::FamilyHint;
-    default: return text::ClickHint;
+    case SearchLevel:
+        return text::SearchLevelHint;
+    case SearchCrossing:
+        return text::SearchCrossingHint;
+    case SearchInflection:
+        return text::SearchInflectionHint;
+    case DrawFamily:
+        return text::FamilyHint;
+    default:
+        return text::ClickHint;
     }
 }
 
 bool drawsFromPoint(std::uint8_t nature) {
     return nature == DiffEqOrder1 || nature == LevelCurve || nature == LevelGradient;
 }
-
 
 // The family, the limit curves, the overview and the deletion of the function's curves go
 // by the function class code; the searches by the nature.

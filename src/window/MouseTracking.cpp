@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MouseTracking.h"
 
-#include "window/PlotWindow.h"
 #include "expr/Evaluator.h"
+#include "window/PlotWindow.h"
 
 #include <cstdio>
 
@@ -74,7 +74,8 @@ void showCoordinates(PlotWindow& window, std::int32_t px, std::int32_t py) {
     surface.setPen(view.axesPen);
     const bool tracing = window.traceMode == 1 && window.functions.count() > 1;
     // The marker is drawn with XOR: drawing it once more erases it.
-    if (tracing && window.highlight.x != UndefinedValue) view.drawMarker(surface, window.highlight.x, window.highlight.y);
+    if (tracing && window.highlight.x != UndefinedValue)
+        view.drawMarker(surface, window.highlight.x, window.highlight.y);
 
     long double shownX = worldX;
     long double shownY = worldY;

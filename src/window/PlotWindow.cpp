@@ -25,20 +25,23 @@ constexpr int NameBufferLength = 49;
 constexpr Rgb ExportProgressGrey{128, 128, 128};
 constexpr const char* NothingSaved = "Nothing was saved.";
 
-std::string quoted(const FunctionDef& function) { return "\"" + function.name + "\""; }
+std::string quoted(const FunctionDef& function) {
+    return "\"" + function.name + "\"";
+}
 
 // Says what in the state a function file cannot hold, so that the user knows what to change.
 std::string saveProblemText(const FunctionFileBytes& result) {
     const std::string most = std::to_string(MaxFileCount);
     switch (result.problem) {
     case SaveProblem::TooManyFunctions:
-        return "There are more than " + most + " functions, more than a function file can hold. " + NothingSaved;
+        return "There are more than " + most + " functions, more than a function file can hold. " +
+               NothingSaved;
     case SaveProblem::TooManyCurves:
         return "The function " + quoted(*result.function) + " has more than " + most +
                " curves, more than a function file can hold. " + NothingSaved;
     case SaveProblem::TextTooLong:
-        return "The function " + quoted(*result.function) + " has a formula or a derivative longer than " + most +
-               " characters, more than a function file can hold. " + NothingSaved;
+        return "The function " + quoted(*result.function) + " has a formula or a derivative longer than " +
+               most + " characters, more than a function file can hold. " + NothingSaved;
     case SaveProblem::TooLarge:
         return "The file would be larger than " + std::to_string(MaxFileSize) +
                " bytes, more than Open can read. " + NothingSaved;
@@ -56,15 +59,17 @@ std::string saveProblemText(const FunctionFileBytes& result) {
 }
 
 /// Commands that need a selected function of a point-initiated nature.
-constexpr int FunctionCommands[] = {CmdFamily, CmdLimitCurves, CmdOverview, CmdCrossing, CmdDeleteFunctionCurves,
-                                    CmdInflection, CmdSearchLevel, CmdNullclines};
+constexpr int FunctionCommands[] = {
+    CmdFamily,     CmdLimitCurves, CmdOverview,  CmdCrossing, CmdDeleteFunctionCurves,
+    CmdInflection, CmdSearchLevel, CmdNullclines};
 } // namespace
 
 PlotWindow::PlotWindow(UserServices& services, WindowHost& host) : m_services(services), m_host(host) {
     functions.append(std::make_unique<FunctionDef>(makeTemplate()));
     currentFunction = &functions[0];
     m_greyed.insert(CmdDeleteCurve);
-    for (int command : FunctionCommands) m_greyed.insert(command);
+    for (int command : FunctionCommands)
+        m_greyed.insert(command);
 }
 
 void PlotWindow::enableCommand(int command, bool enabled) {
@@ -104,7 +109,8 @@ void PlotWindow::redrawPicture() {
     }
     // Tracers draw into the back buffer too, so it is not trusted: the last picture is.
     PictureContents contents = PictureContents::of(view, functions, backBuffer.width(), backBuffer.height());
-    if (!m_picture.isNull() && backBuffer.rasterOp() == RasterOp::Copy && contents.extends(m_pictureContents)) {
+    if (!m_picture.isNull() && backBuffer.rasterOp() == RasterOp::Copy &&
+        contents.extends(m_pictureContents)) {
         backBuffer.copyPixelsFrom(m_picture);
         drawCurvesAfter(view, backBuffer, functions, m_pictureContents.curves.size());
     } else {
@@ -185,7 +191,8 @@ void PlotWindow::adoptFile(FunctionFileContents&& contents) {
     clickMode = DrawCurve;
     panel.comboEntries.clear();
     appendComboEntries(0);
-    for (int command : FunctionCommands) enableCommand(command, false);
+    for (int command : FunctionCommands)
+        enableCommand(command, false);
 }
 
 std::optional<FunctionFileContents> PlotWindow::readFile(const std::string& name, const char* caption) {
@@ -264,7 +271,8 @@ void PlotWindow::mergeFile() {
     FunctionList& incoming = contents->functions;
     // Every record but the file's template may be merged; a list that could not be saved
     // again is refused before anything is asked or changed.
-    if (static_cast<std::size_t>(functions.count()) + static_cast<std::size_t>(incoming.count() - 1) > MaxFileCount) {
+    if (static_cast<std::size_t>(functions.count()) + static_cast<std::size_t>(incoming.count() - 1) >
+        MaxFileCount) {
         m_services.messageBox(MergeCaption,
                               "The functions of the file and the current ones would be more than " +
                                   std::to_string(MaxFileCount) +
@@ -284,10 +292,12 @@ void PlotWindow::mergeFile() {
     // of this list. The file's template stays behind and is released with the rest.
     std::vector<std::unique_ptr<FunctionDef>> candidates;
     candidates.reserve(static_cast<std::size_t>(incoming.count()));
-    while (incoming.count() > 1) candidates.push_back(incoming.detachAt(incoming.count() - 1));
+    while (incoming.count() > 1)
+        candidates.push_back(incoming.detachAt(incoming.count() - 1));
     std::unordered_set<std::string> names;
     names.reserve(static_cast<std::size_t>(functions.count()) + candidates.size());
-    for (const auto& function : functions) names.insert(function->name);
+    for (const auto& function : functions)
+        names.insert(function->name);
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         std::unique_ptr<FunctionDef> candidate = std::move(*it);
         bool merged = true;

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/TraceHighlight.h"
-#include "window/WindowHost.h"
 #include "expr/VariableCells.h"
 #include "functions/FunctionDef.h"
-#include "platform/image/ImageSurface.h"
 #include "platform/UserServices.h"
+#include "platform/image/ImageSurface.h"
 #include "plot/LevelSearch.h"
 #include "plot/PictureContents.h"
 #include "plot/PlotView.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerState.h"
+#include "window/TraceHighlight.h"
+#include "window/WindowHost.h"
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -65,9 +65,11 @@ inline constexpr const char* StartHint = "Go to Function Define, New function to
 inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
 inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
 inline constexpr const char* InvalidFile = "Invalid file.";
-inline constexpr const char* SearchLevelHint = "Click on screen to draw the nearest level curve of desired level";
+inline constexpr const char* SearchLevelHint =
+    "Click on screen to draw the nearest level curve of desired level";
 inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";
-inline constexpr const char* SearchInflectionHint = "Click on screen to draw the nearest points of inflection";
+inline constexpr const char* SearchInflectionHint =
+    "Click on screen to draw the nearest points of inflection";
 inline constexpr const char* FamilyHint = "Click on screen to draw a family of curves from a point";
 // Why an input was refused, next to the beep.
 inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
@@ -98,7 +100,7 @@ struct PanelState {
 /// click and trace state, the back buffer and the panel texts. The desktop window, drovan-cli
 /// and the tests each own one and drive it through these operations.
 class PlotWindow {
-public:
+  public:
     PlotWindow(UserServices& services, WindowHost& host);
     PlotWindow(const PlotWindow&) = delete;
     PlotWindow& operator=(const PlotWindow&) = delete;
@@ -134,11 +136,19 @@ public:
 
     /// What the tracers reach of this window.
     TraceContext traceContext() {
-        return {view, cells, tracer, m_services, backBuffer, m_host.windowSurface(),
-                [this] { m_host.flushWindow(); }, &functions};
+        return {view,
+                cells,
+                tracer,
+                m_services,
+                backBuffer,
+                m_host.windowSurface(),
+                [this] { m_host.flushWindow(); },
+                &functions};
     }
 
-    bool isTemplate(const FunctionDef* function) const { return !functions.empty() && function == &functions[0]; }
+    bool isTemplate(const FunctionDef* function) const {
+        return !functions.empty() && function == &functions[0];
+    }
 
     // --- menu state ---
     bool commandEnabled(int command) const { return !m_greyed.contains(command); }
@@ -194,7 +204,7 @@ public:
     /// order from index `from`.
     void appendComboEntries(int from);
 
-private:
+  private:
     /// "Invalid file." in a message box with that caption.
     void reportInvalidFile(const char* caption);
     /// The contents of a function file, or "Invalid file." with that caption.

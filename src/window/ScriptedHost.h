@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/WindowHost.h"
 #include "platform/image/ImageSurface.h"
+#include "window/WindowHost.h"
 
 #include <functional>
 #include <string>
@@ -15,7 +15,7 @@ class PlotWindow;
 /// A window host without a display: the window's picture is an image of its own, repainted
 /// at once on every request, so that tests and drovan-cli see what a user would see.
 class ScriptedHost final : public WindowHost {
-public:
+  public:
     /// Called whenever the panel or menu state changed.
     std::function<void()> onPanelChanged;
     int repaints = 0;
@@ -35,7 +35,7 @@ public:
     void closeFunctionsDialog() override { ++dialogCloses; }
     void fileUsed(const std::string& path) override { filesUsed.push_back(path); }
 
-private:
+  private:
     const PlotWindow* m_window = nullptr;
     ImageSurface m_image;
 };

@@ -10,7 +10,7 @@ namespace drovan {
 /// What the toolkit window does for the window core: show the picture, draw on the screen
 /// directly while a tracing runs, and reflect the panel and menu state.
 class WindowHost {
-public:
+  public:
     virtual ~WindowHost() = default;
 
     /// Repaint the whole window from the back buffer (and the marker) soon.

@@ -32,7 +32,9 @@ void setText(QWidget& dialog, const char* id, const char* text) {
     part<QLineEdit>(dialog, id)->setText(QLatin1String(text));
 }
 
-void clickButton(QWidget& dialog, const char* id) { part<QPushButton>(dialog, id)->click(); }
+void clickButton(QWidget& dialog, const char* id) {
+    part<QPushButton>(dialog, id)->click();
+}
 
 void showDialog(QDialog& dialog) {
     dialog.show();
@@ -44,13 +46,15 @@ int countColour(const QImage& image, Rgb colour) {
     const QRgb wanted = qRgb(colour.red, colour.green, colour.blue);
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xffffffu) == (wanted & 0xffffffu);
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffffu) == (wanted & 0xffffffu);
     return count;
 }
 
 Rgb pixelAt(const QImage& image, int x, int y) {
     const QRgb p = image.pixel(x, y);
-    return {static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)), static_cast<std::uint8_t>(qBlue(p))};
+    return {static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
+            static_cast<std::uint8_t>(qBlue(p))};
 }
 
 void expectBar(QWidget& dialog, const char* id, int value) {
@@ -70,7 +74,8 @@ TEST_F(ZoomView, StartsFromTheViewWithItsControls) {
     ZoomDialogView dialog(window);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("ID_ZOOMDLG"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zoom parameters"));
-    const std::pair<const char*, const char*> edits[] = {{"101", "0"}, {"102", "4"}, {"103", "0"}, {"104", "4"}};
+    const std::pair<const char*, const char*> edits[] = {
+        {"101", "0"}, {"102", "4"}, {"103", "0"}, {"104", "4"}};
     for (const auto& [id, text] : edits) {
         EXPECT_EQ(part<QLineEdit>(dialog, id)->text(), QLatin1String(text)) << id;
         EXPECT_EQ(part<QLineEdit>(dialog, id)->maxLength(), 30) << id;
@@ -158,8 +163,10 @@ TEST_F(AxesView, StartsFromTheViewWithItsControls) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Axes parameters"));
     const std::pair<const char*, const char*> groups[] = {
         {"101", "Axes centre"}, {"104", "Scale"}, {"107", "Axes color"}, {"112", "Background color"}};
-    for (const auto& [id, title] : groups) EXPECT_EQ(part<QGroupBox>(dialog, id)->title(), QLatin1String(title));
-    const std::pair<const char*, const char*> edits[] = {{"102", "0"}, {"103", "0"}, {"105", "1"}, {"106", "1"}};
+    for (const auto& [id, title] : groups)
+        EXPECT_EQ(part<QGroupBox>(dialog, id)->title(), QLatin1String(title));
+    const std::pair<const char*, const char*> edits[] = {
+        {"102", "0"}, {"103", "0"}, {"105", "1"}, {"106", "1"}};
     for (const auto& [id, text] : edits) {
         EXPECT_EQ(part<QLineEdit>(dialog, id)->text(), QLatin1String(text)) << id;
         EXPECT_EQ(part<QLineEdit>(dialog, id)->maxLength(), 30) << id;

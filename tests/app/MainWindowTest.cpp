@@ -1,32 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
-#include "window/MenuCommands.h"
-#include "app/ZoomDialogView.h"
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"
+#include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
 #include "files/FunctionFile.h"
 #include "window/ClickDispatcher.h"
+#include "window/MenuCommands.h"
 
 #include "Approx.h"
 #include "ModalDriver.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QWindow>
-#include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ constexpr const char* StartHint = "Go to Function Define, New function to define
 constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     MainWindow window;
 
     MainWindowTest() {
@@ -68,7 +68,8 @@ protected:
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, core().functions[0]));
         function->nature = nature;
         auto curve = std::make_unique<CurveRecord>();
-        for (int i = -4; i <= 4; ++i) curve->appendPoint(i * 0.5L, 1, i);
+        for (int i = -4; i <= 4; ++i)
+            curve->appendPoint(i * 0.5L, 1, i);
         function->curves.append(std::move(curve));
         FunctionDef& added = *function;
         core().functions.append(std::move(function));
@@ -87,7 +88,8 @@ TEST_F(MainWindowTest, StartsAsANewWindow) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Drovan 1.1"));
     EXPECT_EQ(window.objectName(), QStringLiteral("VeltraFenetre"));
     EXPECT_EQ(labelText("statusLine"), QLatin1String(StartHint));
-    for (const char* line : {"xLine", "yLine", "rLine", "aLine", "paramValue"}) EXPECT_EQ(labelText(line), QString()) << line;
+    for (const char* line : {"xLine", "yLine", "rLine", "aLine", "paramValue"})
+        EXPECT_EQ(labelText(line), QString()) << line;
     EXPECT_EQ(child<QLineEdit>("fromXEdit")->text(), QStringLiteral("mouse"));
     EXPECT_EQ(child<QLineEdit>("fromYEdit")->text(), QStringLiteral("mouse"));
     EXPECT_EQ(child<QLineEdit>("valueEdit")->text(), QString());
@@ -98,7 +100,8 @@ TEST_F(MainWindowTest, StartsAsANewWindow) {
     for (int command : {CmdFamily, CmdDeleteCurve, CmdSearchLevel, CmdLimitCurves, CmdOverview, CmdCrossing,
                         CmdDeleteFunctionCurves, CmdInflection})
         EXPECT_FALSE(window.commandAction(command)->isEnabled()) << command;
-    for (int command : {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
+    for (int command :
+         {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
         EXPECT_TRUE(window.commandAction(command)->isEnabled()) << command;
     EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
 
@@ -134,7 +137,8 @@ TEST_F(MainWindowTest, AClickWithAFunctionSelectedTracesFromThePoint) {
     EXPECT_FALSE(window.services().actionRunning());
     const int row = core().view.screenY(2);
     for (long double x : {-3.0L, -1.0L, 0.5L, 3.0L})
-        EXPECT_EQ(window.windowImage().pixel(core().view.screenX(x), row), (Rgb{255, 0, 255})) << static_cast<double>(x);
+        EXPECT_EQ(window.windowImage().pixel(core().view.screenX(x), row), (Rgb{255, 0, 255}))
+            << static_cast<double>(x);
 }
 
 TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
@@ -166,7 +170,8 @@ TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
     for (QObject* object : client()->children())
         if (object->isWidgetType()) order << object->objectName();
     QStringList expectedOrder;
-    for (const Case& c : cases) expectedOrder << QLatin1String(c.name);
+    for (const Case& c : cases)
+        expectedOrder << QLatin1String(c.name);
     EXPECT_EQ(order, expectedOrder);
 
     for (const Case& c : cases) {
@@ -203,7 +208,8 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
         std::vector<Entry> entries;
     };
     const Menu menus[] = {
-        {"&File", {{110, "&Open..."}, {111, "&Save as..."}, {112, "Open and &merge..."}, {113, "Save as &Bitmap..."}}},
+        {"&File",
+         {{110, "&Open..."}, {111, "&Save as..."}, {112, "Open and &merge..."}, {113, "Save as &Bitmap..."}}},
         {"F&unctions",
          {{105, "&Define..."},
           {117, "&Overview..."},
@@ -234,7 +240,8 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
         for (std::size_t i = 0; i < menus[m].entries.size(); ++i) {
             const Entry& entry = menus[m].entries[i];
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), QLatin1String(entry.text));
-            EXPECT_EQ(actions[static_cast<qsizetype>(i)], window.commandAction(entry.command)) << entry.command;
+            EXPECT_EQ(actions[static_cast<qsizetype>(i)], window.commandAction(entry.command))
+                << entry.command;
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->objectName(), QString::number(entry.command));
         }
     }
@@ -428,7 +435,8 @@ TEST_F(MainWindowTest, RedrawAndRepaintRestoreWhatWasDrawnDirectly) {
 
 TEST_F(MainWindowTest, ResizeRebuildsThePictureAtTheClientSize) {
     window.resize(1000, 700);
-    for (int i = 0; i < 100 && client()->width() != 1000; ++i) QTest::qWait(10);
+    for (int i = 0; i < 100 && client()->width() != 1000; ++i)
+        QTest::qWait(10);
     ASSERT_EQ(client()->width(), 1000);
     EXPECT_EQ(core().clientWidth, client()->width());
     EXPECT_EQ(core().clientHeight, client()->height());
@@ -452,7 +460,8 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
     {
         MainWindow other;
         other.core().view.centreX = 2.5L;
-        const std::optional<std::string> bytes = writeFunctionFile(other.core().view, other.core().functions, other.core().cells);
+        const std::optional<std::string> bytes =
+            writeFunctionFile(other.core().view, other.core().functions, other.core().cells);
         ASSERT_TRUE(bytes);
         QFile file(good);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -512,8 +521,9 @@ TEST_F(MainWindowTest, DragsPanTheViewAndAPlainClickStillDraws) {
     addFunctionWithCurve("slope", DiffEqOrder1);
     selectFunction(core(), std::string("slope"));
     const QPoint from(400, 300);
-    for (const auto& [button, modifiers] : {std::pair{Qt::MiddleButton, Qt::KeyboardModifiers{}},
-                                            std::pair{Qt::LeftButton, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+    for (const auto& [button, modifiers] :
+         {std::pair{Qt::MiddleButton, Qt::KeyboardModifiers{}},
+          std::pair{Qt::LeftButton, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
         const long double x = core().view.worldX(from.x());
         const long double y = core().view.worldY(from.y());
         const int curves = core().currentFunction->curves.count();
@@ -536,9 +546,9 @@ TEST_F(MainWindowTest, NavigationKeysOfThePlotArea) {
         long double centreX, centreY, amplitude;
     };
     const Case cases[] = {
-        {Qt::Key_Plus, 0, 0, 3.2L},  {Qt::Key_Minus, 0, 0, 4},  {Qt::Key_Right, 1, 0, 4},
-        {Qt::Key_Up, 1, 1, 4},       {Qt::Key_Left, 0, 1, 4},   {Qt::Key_Down, 0, 0, 4},
-        {Qt::Key_Minus, 0, 0, 5},    {Qt::Key_Home, 0, 0, 4},
+        {Qt::Key_Plus, 0, 0, 3.2L}, {Qt::Key_Minus, 0, 0, 4}, {Qt::Key_Right, 1, 0, 4},
+        {Qt::Key_Up, 1, 1, 4},      {Qt::Key_Left, 0, 1, 4},  {Qt::Key_Down, 0, 0, 4},
+        {Qt::Key_Minus, 0, 0, 5},   {Qt::Key_Home, 0, 0, 4},
     };
     for (const Case& c : cases) {
         QTest::keyClick(client(), c.key);
@@ -550,7 +560,10 @@ TEST_F(MainWindowTest, NavigationKeysOfThePlotArea) {
 
 TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     // The tests keep their settings apart from the user's.
-    EXPECT_NE(QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).fileName().indexOf(QStringLiteral("qttest")), -1);
+    EXPECT_NE(QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"))
+                  .fileName()
+                  .indexOf(QStringLiteral("qttest")),
+              -1);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
     const QString dir = QDir::tempPath() + QStringLiteral("/drovan-recent");
     QDir().mkpath(dir);
@@ -598,7 +611,8 @@ TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole)
     EXPECT_EQ(types->size(), empty);
     EXPECT_FALSE(types->verticalScrollBar()->isVisible());
     for (int row = 0; row < types->count(); ++row)
-        EXPECT_LE(types->fontMetrics().horizontalAdvance(types->item(row)->text()), types->viewport()->width())
+        EXPECT_LE(types->fontMetrics().horizontalAdvance(types->item(row)->text()),
+                  types->viewport()->width())
             << types->item(row)->text().toStdString();
 }
 

@@ -24,13 +24,13 @@ using testing::onNextModal;
 
 /// Counts the input and paints that reach it.
 class InputCounter final : public QWidget {
-public:
+  public:
     int leftPresses = 0;
     int rightPresses = 0;
     int keys = 0;
     int paints = 0;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) ++leftPresses;
         if (event->button() == Qt::RightButton) ++rightPresses;
@@ -40,7 +40,7 @@ protected:
 };
 
 class QtServicesTest : public ::testing::Test {
-protected:
+  protected:
     InputCounter target;
     QtServices services{&target};
 
@@ -60,8 +60,10 @@ protected:
     void click(Qt::MouseButton button) {
         const QPointF at(10, 10);
         m_time += 1000; // far apart, so never a double click
-        qt_handleMouseEvent(window(), at, window()->mapToGlobal(at), button, button, QEvent::MouseButtonPress, {}, m_time);
-        qt_handleMouseEvent(window(), at, window()->mapToGlobal(at), {}, button, QEvent::MouseButtonRelease, {}, m_time);
+        qt_handleMouseEvent(window(), at, window()->mapToGlobal(at), button, button, QEvent::MouseButtonPress,
+                            {}, m_time);
+        qt_handleMouseEvent(window(), at, window()->mapToGlobal(at), {}, button, QEvent::MouseButtonRelease,
+                            {}, m_time);
     }
     void rightClick() { click(Qt::RightButton); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -71,10 +73,11 @@ protected:
     }
     /// Back in an event loop, as after the handler that ran the action returned.
     void endAction() {
-        for (int i = 0; i < 100 && services.actionRunning(); ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 100 && services.actionRunning(); ++i)
+            QCoreApplication::processEvents();
     }
 
-private:
+  private:
     int m_time = 0;
 };
 
@@ -188,13 +191,17 @@ TEST_F(QtServicesTest, InputTextShowsItsTextsAndKeepsItsLimit) {
         EXPECT_EQ(edit->maxLength(), 5);
         EXPECT_EQ(edit->text(), QStringLiteral("abcde"));
         // Five characters, six bytes: the answer loses the last character.
-        edit->setText(QString::fromUtf8("\xc3\xa9" "1234"));
+        edit->setText(QString::fromUtf8("\xc3\xa9"
+                                        "1234"));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(services.inputText("Draw a family", "Spacing (1=screen width) :", "abcdefgh", 5),
-              std::optional<std::string>("\xc3\xa9" "123"));
+              std::optional<std::string>("\xc3\xa9"
+                                         "123"));
 
-    onNextModal([](QDialog& dialog) { dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
+    onNextModal([](QDialog& dialog) {
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
     EXPECT_EQ(services.inputText("Draw a family", "Spacing :", "0.1", 40), std::nullopt);
 }
 
@@ -207,12 +214,18 @@ TEST_F(QtServicesTest, MessageBoxesAnswerWithTheButtonPressed) {
         QMessageBox::Icon shownIcon;
     };
     const Case cases[] = {
-        {MessageButtons::Ok, MessageIcon::Information, QMessageBox::Ok, MessageAnswer::Ok, QMessageBox::Information},
-        {MessageButtons::YesNo, MessageIcon::Question, QMessageBox::Yes, MessageAnswer::Yes, QMessageBox::Question},
-        {MessageButtons::YesNo, MessageIcon::Question, QMessageBox::No, MessageAnswer::No, QMessageBox::Question},
-        {MessageButtons::YesNo, MessageIcon::Warning, QMessageBox::NoButton, MessageAnswer::No, QMessageBox::Warning},
-        {MessageButtons::OkCancel, MessageIcon::Error, QMessageBox::Cancel, MessageAnswer::Cancel, QMessageBox::Critical},
-        {MessageButtons::OkCancel, MessageIcon::None, QMessageBox::NoButton, MessageAnswer::Cancel, QMessageBox::NoIcon},
+        {MessageButtons::Ok, MessageIcon::Information, QMessageBox::Ok, MessageAnswer::Ok,
+         QMessageBox::Information},
+        {MessageButtons::YesNo, MessageIcon::Question, QMessageBox::Yes, MessageAnswer::Yes,
+         QMessageBox::Question},
+        {MessageButtons::YesNo, MessageIcon::Question, QMessageBox::No, MessageAnswer::No,
+         QMessageBox::Question},
+        {MessageButtons::YesNo, MessageIcon::Warning, QMessageBox::NoButton, MessageAnswer::No,
+         QMessageBox::Warning},
+        {MessageButtons::OkCancel, MessageIcon::Error, QMessageBox::Cancel, MessageAnswer::Cancel,
+         QMessageBox::Critical},
+        {MessageButtons::OkCancel, MessageIcon::None, QMessageBox::NoButton, MessageAnswer::Cancel,
+         QMessageBox::NoIcon},
     };
     for (const Case& c : cases) {
         onNextModal([&c](QDialog& dialog) {
@@ -235,9 +248,9 @@ TEST_F(QtServicesTest, FileDialogsFilterAndSaveAddsTheExtension) {
         return [path](QDialog& dialog) {
             auto* files = qobject_cast<QFileDialog*>(&dialog);
             ASSERT_NE(files, nullptr);
-            EXPECT_EQ(files->nameFilters(), QStringList{files->acceptMode() == QFileDialog::AcceptSave
-                                                            ? QStringLiteral("*.bmp")
-                                                            : QStringLiteral("*.fct")});
+            EXPECT_EQ(files->nameFilters(),
+                      QStringList{files->acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("*.bmp")
+                                                                                 : QStringLiteral("*.fct")});
             files->selectFile(path);
             dialog.accept();
         };

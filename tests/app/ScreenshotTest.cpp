@@ -16,13 +16,13 @@ namespace {
 
 /// An Xvfb server on a display number it picked itself (-displayfd), stopped with the object.
 class VirtualDisplay {
-public:
+  public:
     VirtualDisplay() {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (program.isEmpty()) return;
         m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                 QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
+                                 QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted(10000)) return;
         while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
         }
@@ -45,12 +45,14 @@ public:
     const QString& name() const { return m_name; }
     QString errors() { return QString::fromLocal8Bit(m_server.readAllStandardError()); }
 
-private:
+  private:
     QProcess m_server;
     QString m_name;
 };
 
-QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffffu; }
+QRgb at(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xffffffu;
+}
 
 constexpr QRgb Black = 0x000000u;
 constexpr QRgb Yellow = 0xffff00u;
@@ -99,7 +101,8 @@ TEST(Screenshot, TheProgramShowsPanelStatusLineAndAxes) {
     // The window is the menu bar, then the client area. Right of the panel, the client area is
     // the status strip, STATUS_HEIGHT rows, then the black plot.
     int firstBlack = 0;
-    while (firstBlack < height && at(shot, width - 5, firstBlack) != Black) ++firstBlack;
+    while (firstBlack < height && at(shot, width - 5, firstBlack) != Black)
+        ++firstBlack;
     const int menuHeight = firstBlack - STATUS_HEIGHT;
     ASSERT_GT(menuHeight, 10);
     ASSERT_LT(menuHeight, 80);
@@ -109,16 +112,20 @@ TEST(Screenshot, TheProgramShowsPanelStatusLineAndAxes) {
     const QRgb panel = at(shot, 1, menuHeight + 1);
     EXPECT_NE(panel, Black);
     for (int y = menuHeight; y < height; ++y)
-        for (int x = 0; x < 4; ++x) ASSERT_EQ(at(shot, x, y), panel) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(at(shot, x, y), panel) << x << "," << y;
     for (int y = menuHeight + 360; y < height; ++y)
-        for (int x = 0; x < PANEL_WIDTH; ++x) ASSERT_EQ(at(shot, x, y), panel) << x << "," << y;
+        for (int x = 0; x < PANEL_WIDTH; ++x)
+            ASSERT_EQ(at(shot, x, y), panel) << x << "," << y;
 
     // The status line: the panel colour at its right end, its text at its left end.
     for (int y = menuHeight; y < menuHeight + STATUS_HEIGHT; ++y)
-        for (int x = width - 100; x < width; ++x) ASSERT_EQ(at(shot, x, y), panel) << x << "," << y;
+        for (int x = width - 100; x < width; ++x)
+            ASSERT_EQ(at(shot, x, y), panel) << x << "," << y;
     int textPixels = 0;
     for (int y = menuHeight; y < menuHeight + STATUS_HEIGHT; ++y)
-        for (int x = PANEL_WIDTH; x < PANEL_WIDTH + 300; ++x) textPixels += at(shot, x, y) != panel;
+        for (int x = PANEL_WIDTH; x < PANEL_WIDTH + 300; ++x)
+            textPixels += at(shot, x, y) != panel;
     EXPECT_GT(textPixels, 50);
 
     // The plot: black, with the yellow axes crossing at the view centre.
@@ -130,7 +137,8 @@ TEST(Screenshot, TheProgramShowsPanelStatusLineAndAxes) {
         EXPECT_EQ(at(shot, originX, originY + d), Yellow) << d;
     }
     for (int y = originY + 10; y < originY + 60; ++y)
-        for (int x = originX + 10; x < originX + 60; ++x) ASSERT_EQ(at(shot, x, y), Black) << x << "," << y;
+        for (int x = originX + 10; x < originX + 60; ++x)
+            ASSERT_EQ(at(shot, x, y), Black) << x << "," << y;
     EXPECT_EQ(at(shot, PANEL_WIDTH + 5, menuHeight + STATUS_HEIGHT + 5), Black);
     EXPECT_EQ(at(shot, PANEL_WIDTH - 1, menuHeight + STATUS_HEIGHT + 400), panel);
 }

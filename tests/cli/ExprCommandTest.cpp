@@ -28,7 +28,8 @@ CommandResult runExpr(std::vector<std::string_view> args) {
 
 std::string joined(const std::vector<std::string_view>& args) {
     std::string text;
-    for (std::string_view a : args) text += "[" + std::string(a) + "]";
+    for (std::string_view a : args)
+        text += "[" + std::string(a) + "]";
     return text;
 }
 
@@ -125,7 +126,8 @@ TEST(ExprCommand, SweepSummaries) {
     };
     // Each point is FROM + (i·(TO − FROM))/COUNT afresh, never a running sum of steps.
     long double sevenths = 0;
-    for (int i = 0; i < 7; ++i) sevenths += 0.1L + (i * (0.8L - 0.1L)) / 7;
+    for (int i = 0; i < 7; ++i)
+        sevenths += 0.1L + (i * (0.8L - 0.1L)) / 7;
     const SweepCase cases[] = {
         {{"--sweep", "x=0.1:0.8:7", "x"}, sweepLine(7, 7, sevenths, 0.1L, 0.1L + (6 * (0.8L - 0.1L)) / 7)},
         {{"--sweep", "x=0:1:0", "x"}, sweepLine(0, 0, 0, UndefinedValue, UndefinedValue)},

@@ -424,7 +424,8 @@ TEST(RunCommand, SearchesForALevelACrossingAndPointsOfInflection) {
     const std::string clickHint = std::string("status: ") + ClickHint + "\n";
     ASSERT_EQ(cli.run("define circle level 0 \"x*x+y*y\"\nselect circle\nfrom 0.5 0").status, 0);
     EXPECT_EQ(cli.run("level 1\nclick 2 2").out,
-              "status: Click on screen to draw the nearest level curve of desired level\n" + stopHint + clickHint);
+              "status: Click on screen to draw the nearest level curve of desired level\n" + stopHint +
+                  clickHint);
     EXPECT_EQ(cli.window().searchLevel, 1);
     const FunctionDef& circle = cli.window().functions[1];
     ASSERT_EQ(circle.curves.count(), 1);
@@ -436,13 +437,15 @@ TEST(RunCommand, SearchesForALevelACrossingAndPointsOfInflection) {
 
     ASSERT_EQ(cli.run("define pendulum diffeq1 2 \"y, -sin(x)\"\nselect pendulum\nfrom 3 0").status, 0);
     EXPECT_EQ(cli.run("crossing\nclick 2 2").out, "status: Click on screen to draw the nearest crossing\n" +
-                                                     stopHint + "status: Saddle at (3.14159, 0): eigenvalues 1, -1\n");
+                                                      stopHint +
+                                                      "status: Saddle at (3.14159, 0): eigenvalues 1, -1\n");
     EXPECT_EQ(cli.window().functions[2].curves.count(), 4);
 
     ASSERT_EQ(cli.run("define slope diffeq1 0 x\nselect slope").status, 0);
     EXPECT_EQ(cli.run("inflection\nclick 2 2").out,
               "status: Click on screen to draw the nearest points of inflection\n" + stopHint +
-                  "message: Points of inflection: No point of inflection found around this point\n" + clickHint);
+                  "message: Points of inflection: No point of inflection found around this point\n" +
+                  clickHint);
     // The level search is grey for a differential equation: its answer is withdrawn.
     EXPECT_EQ(cli.run("level 5\nanswer cancel").out, "");
     EXPECT_EQ(cli.window().searchLevel, -1);
@@ -458,7 +461,8 @@ TEST(RunCommand, FamiliesLimitCurvesAndOverview) {
     ASSERT_EQ(cli.run("define flat diffeq1 0 0\nselect flat\nfrom 0.5 1").status, 0);
     // The clicked line, then one beep: the transversal cannot start.
     EXPECT_EQ(cli.run("family 0.1\nclick 2 2").out,
-              "status: Click on screen to draw a family of curves from a point\n" + stopHint + "beep\n" + clickHint);
+              "status: Click on screen to draw a family of curves from a point\n" + stopHint + "beep\n" +
+                  clickHint);
     EXPECT_EQ(cli.window().functions[1].curves.count(), 1);
     // A spacing of 0 beeps and leaves the click mode.
     EXPECT_EQ(cli.run("family 0").out, "beep\n");

@@ -158,19 +158,26 @@ TEST(CurveRecordTest, BlocksCoverThePointsInOrderInsideTheirBoxes) {
         std::vector<long double> params;
         PointBox box{};
         int blocks = 0;
-        r->scanBlocks([&](const PointBox& b) { box = b; ++blocks; return true; },
-                      [&](const CurvePoint& p) {
-                          params.push_back(p.param);
-                          if (std::isnan(p.x)) return;
-                          EXPECT_TRUE(p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY);
-                      });
+        r->scanBlocks(
+            [&](const PointBox& b) {
+                box = b;
+                ++blocks;
+                return true;
+            },
+            [&](const CurvePoint& p) {
+                params.push_back(p.param);
+                if (std::isnan(p.x)) return;
+                EXPECT_TRUE(p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY);
+            });
         std::vector<long double> expected;
-        for (const CurvePoint& p : *r) expected.push_back(p.param);
+        for (const CurvePoint& p : *r)
+            expected.push_back(p.param);
         EXPECT_EQ(params, expected);
         EXPECT_GE(blocks, 501 / CurveRecord::BoxPoints);
         EXPECT_LE(blocks, 501 / CurveRecord::BoxPoints + 2);
         int visited = 0;
-        r->scanBlocks([&](const PointBox&) { return blocks-- % 2 == 0; }, [&](const CurvePoint&) { ++visited; });
+        r->scanBlocks([&](const PointBox&) { return blocks-- % 2 == 0; },
+                      [&](const CurvePoint&) { ++visited; });
         EXPECT_GT(visited, 0);
         EXPECT_LT(visited, 501);
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/ColorControl.h"
-#include "functions/FunctionDef.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PenColourDialog.h"
+#include "functions/FunctionDef.h"
 #include "platform/image/ImageSurface.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/FunctionsDialog.h"
 
-#include "window/MenuCommands.h"
-#include "window/MouseTracking.h"
 #include "expr/Evaluator.h"
 #include "expr/Printer.h"
 #include "functions/DecimalText.h"
+#include "window/MenuCommands.h"
+#include "window/MouseTracking.h"
 
 #include "Approx.h"
 #include "window/WindowFixture.h"

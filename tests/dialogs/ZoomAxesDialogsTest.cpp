@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AxesDialog.h"
 #include "dialogs/ZoomDialog.h"
-#include "window/MenuCommands.h"
-#include "window/CommandDispatcher.h"
 #include "plot/ExplicitTracers.h"
+#include "window/CommandDispatcher.h"
+#include "window/MenuCommands.h"
 
 #include "Approx.h"
 #include "window/WindowFixture.h"
@@ -198,7 +198,8 @@ TEST_F(Reasons, EveryRefusalBeepsAndSaysWhy) {
         EXPECT_EQ(services.reasons().back(), c.reason) << c.what;
     }
     // Reasons are not part of what drovan-cli prints.
-    for (const std::string& line : services.log) EXPECT_EQ(line, "beep");
+    for (const std::string& line : services.log)
+        EXPECT_EQ(line, "beep");
 }
 
 } // namespace

@@ -130,7 +130,8 @@ TEST(Builders, ResultSharesNothingAndArgumentsStayUnchanged) {
         collect(*a, argumentNodes);
         collect(*b, argumentNodes);
         collect(*result, resultNodes);
-        for (const ExprNode* n : resultNodes) EXPECT_EQ(argumentNodes.count(n), 0u) << c.expected;
+        for (const ExprNode* n : resultNodes)
+            EXPECT_EQ(argumentNodes.count(n), 0u) << c.expected;
         EXPECT_EQ(shape(*a), c.a);
         if (*c.b) {
             EXPECT_EQ(shape(*b), c.b);
@@ -156,8 +157,9 @@ TEST(Builders, FoldingAnUndefinedConstantNeverGivesNaN) {
     // 0 × ∞, ∞ − ∞ and ∞ / ∞ would be NaN, which no test for UndefinedValue catches.
     const ExprTree undefined = makeConstant(UndefinedValue);
     const ExprTree zero = makeConstant(0);
-    for (const ExprTree& folded : {makeMul(*undefined, *makeConstant(2)) /* stays ∞ */, makeSub(*undefined, *undefined),
-                                   makeDiv(*undefined, *undefined), makeAdd(*undefined, *makeNeg(*undefined))}) {
+    for (const ExprTree& folded :
+         {makeMul(*undefined, *makeConstant(2)) /* stays ∞ */, makeSub(*undefined, *undefined),
+          makeDiv(*undefined, *undefined), makeAdd(*undefined, *makeNeg(*undefined))}) {
         ASSERT_EQ(folded->type, NodeConst);
         EXPECT_EQ(folded->value, UndefinedValue);
     }

@@ -85,7 +85,8 @@ TEST(Derivative, Shapes) {
         std::set<const ExprNode*> fNodes, dfNodes;
         collect(*f, fNodes);
         collect(*df, dfNodes);
-        for (const ExprNode* n : dfNodes) EXPECT_EQ(fNodes.count(n), 0u) << "D(" << c.f << ") shares a node";
+        for (const ExprNode* n : dfNodes)
+            EXPECT_EQ(fNodes.count(n), 0u) << "D(" << c.f << ") shares a node";
     }
 }
 
@@ -135,7 +136,8 @@ long double valueAt(const ExprNode& f, Cells& cells, long double x) {
 
 // A central difference with h near the cube root of the extended epsilon is good to about
 // 1e-12 relative on smooth functions; 1e-8 leaves room for steep ones.
-::testing::AssertionResult matchesDifference(const ExprNode& f, const ExprNode& df, Cells& cells, long double x) {
+::testing::AssertionResult matchesDifference(const ExprNode& f, const ExprNode& df, Cells& cells,
+                                             long double x) {
     const long double h = 1e-6L;
     const long double expected = (valueAt(f, cells, x + h) - valueAt(f, cells, x - h)) / (2 * h);
     const long double actual = valueAt(df, cells, x);
@@ -143,8 +145,9 @@ long double valueAt(const ExprNode& f, Cells& cells, long double x) {
         return ::testing::AssertionFailure() << "undefined at " << testing::showValue(x);
     if (std::fabs(actual - expected) <= 1e-8L * std::fmax(1.0L, std::fabs(expected)))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at x = " << testing::showValue(x) << ": " << testing::showValue(actual)
-                                         << " against " << testing::showValue(expected);
+    return ::testing::AssertionFailure()
+           << "at x = " << testing::showValue(x) << ": " << testing::showValue(actual) << " against "
+           << testing::showValue(expected);
 }
 
 TEST(Derivative, AgreesWithFiniteDifferences) {
@@ -172,7 +175,8 @@ TEST(Derivative, AgreesWithFiniteDifferences) {
     for (const char* text : formulas) {
         const ExprTree f = tree(text, cells);
         const ExprTree df = derivative(*f, cells.vx);
-        for (const long double x : {0.3L, 0.9L, 1.4L, 2.4L}) EXPECT_TRUE(matchesDifference(*f, *df, cells, x)) << text;
+        for (const long double x : {0.3L, 0.9L, 1.4L, 2.4L})
+            EXPECT_TRUE(matchesDifference(*f, *df, cells, x)) << text;
     }
 }
 
@@ -207,7 +211,8 @@ TEST(Derivative, LongestFormulasAreDerivedInFull) {
     const ExprTree g = parseExpression(tower, variables);
     ASSERT_FALSE(hasError(*g));
     const ExprTree dg = derivative(*g, cells.vx);
-    for (const long double x : {1.01L, 1.02L}) EXPECT_TRUE(matchesDifference(*g, *dg, cells, x));
+    for (const long double x : {1.01L, 1.02L})
+        EXPECT_TRUE(matchesDifference(*g, *dg, cells, x));
 }
 
 TEST(Derivative, BudgetEndsHugeDerivatives) {

@@ -35,13 +35,14 @@ constexpr long double U = UndefinedValue;
 TEST(Evaluate, DomainGuardsAndAdmission) {
     const Case cases[] = {
         {"1/x at 0", [](Cells& k) { return binary(NodeDiv, c(1), makeVariable(k.vx)); }, 0, U},
-        {"1/x flushes 1e-2401", [](Cells& k) { return binary(NodeDiv, c(1), makeVariable(k.vx)); }, 1e-2401L, U},
-        {"1/x at 1e-2400 passes", [](Cells& k) { return binary(NodeDiv, c(1), makeVariable(k.vx)); }, 1e-2399L,
-         1 / 1e-2399L},
+        {"1/x flushes 1e-2401", [](Cells& k) { return binary(NodeDiv, c(1), makeVariable(k.vx)); }, 1e-2401L,
+         U},
+        {"1/x at 1e-2400 passes", [](Cells& k) { return binary(NodeDiv, c(1), makeVariable(k.vx)); },
+         1e-2399L, 1 / 1e-2399L},
         {"x+1 at 1e2400", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, 1e2400L,
          1e2400L + 1},
-        {"x+1 above 1e2400", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, 1.0000001e2400L,
-         U},
+        {"x+1 above 1e2400", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); },
+         1.0000001e2400L, U},
         {"x+1 at NaN", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, NAN, U},
         {"x+1 at -inf", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, -INFINITY, U},
         {"x+1 at undefined", [](Cells& k) { return binary(NodeAdd, makeVariable(k.vx), c(1)); }, U, U},
@@ -52,7 +53,8 @@ TEST(Evaluate, DomainGuardsAndAdmission) {
         {"(-2)^2", [](Cells&) { return binary(NodePow, c(-2), c(2)); }, 0, 4},
         {"(-8)^(1/3)", [](Cells&) { return binary(NodePow, c(-8), binary(NodeDiv, c(1), c(3))); }, 0, U},
         {"10^4778 overflows", [](Cells&) { return binary(NodePow, c(10), c(4778)); }, 0, U},
-        {"10^4777 does not", [](Cells&) { return binary(NodePow, c(10), c(4777)); }, 0, std::pow(10.0L, 4777.0L)},
+        {"10^4777 does not", [](Cells&) { return binary(NodePow, c(10), c(4777)); }, 0,
+         std::pow(10.0L, 4777.0L)},
         {"2^-20000 is below the limit", [](Cells&) { return binary(NodePow, c(2), c(-20000)); }, 0,
          std::pow(2.0L, -20000.0L)},
         {"3#(-8)", [](Cells&) { return binary(NodeRoot, c(3), c(-8)); }, 0, -2},
@@ -84,11 +86,12 @@ TEST(Evaluate, DomainGuardsAndAdmission) {
         {"1E2000", [](Cells&) { return binary(NodeExp10, c(1), c(2000)); }, 0, U},
         {"1E1999", [](Cells&) { return binary(NodeExp10, c(1), c(1999)); }, 0, 1e1999L},
         {"1E(-5000)", [](Cells&) { return binary(NodeExp10, c(1), c(-5000)); }, 0, 0},
-        {"1E(-1e2400) keeps its exponent in range", [](Cells&) { return binary(NodeExp10, c(1), c(-1e2400L)); },
-         0, 0},
+        {"1E(-1e2400) keeps its exponent in range",
+         [](Cells&) { return binary(NodeExp10, c(1), c(-1e2400L)); }, 0, 0},
         {"a list", [](Cells& k) { return binary(NodeList, makeVariable(k.vx), c(1)); }, 0, U},
         {"an error node", [](Cells&) { return makeErrorNode(); }, 0, U},
-        {"an unknown type", [](Cells&) { return std::make_unique<ExprNode>(static_cast<NodeType>(99)); }, 0, U},
+        {"an unknown type", [](Cells&) { return std::make_unique<ExprNode>(static_cast<NodeType>(99)); }, 0,
+         U},
     };
     for (const Case& test : cases) {
         Cells cells;
@@ -285,11 +288,34 @@ TEST(Evaluate, PowerAndRootShortcutsMatchThePlainRules) {
         const long double rest = std::fmod(l, 2.0L);
         return rest == 1 || rest == -1 ? -std::pow(-r, 1 / l) : UndefinedValue;
     };
-    const long double values[] = {-1e2400L, -4e18L, -9223372036854775808.0L, -4611686018427387904.5L, -1e10L,
-                                  -476.5L,  -3,     -2.5L,   -1.99L, -1,     -0.5L,   -1e-10L, 1e-11L,
-                                  1e-10L,   0.3L,   1,       1.99L,  2,      2.0000001L, 3,      476,
-                                  477,      1e10L,  1.0000001e10L,   4777.3L, 9223372036854775807.0L,
-                                  1e300L,   1e2400L};
+    const long double values[] = {-1e2400L,
+                                  -4e18L,
+                                  -9223372036854775808.0L,
+                                  -4611686018427387904.5L,
+                                  -1e10L,
+                                  -476.5L,
+                                  -3,
+                                  -2.5L,
+                                  -1.99L,
+                                  -1,
+                                  -0.5L,
+                                  -1e-10L,
+                                  1e-11L,
+                                  1e-10L,
+                                  0.3L,
+                                  1,
+                                  1.99L,
+                                  2,
+                                  2.0000001L,
+                                  3,
+                                  476,
+                                  477,
+                                  1e10L,
+                                  1.0000001e10L,
+                                  4777.3L,
+                                  9223372036854775807.0L,
+                                  1e300L,
+                                  1e2400L};
     for (long double l : values) {
         for (long double r : values) {
             const ExprTree power = binary(NodePow, c(l), c(r));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "expr/Evaluator.h"
 #include "expr/ExprNode.h"
+#include "expr/Evaluator.h"
 
 #include "expr/Cells.h"
 #include "expr/HandBuiltTrees.h"
@@ -66,7 +66,8 @@ TEST(ExprNode, CopyIsDeepAndEqual) {
 
 TEST(ExprNode, AssignFromOwnSubtree) {
     Cells cells;
-    ExprTree tree = binary(NodeMul, makeVariable(cells.vx), binary(NodeAdd, makeConstant(1), makeVariable(cells.vy)));
+    ExprTree tree =
+        binary(NodeMul, makeVariable(cells.vx), binary(NodeAdd, makeConstant(1), makeVariable(cells.vy)));
     assignTree(*tree, *tree->right);
     ExprTree expected = binary(NodeAdd, makeConstant(1), makeVariable(cells.vy));
     EXPECT_TRUE(treesEqual(*tree, *expected));
@@ -80,15 +81,18 @@ TEST(ExprNode, TreesEqual) {
         bool equal;
     };
     Case cases[] = {
-        {binary(NodeAdd, makeVariable(cells.vx), makeConstant(1)), binary(NodeAdd, makeVariable(cells.vx), makeConstant(1)), true},
-        {binary(NodeAdd, makeVariable(cells.vx), makeConstant(1)), binary(NodeAdd, makeConstant(1), makeVariable(cells.vx)), false},
+        {binary(NodeAdd, makeVariable(cells.vx), makeConstant(1)),
+         binary(NodeAdd, makeVariable(cells.vx), makeConstant(1)), true},
+        {binary(NodeAdd, makeVariable(cells.vx), makeConstant(1)),
+         binary(NodeAdd, makeConstant(1), makeVariable(cells.vx)), false},
         {makeVariable(cells.vx), makeVariable(other.vx), false},
         {makeConstant(0), makeConstant(-0.0L), true},
         {makeConstant(2), makeConstant(3), false},
         {binary(NodeSin, nullptr, makeConstant(1)), binary(NodeSin, makeConstant(1), nullptr), false},
         {makeErrorNode(), makeErrorNode(), true},
     };
-    for (const Case& c : cases) EXPECT_EQ(treesEqual(*c.a, *c.b), c.equal);
+    for (const Case& c : cases)
+        EXPECT_EQ(treesEqual(*c.a, *c.b), c.equal);
 }
 
 TEST(ExprNode, ContainsVariableNeedsNameAndCell) {
@@ -136,8 +140,8 @@ TEST(ExprNode, RawBuildersCopyTheirArgument) {
     ExprTree x = makeVariable(cells.vx);
     using Builder = ExprTree (*)(const ExprNode&);
     const std::pair<Builder, NodeType> builders[] = {
-        {makeSqrt, NodeSqrt}, {makeAbs, NodeAbs},   {makeSin, NodeSin},   {makeCos, NodeCos},
-        {makeTan, NodeTan},   {makeLog, NodeLog},   {makeExp, NodeExp},   {makeAcos, NodeAcos},
+        {makeSqrt, NodeSqrt}, {makeAbs, NodeAbs},   {makeSin, NodeSin}, {makeCos, NodeCos},
+        {makeTan, NodeTan},   {makeLog, NodeLog},   {makeExp, NodeExp}, {makeAcos, NodeAcos},
         {makeAsin, NodeAsin}, {makeAtan, NodeAtan},
     };
     for (auto [build, type] : builders) {

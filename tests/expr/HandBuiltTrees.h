@@ -13,7 +13,11 @@ inline ExprTree binary(NodeType type, ExprTree left, ExprTree right) {
     return node;
 }
 /// A one-operand node; the operand stands on the right.
-inline ExprTree unary(NodeType type, ExprTree operand) { return binary(type, nullptr, std::move(operand)); }
-inline ExprTree c(long double v) { return makeConstant(v); }
+inline ExprTree unary(NodeType type, ExprTree operand) {
+    return binary(type, nullptr, std::move(operand));
+}
+inline ExprTree c(long double v) {
+    return makeConstant(v);
+}
 
 } // namespace drovan::testing

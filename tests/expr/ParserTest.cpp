@@ -20,9 +20,9 @@ constexpr long double Pi = 3.14159265358979323851L;
 
 // Compact picture of a tree: "Mul(2,Pow(x,2))"; "Err" for NodeError, "pi" for the constant pi.
 std::string shape(const ExprNode& n) {
-    static constexpr const char* names[] = {"Err",  "List", "Const", "Var", "Add", "Sub",  "Neg",  "Mul",
-                                            "Div",  "Pow",  "Sqrt",  "Root", "Abs", "Sin", "Cos", "Tan",
-                                            "Log",  "Exp",  "Acos",  "Asin", "Atan", "Exp10"};
+    static constexpr const char* names[] = {"Err", "List", "Const", "Var",  "Add",  "Sub",  "Neg", "Mul",
+                                            "Div", "Pow",  "Sqrt",  "Root", "Abs",  "Sin",  "Cos", "Tan",
+                                            "Log", "Exp",  "Acos",  "Asin", "Atan", "Exp10"};
     if (n.type == NodeConst) {
         if (n.value == Pi) return "pi";
         char text[40];
@@ -59,7 +59,7 @@ struct ShapeCase {
 };
 
 class ParseTest : public ::testing::Test {
-protected:
+  protected:
     ExprTree parse(std::string_view text) { return parseExpression(text, cells.all); }
 
     void expectShapes(std::span<const ShapeCase> cases) {
@@ -68,7 +68,8 @@ protected:
             ASSERT_TRUE(tree) << c.text;
             EXPECT_EQ(shape(*tree), c.shape) << "text \"" << c.text << '"';
             EXPECT_TRUE(wellFormed(*tree, 5)) << c.text;
-            EXPECT_TRUE(treesEqual(*tree, *parseExpression(c.text, cells.all, {.shortcuts = false}))) << c.text;
+            EXPECT_TRUE(treesEqual(*tree, *parseExpression(c.text, cells.all, {.shortcuts = false})))
+                << c.text;
         }
     }
 
@@ -169,7 +170,8 @@ TEST_F(ParseTest, RewritingDetails) {
         {"2p i+x+x", "Add(Add(Mul(2,pi),x),x)"},
         {"sin((x)*cos(y))", "Sin(Mul(x,Cos(y)))"},
         {"sin*(tpi1.5atgln2)", "Sin(Mul(Mul(Mul(Err,Mul(t,pi)),1.5),Atan(Log(2))))"},
-        {"(+sin-pi*^+(  zx-pipi)xsin)-", "Sub(Add(Add(Err,Mul(Sin(Neg(pi)),Pow(Err,Err))),Mul(Sub(Err,Mul(pi,pi)),Err)),Err)"},
+        {"(+sin-pi*^+(  zx-pipi)xsin)-",
+         "Sub(Add(Add(Err,Mul(Sin(Neg(pi)),Pow(Err,Err))),Mul(Sub(Err,Mul(pi,pi)),Err)),Err)"},
         {"x^-y^-t", "Pow(Pow(x,Neg(y)),Neg(t))"},
         {"xx+yy-tt", "Add(Mul(x,x),Sub(Mul(y,y),Mul(t,t)))"},
         {"((x))((y))", "Mul(x,y)"},
@@ -243,11 +245,7 @@ TEST(ParseWithShortList, UnlistedNamesAreErrors) {
     Cells cells;
     const Variable* onlyT[] = {&cells.vt};
     const ShapeCase cases[] = {
-        {"x", "Err"},
-        {"t", "t"},
-        {"2t+1", "Add(Mul(2,t),1)"},
-        {"xt", "Err"},
-        {"tx", "Err"},
+        {"x", "Err"}, {"t", "t"}, {"2t+1", "Add(Mul(2,t),1)"}, {"xt", "Err"}, {"tx", "Err"},
     };
     for (const ShapeCase& c : cases) {
         const ExprTree tree = parseExpression(c.text, onlyT);
@@ -272,13 +270,14 @@ TEST(ParseWithShortList, FirstListedNameWins) {
 // for the pieces it cuts, and splits chains of products from their operators alone. Each
 // shortcut must give the tree that taking every step over every piece gives.
 class ParserShortcuts : public ::testing::Test {
-protected:
+  protected:
     void expectAgreement(const std::string& text, std::span<const Variable* const> list) {
         const ExprTree fast = parseExpression(text, list);
         const ExprTree plain = parseExpression(text, list, {.shortcuts = false});
         if (!treesEqual(*fast, *plain)) {
             ++m_disagreements;
-            ADD_FAILURE() << "text \"" << text.substr(0, 200) << "\"\n  with shortcuts: " << shape(*fast).substr(0, 300)
+            ADD_FAILURE() << "text \"" << text.substr(0, 200)
+                          << "\"\n  with shortcuts: " << shape(*fast).substr(0, 300)
                           << "\n  without:        " << shape(*plain).substr(0, 300);
         }
     }
@@ -286,12 +285,14 @@ protected:
     std::string randomText(std::mt19937& random, std::size_t pieces) {
         // Names of one letter (the product chains), groups, calls, prefix minus signs, spaces
         // that join letters into names once removed, and long groups (whose matches are kept).
-        static constexpr std::string_view parts[] = {"x", "y", "t", "a", "r", "2", "0.5", ".", "(", ")", "(", ")", "+",
-                                                     "-", "-", "*", "/", "^", "#", "E", ",", " ", "sin", "atg", "ln",
-                                                     "pi", "p", "i", "s", "Error", "((x))", "(x+y)", "xxxxxxxx"};
+        static constexpr std::string_view parts[] = {
+            "x",   "y",   "t",  "a",  "r", "2", "0.5", ".",     "(",     ")",     "(",
+            ")",   "+",   "-",  "-",  "*", "/", "^",   "#",     "E",     ",",     " ",
+            "sin", "atg", "ln", "pi", "p", "i", "s",   "Error", "((x))", "(x+y)", "xxxxxxxx"};
         std::uniform_int_distribution<std::size_t> part(0, std::size(parts) - 1);
         std::string text;
-        for (std::size_t i = 0; i < pieces; ++i) text += parts[part(random)];
+        for (std::size_t i = 0; i < pieces; ++i)
+            text += parts[part(random)];
         return text;
     }
 
@@ -319,7 +320,8 @@ TEST_F(ParserShortcuts, AgreeWithThePlainParseOnRandomTexts) {
 TEST_F(ParserShortcuts, AgreeWithThePlainParseOnLongChains) {
     const auto repeated = [](std::string_view piece, int times) {
         std::string s;
-        for (int i = 0; i < times; ++i) s += piece;
+        for (int i = 0; i < times; ++i)
+            s += piece;
         return s;
     };
     const std::string texts[] = {
@@ -335,7 +337,8 @@ TEST_F(ParserShortcuts, AgreeWithThePlainParseOnLongChains) {
         repeated("(xxxxxxxxxx+y)E2#", 30) + "pi",
         repeated("p i", 50) + repeated("s in x", 40),
     };
-    for (const std::string& text : texts) expectAgreement(text, cells.all);
+    for (const std::string& text : texts)
+        expectAgreement(text, cells.all);
 }
 
 TEST_F(ParseTest, TextEndsAtItsTerminator) {

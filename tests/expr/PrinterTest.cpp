@@ -3,8 +3,8 @@
 
 #include "Approx.h"
 #include "expr/Cells.h"
-#include "expr/HandBuiltTrees.h"
 #include "expr/Evaluator.h"
+#include "expr/HandBuiltTrees.h"
 #include "expr/Parser.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ constexpr Points samplePoints[] = {
 };
 
 class PrinterTest : public ::testing::Test {
-public:
+  public:
     Cells cells;
 
     ExprTree x() const { return makeVariable(cells.vx); }
@@ -88,15 +88,20 @@ TEST_F(PrinterTest, ParenthesesFollowTheChildTypes) {
         {"sin 2", [](const PrinterTest&) { return unary(NodeSin, c(2)); }},
         {"sqrt(x^2+y^2)",
          [](const PrinterTest& f) {
-             return unary(NodeSqrt, binary(NodeAdd, binary(NodePow, f.x(), c(2)), binary(NodePow, f.y(), c(2))));
+             return unary(NodeSqrt,
+                          binary(NodeAdd, binary(NodePow, f.x(), c(2)), binary(NodePow, f.y(), c(2))));
          }},
         {"(sin x)*2", [](const PrinterTest& f) { return binary(NodeMul, unary(NodeSin, f.x()), c(2)); }},
         {"2*(sin x)", [](const PrinterTest& f) { return binary(NodeMul, c(2), unary(NodeSin, f.x())); }},
         {"(sin x)+1", [](const PrinterTest& f) { return binary(NodeAdd, unary(NodeSin, f.x()), c(1)); }},
         {"x-(cos x)", [](const PrinterTest& f) { return binary(NodeSub, f.x(), unary(NodeCos, f.x())); }},
-        {"(abs x)/(exp x)", [](const PrinterTest& f) { return binary(NodeDiv, unary(NodeAbs, f.x()), unary(NodeExp, f.x())); }},
+        {"(abs x)/(exp x)",
+         [](const PrinterTest& f) { return binary(NodeDiv, unary(NodeAbs, f.x()), unary(NodeExp, f.x())); }},
         {"-sin x", [](const PrinterTest& f) { return unary(NodeNeg, unary(NodeSin, f.x())); }},
-        {"-1/x^2", [](const PrinterTest& f) { return unary(NodeNeg, binary(NodeDiv, c(1), binary(NodePow, f.x(), c(2)))); }},
+        {"-1/x^2",
+         [](const PrinterTest& f) {
+             return unary(NodeNeg, binary(NodeDiv, c(1), binary(NodePow, f.x(), c(2))));
+         }},
         {"-(x+1)", [](const PrinterTest& f) { return unary(NodeNeg, binary(NodeAdd, f.x(), c(1))); }},
         {"-(x-1)", [](const PrinterTest& f) { return unary(NodeNeg, binary(NodeSub, f.x(), c(1))); }},
         {"--y", [](const PrinterTest& f) { return unary(NodeNeg, unary(NodeNeg, f.y())); }},
@@ -104,36 +109,53 @@ TEST_F(PrinterTest, ParenthesesFollowTheChildTypes) {
         {"x+(-y)", [](const PrinterTest& f) { return binary(NodeAdd, f.x(), unary(NodeNeg, f.y())); }},
         {"x+y-t", [](const PrinterTest& f) { return binary(NodeSub, binary(NodeAdd, f.x(), f.y()), f.t()); }},
         {"x-y+t", [](const PrinterTest& f) { return binary(NodeAdd, binary(NodeSub, f.x(), f.y()), f.t()); }},
-        {"x-(y-t)", [](const PrinterTest& f) { return binary(NodeSub, f.x(), binary(NodeSub, f.y(), f.t())); }},
-        {"x-(y+t)", [](const PrinterTest& f) { return binary(NodeSub, f.x(), binary(NodeAdd, f.y(), f.t())); }},
+        {"x-(y-t)",
+         [](const PrinterTest& f) { return binary(NodeSub, f.x(), binary(NodeSub, f.y(), f.t())); }},
+        {"x-(y+t)",
+         [](const PrinterTest& f) { return binary(NodeSub, f.x(), binary(NodeAdd, f.y(), f.t())); }},
         {"x-y*t", [](const PrinterTest& f) { return binary(NodeSub, f.x(), binary(NodeMul, f.y(), f.t())); }},
         {"x-(-y)", [](const PrinterTest& f) { return binary(NodeSub, f.x(), unary(NodeNeg, f.y())); }},
-        {"(x/y)*t", [](const PrinterTest& f) { return binary(NodeMul, binary(NodeDiv, f.x(), f.y()), f.t()); }},
+        {"(x/y)*t",
+         [](const PrinterTest& f) { return binary(NodeMul, binary(NodeDiv, f.x(), f.y()), f.t()); }},
         {"x*y/t", [](const PrinterTest& f) { return binary(NodeMul, f.x(), binary(NodeDiv, f.y(), f.t())); }},
         {"(-x)*y", [](const PrinterTest& f) { return binary(NodeMul, unary(NodeNeg, f.x()), f.y()); }},
         {"x*(-y)", [](const PrinterTest& f) { return binary(NodeMul, f.x(), unary(NodeNeg, f.y())); }},
         {"(x+1)*(x-1)",
-         [](const PrinterTest& f) { return binary(NodeMul, binary(NodeAdd, f.x(), c(1)), binary(NodeSub, f.x(), c(1))); }},
-        {"x/(y*t)", [](const PrinterTest& f) { return binary(NodeDiv, f.x(), binary(NodeMul, f.y(), f.t())); }},
-        {"x/(y/t)", [](const PrinterTest& f) { return binary(NodeDiv, f.x(), binary(NodeDiv, f.y(), f.t())); }},
-        {"(x/y)/t", [](const PrinterTest& f) { return binary(NodeDiv, binary(NodeDiv, f.x(), f.y()), f.t()); }},
-        {"x*y/(-t)", [](const PrinterTest& f) { return binary(NodeMul, f.x(), binary(NodeDiv, f.y(), unary(NodeNeg, f.t()))); }},
+         [](const PrinterTest& f) {
+             return binary(NodeMul, binary(NodeAdd, f.x(), c(1)), binary(NodeSub, f.x(), c(1)));
+         }},
+        {"x/(y*t)",
+         [](const PrinterTest& f) { return binary(NodeDiv, f.x(), binary(NodeMul, f.y(), f.t())); }},
+        {"x/(y/t)",
+         [](const PrinterTest& f) { return binary(NodeDiv, f.x(), binary(NodeDiv, f.y(), f.t())); }},
+        {"(x/y)/t",
+         [](const PrinterTest& f) { return binary(NodeDiv, binary(NodeDiv, f.x(), f.y()), f.t()); }},
+        {"x*y/(-t)",
+         [](const PrinterTest& f) {
+             return binary(NodeMul, f.x(), binary(NodeDiv, f.y(), unary(NodeNeg, f.t())));
+         }},
         {"x^y/t", [](const PrinterTest& f) { return binary(NodeDiv, binary(NodePow, f.x(), f.y()), f.t()); }},
         {"(x+1)^2", [](const PrinterTest& f) { return binary(NodePow, binary(NodeAdd, f.x(), c(1)), c(2)); }},
         {"x^(-2)", [](const PrinterTest& f) { return binary(NodePow, f.x(), unary(NodeNeg, c(2))); }},
-        {"(x^y)^t", [](const PrinterTest& f) { return binary(NodePow, binary(NodePow, f.x(), f.y()), f.t()); }},
-        {"x^(y^t)", [](const PrinterTest& f) { return binary(NodePow, f.x(), binary(NodePow, f.y(), f.t())); }},
+        {"(x^y)^t",
+         [](const PrinterTest& f) { return binary(NodePow, binary(NodePow, f.x(), f.y()), f.t()); }},
+        {"x^(y^t)",
+         [](const PrinterTest& f) { return binary(NodePow, f.x(), binary(NodePow, f.y(), f.t())); }},
         {"(sin x)^2", [](const PrinterTest& f) { return binary(NodePow, unary(NodeSin, f.x()), c(2)); }},
         {"3#x", [](const PrinterTest& f) { return binary(NodeRoot, c(3), f.x()); }},
         {"(2*y)#(x^2)",
-         [](const PrinterTest& f) { return binary(NodeRoot, binary(NodeMul, c(2), f.y()), binary(NodePow, f.x(), c(2))); }},
+         [](const PrinterTest& f) {
+             return binary(NodeRoot, binary(NodeMul, c(2), f.y()), binary(NodePow, f.x(), c(2)));
+         }},
         {"1.5E3", [](const PrinterTest&) { return binary(NodeExp10, c(1.5), c(3)); }},
         {"1.5E(-3)", [](const PrinterTest&) { return binary(NodeExp10, c(1.5), unary(NodeNeg, c(3))); }},
-        {"(1.5E3)E2", [](const PrinterTest&) { return binary(NodeExp10, binary(NodeExp10, c(1.5), c(3)), c(2)); }},
+        {"(1.5E3)E2",
+         [](const PrinterTest&) { return binary(NodeExp10, binary(NodeExp10, c(1.5), c(3)), c(2)); }},
         {"x , y", [](const PrinterTest& f) { return binary(NodeList, f.x(), f.y()); }},
         {"x+1 , sin(2*y)",
          [](const PrinterTest& f) {
-             return binary(NodeList, binary(NodeAdd, f.x(), c(1)), unary(NodeSin, binary(NodeMul, c(2), f.y())));
+             return binary(NodeList, binary(NodeAdd, f.x(), c(1)),
+                           unary(NodeSin, binary(NodeMul, c(2), f.y())));
          }},
         {"x^x*((log x)+x/x)",
          [](const PrinterTest& f) {
@@ -142,9 +164,10 @@ TEST_F(PrinterTest, ParenthesesFollowTheChildTypes) {
          }},
         {"(atan(y/x))+(acos 0.5)-(asin a)*(tan t)",
          [](const PrinterTest& f) {
-             return binary(NodeSub,
-                           binary(NodeAdd, unary(NodeAtan, binary(NodeDiv, f.y(), f.x())), unary(NodeAcos, c(0.5))),
-                           binary(NodeMul, unary(NodeAsin, f.a()), unary(NodeTan, f.t())));
+             return binary(
+                 NodeSub,
+                 binary(NodeAdd, unary(NodeAtan, binary(NodeDiv, f.y(), f.x())), unary(NodeAcos, c(0.5))),
+                 binary(NodeMul, unary(NodeAsin, f.a()), unary(NodeTan, f.t())));
          }},
     };
     for (const ShapeCase& sc : cases) {
@@ -321,7 +344,8 @@ TEST_F(PrinterTest, PrintedFormulasReadBackToTheSameTree) {
 
 bool holdsNegativeConstant(const ExprNode& tree) {
     if (tree.type == NodeConst && tree.value < 0) return true;
-    return (tree.left && holdsNegativeConstant(*tree.left)) || (tree.right && holdsNegativeConstant(*tree.right));
+    return (tree.left && holdsNegativeConstant(*tree.left)) ||
+           (tree.right && holdsNegativeConstant(*tree.right));
 }
 
 ExprTree negativeConstant(long double v) {
@@ -335,12 +359,18 @@ ExprTree negativeConstant(long double v) {
 // same tree, and so to the same value.
 TEST_F(PrinterTest, ParenthesesTheReaderNeeds) {
     const ShapeCase cases[] = {
-        {"(x*y)/t", [](const PrinterTest& f) { return binary(NodeDiv, binary(NodeMul, f.x(), f.y()), f.t()); }},
-        {"x*(y*t)", [](const PrinterTest& f) { return binary(NodeMul, f.x(), binary(NodeMul, f.y(), f.t())); }},
-        {"x+(y+t)", [](const PrinterTest& f) { return binary(NodeAdd, f.x(), binary(NodeAdd, f.y(), f.t())); }},
+        {"(x*y)/t",
+         [](const PrinterTest& f) { return binary(NodeDiv, binary(NodeMul, f.x(), f.y()), f.t()); }},
+        {"x*(y*t)",
+         [](const PrinterTest& f) { return binary(NodeMul, f.x(), binary(NodeMul, f.y(), f.t())); }},
+        {"x+(y+t)",
+         [](const PrinterTest& f) { return binary(NodeAdd, f.x(), binary(NodeAdd, f.y(), f.t())); }},
         {"(x+(y+t))-a",
-         [](const PrinterTest& f) { return binary(NodeSub, binary(NodeAdd, f.x(), binary(NodeAdd, f.y(), f.t())), f.a()); }},
-        {"x , (y , t)", [](const PrinterTest& f) { return binary(NodeList, f.x(), binary(NodeList, f.y(), f.t())); }},
+         [](const PrinterTest& f) {
+             return binary(NodeSub, binary(NodeAdd, f.x(), binary(NodeAdd, f.y(), f.t())), f.a());
+         }},
+        {"x , (y , t)",
+         [](const PrinterTest& f) { return binary(NodeList, f.x(), binary(NodeList, f.y(), f.t())); }},
         {"x*(-2)", [](const PrinterTest& f) { return binary(NodeMul, f.x(), negativeConstant(-2)); }},
         {"(-2)^x", [](const PrinterTest& f) { return binary(NodePow, negativeConstant(-2), f.x()); }},
         {"x^(-0.5)", [](const PrinterTest& f) { return binary(NodePow, f.x(), negativeConstant(-0.5L)); }},
@@ -354,13 +384,20 @@ TEST_F(PrinterTest, ParenthesesTheReaderNeeds) {
                                           unary(NodeCos, f.x())));
          }},
         {"exp sin((x*(cos y)))",
-         [](const PrinterTest& f) { return unary(NodeExp, unary(NodeSin, binary(NodeMul, f.x(), unary(NodeCos, f.y())))); }},
+         [](const PrinterTest& f) {
+             return unary(NodeExp, unary(NodeSin, binary(NodeMul, f.x(), unary(NodeCos, f.y()))));
+         }},
         {"sin -((x+(cos y)))",
-         [](const PrinterTest& f) { return unary(NodeSin, unary(NodeNeg, binary(NodeAdd, f.x(), unary(NodeCos, f.y())))); }},
+         [](const PrinterTest& f) {
+             return unary(NodeSin, unary(NodeNeg, binary(NodeAdd, f.x(), unary(NodeCos, f.y()))));
+         }},
         {"cos((-2*(cos x)))",
-         [](const PrinterTest& f) { return unary(NodeCos, unary(NodeNeg, binary(NodeMul, c(2), unary(NodeCos, f.x())))); }},
+         [](const PrinterTest& f) {
+             return unary(NodeCos, unary(NodeNeg, binary(NodeMul, c(2), unary(NodeCos, f.x()))));
+         }},
         // Reads whole as it is: a call inside the argument after a leading operand.
-        {"sin(x*(cos x))", [](const PrinterTest& f) { return unary(NodeSin, binary(NodeMul, f.x(), unary(NodeCos, f.x()))); }},
+        {"sin(x*(cos x))",
+         [](const PrinterTest& f) { return unary(NodeSin, binary(NodeMul, f.x(), unary(NodeCos, f.x()))); }},
     };
     for (const ShapeCase& sc : cases) {
         const ExprTree tree = sc.build(*this);
@@ -379,22 +416,28 @@ TEST_F(PrinterTest, ParenthesesTheReaderNeeds) {
 // of sums and differences that the reader regroups by design (x+y-t reads as x+(y-t), and
 // inside a call so may x+(y-t)-u): each printed text reads back to the very tree printed.
 class RandomTrees {
-public:
+  public:
     RandomTrees(const PrinterTest& fixture, unsigned seed) : m_fixture(fixture), m_random(seed) {}
 
     ExprTree make(int depth) {
         const int pick = below(100);
         if (depth == 0 || pick < 20) {
             switch (below(5)) {
-            case 0: return m_fixture.x();
-            case 1: return m_fixture.y();
-            case 2: return m_fixture.t();
-            case 3: return c(0.5L);
-            default: return c(below(3) + 1);
+            case 0:
+                return m_fixture.x();
+            case 1:
+                return m_fixture.y();
+            case 2:
+                return m_fixture.t();
+            case 3:
+                return c(0.5L);
+            default:
+                return c(below(3) + 1);
             }
         }
         if (pick < 65) {
-            static constexpr NodeType binaries[] = {NodeAdd, NodeSub, NodeMul, NodeDiv, NodePow, NodeRoot, NodeExp10};
+            static constexpr NodeType binaries[] = {NodeAdd, NodeSub,  NodeMul,  NodeDiv,
+                                                    NodePow, NodeRoot, NodeExp10};
             const NodeType type = binaries[below(7)];
             ExprTree left = make(depth - 1);
             ExprTree right = make(depth - 1);
@@ -402,11 +445,12 @@ public:
             if (type == NodeAdd && right->type == NodeSub) right = unary(NodeAbs, std::move(right));
             return binary(type, std::move(left), std::move(right));
         }
-        static constexpr NodeType unaries[] = {NodeNeg, NodeSin, NodeCos, NodeExp, NodeSqrt, NodeAbs, NodeAtan, NodeLog};
+        static constexpr NodeType unaries[] = {NodeNeg,  NodeSin, NodeCos,  NodeExp,
+                                               NodeSqrt, NodeAbs, NodeAtan, NodeLog};
         return unary(unaries[below(8)], make(depth - 1));
     }
 
-private:
+  private:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
     const PrinterTest& m_fixture;

@@ -26,7 +26,8 @@ std::size_t depthOf(const ExprNode& n) {
 std::string repeated(std::string_view piece, std::size_t times) {
     std::string s;
     s.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) s += piece;
+    for (std::size_t i = 0; i < times; ++i)
+        s += piece;
     return s;
 }
 
@@ -40,7 +41,8 @@ std::string longText(std::string_view piece, std::string_view tail = "") {
 std::string nestedAround(std::string_view open, std::string_view close) {
     constexpr std::string_view filling = "()(x)2*^sin";
     const std::string outside = repeated(open, 520), after = repeated(close, 520);
-    return outside + repeated(filling, (LongestText - outside.size() - after.size()) / filling.size()) + after;
+    return outside + repeated(filling, (LongestText - outside.size() - after.size()) / filling.size()) +
+           after;
 }
 
 // Invariants of every parse, whatever the text: the recursion stopped at its limit, every
@@ -82,7 +84,8 @@ TEST(ParserRobustness, TooDeepPieceIsAnErrorInItsPlace) {
     const ExprTree tree = parseExpression(repeated("-", 600) + "x", cells.all);
     const ExprNode* n = tree.get();
     int negations = 0;
-    for (; n->type == NodeNeg; n = n->right.get()) ++negations;
+    for (; n->type == NodeNeg; n = n->right.get())
+        ++negations;
     EXPECT_EQ(negations, MaxParseDepth);
     EXPECT_EQ(n->type, NodeError);
     EXPECT_FALSE(n->left || n->right);
@@ -139,7 +142,8 @@ TEST(ParserRobustness, LongChainsWithinTheLimit) {
          std::pow(x, 400.0L) * (100 * x)},
         {"nested calls around a sum", repeated("abs(", 400) + sum100 + repeated(")", 400), 500, 100 * x},
         // The last call takes everything after its name: sin(x x).
-        {"products of calls", repeated("sin x ", 499) + "x", 500, std::pow(std::sin(x), 498.0L) * std::sin(x * x)},
+        {"products of calls", repeated("sin x ", 499) + "x", 500,
+         std::pow(std::sin(x), 498.0L) * std::sin(x * x)},
     };
     for (const Case& c : cases) {
         const ExprTree tree = parseExpression(c.text, cells.all);
@@ -197,13 +201,15 @@ TEST(ParserRobustness, RandomTexts) {
     // negative chars on this platform.
     std::uniform_int_distribution<int> byte(1, 255);
     constexpr std::string_view pieces[] = {"x", "y", "a", "t", "sin", "atg", "ln", "pi", "(", ")", "(", ")",
-                                           "+", "-", "*", "/", "^", "#", ",", "E", " ", "1", ".", "2"};
+                                           "+", "-", "*", "/", "^",   "#",   ",",  "E",  " ", "1", ".", "2"};
     std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
     for (int round = 0; round < 4; ++round) {
         std::string bytes(LongestText, ' ');
-        for (char& c : bytes) c = static_cast<char>(byte(random));
+        for (char& c : bytes)
+            c = static_cast<char>(byte(random));
         std::string formula;
-        while (formula.size() + 3 <= LongestText) formula += pieces[piece(random)];
+        while (formula.size() + 3 <= LongestText)
+            formula += pieces[piece(random)];
         for (const std::string* text : {&bytes, &formula}) {
             const ExprTree tree = parseExpression(*text, cells.all);
             ASSERT_TRUE(tree);
@@ -212,7 +218,8 @@ TEST(ParserRobustness, RandomTexts) {
     }
     for (int round = 0; round < 2000; ++round) {
         std::string formula;
-        for (int n = std::uniform_int_distribution<int>(1, 30)(random); n > 0; --n) formula += pieces[piece(random)];
+        for (int n = std::uniform_int_distribution<int>(1, 30)(random); n > 0; --n)
+            formula += pieces[piece(random)];
         const ExprTree tree = parseExpression(formula, cells.all);
         EXPECT_TRUE(sound(*tree, 5)) << formula;
     }

@@ -16,7 +16,7 @@ using testing::shape;
 using testing::tree;
 
 class TotalDerivative : public ::testing::Test {
-protected:
+  protected:
     // r and a follow x and y, as the tracers keep them.
     long double at(const ExprNode& f, long double x, long double y) {
         cells.x = x;
@@ -37,10 +37,10 @@ protected:
             return std::fabs(a - b) <= 1e-8L * std::fmax(1.0L, std::fabs(b));
         };
         if (close(sx, fdx) && close(sy, fdy)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "at (" << testing::showValue(x) << ", " << testing::showValue(y)
-                                             << "): " << testing::showValue(sx) << ", " << testing::showValue(sy)
-                                             << " against " << testing::showValue(fdx) << ", "
-                                             << testing::showValue(fdy);
+        return ::testing::AssertionFailure()
+               << "at (" << testing::showValue(x) << ", " << testing::showValue(y)
+               << "): " << testing::showValue(sx) << ", " << testing::showValue(sy) << " against "
+               << testing::showValue(fdx) << ", " << testing::showValue(fdy);
     }
 
     Cells cells;
@@ -94,7 +94,8 @@ TEST_F(TotalDerivative, AgreesWithFiniteDifferences) {
     const Point points[] = {{1.2L, 0.5L}, {-0.7L, 1.9L}, {0.3L, -2.2L}, {-1.5L, -0.4L}};
     for (const char* text : formulas) {
         const ExprTree f = tree(text, cells);
-        for (const Point& p : points) EXPECT_TRUE(matchesDifferences(*f, p.x, p.y)) << text;
+        for (const Point& p : points)
+            EXPECT_TRUE(matchesDifferences(*f, p.x, p.y)) << text;
     }
 }
 

@@ -18,8 +18,8 @@ namespace drovan::testing {
 // nodes take one argument (their right child); "Undef" is a constant holding UndefinedValue;
 // constants print with %Lg, so 1/3 shows as 0.333333 and -0 as -0.
 
-inline constexpr const char* NodeNames[] = {"Error", "List", "Const", "Var", "Add",  "Sub",  "Neg", "Mul",
-                                            "Div",   "Pow",  "Sqrt",  "Root", "Abs", "Sin",  "Cos", "Tan",
+inline constexpr const char* NodeNames[] = {"Error", "List", "Const", "Var",  "Add",  "Sub",  "Neg", "Mul",
+                                            "Div",   "Pow",  "Sqrt",  "Root", "Abs",  "Sin",  "Cos", "Tan",
                                             "Log",   "Exp",  "Acos",  "Asin", "Atan", "Exp10"};
 
 inline std::string shape(const ExprNode& n) {
@@ -30,7 +30,8 @@ inline std::string shape(const ExprNode& n) {
         return text;
     }
     if (n.type == NodeVar) return n.variable ? n.variable->name : "?";
-    std::string text = n.type >= 0 && n.type <= NodeExp10 ? NodeNames[n.type] : "Type" + std::to_string(n.type);
+    std::string text =
+        n.type >= 0 && n.type <= NodeExp10 ? NodeNames[n.type] : "Type" + std::to_string(n.type);
     if (!n.left && !n.right) return text;
     text += '(';
     if (n.left) text += shape(*n.left);
@@ -42,7 +43,7 @@ inline std::string shape(const ExprNode& n) {
 /// Reads the notation of shape() back; variables are x, y, r, a, t of the cells. Malformed
 /// text fails the test that wrote it.
 class TreeReader {
-public:
+  public:
     TreeReader(std::string_view text, const Cells& cells) : m_text(text), m_cells(cells) {}
 
     ExprTree read() {
@@ -51,7 +52,7 @@ public:
         return tree;
     }
 
-private:
+  private:
     ExprTree term() {
         const std::size_t start = m_pos;
         while (m_pos < m_text.size() && (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) ||
@@ -107,6 +108,8 @@ private:
     std::size_t m_pos = 0;
 };
 
-inline ExprTree tree(std::string_view text, const Cells& cells) { return TreeReader(text, cells).read(); }
+inline ExprTree tree(std::string_view text, const Cells& cells) {
+    return TreeReader(text, cells).read();
+}
 
 } // namespace drovan::testing

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
-public:
+  public:
     fs::path folder;
 
     void SetUp() override {
@@ -37,7 +37,8 @@ public:
     std::string path(const char* name) const { return (folder / name).string(); }
     std::set<std::string> names() const {
         std::set<std::string> result;
-        for (const auto& entry : fs::directory_iterator(folder)) result.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            result.insert(entry.path().filename().string());
         return result;
     }
     static std::string contentOf(const std::string& file) {
@@ -66,7 +67,7 @@ TEST_F(AtomicFileTest, ReplacingKeepsThePermissions) {
     put(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     ASSERT_TRUE(writeFileAtomically(target, "new"));
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
@@ -74,7 +75,8 @@ TEST_F(AtomicFileTest, ReplacingKeepsThePermissions) {
 TEST_F(AtomicFileTest, FolderNamesAndMissingFoldersAreRefused) {
     fs::create_directory(folder / "sub");
     put(path("sub") + "/inside", "kept");
-    for (const std::string& target : {path("sub"), path("sub") + "/", path("missing") + "/state.fct", std::string()}) {
+    for (const std::string& target :
+         {path("sub"), path("sub") + "/", path("missing") + "/state.fct", std::string()}) {
         SCOPED_TRACE(target);
         EXPECT_FALSE(writeFileAtomically(target, "bytes"));
     }
@@ -127,7 +129,7 @@ TEST_F(AtomicFileTest, SymbolicLinksAreKeptAndTheirFinalTargetReplaced) {
         EXPECT_TRUE(fs::is_symlink(folder / "first"));
         EXPECT_TRUE(fs::is_symlink(folder / "middle"));
         EXPECT_EQ(contentOf(real), bytes);
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat(real.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0640u);
     }
@@ -145,12 +147,12 @@ TEST_F(AtomicFileTest, AHardLinkedFileChangesUnderEveryName) {
     const std::string target = path("state.fct");
     put(target, "the old content, longer than the new");
     fs::create_hard_link(target, folder / "other.fct");
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
     ASSERT_TRUE(writeFileAtomically(target, "new"));
     EXPECT_EQ(contentOf(path("other.fct")), "new");
     EXPECT_EQ(contentOf(target), "new");
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat(target.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_nlink, 2u);
@@ -178,7 +180,8 @@ TEST_F(AtomicFileTest, NamesUpToTheSystemLimitCanBeSaved) {
     for (std::size_t length : {248, 255}) {
         for (Staging staging : {Staging::Unnamed, Staging::Named}) {
             // A character of two bytes where a cut to the limit would fall.
-            const std::string name = std::string(241, 'n') + "\xC3\xA9" + std::string(length - 247, 'm') + ".fct";
+            const std::string name =
+                std::string(241, 'n') + "\xC3\xA9" + std::string(length - 247, 'm') + ".fct";
             ASSERT_EQ(name.size(), length);
             const std::string target = (folder / name).string();
             ASSERT_TRUE(writeFileAtomically(target, "first", staging)) << length;
@@ -207,8 +210,10 @@ TEST_F(AtomicFileTest, AKilledSaveLeavesNoTemporary) {
         if (child == 0) {
             rlimit none{0, 0};
             ::setrlimit(RLIMIT_CORE, &none);
-            if (c.signal == SIGTERM) std::signal(SIGXFSZ, [](int) { std::raise(SIGTERM); });
-            else std::signal(SIGXFSZ, SIG_DFL);
+            if (c.signal == SIGTERM)
+                std::signal(SIGXFSZ, [](int) { std::raise(SIGTERM); });
+            else
+                std::signal(SIGXFSZ, SIG_DFL);
             rlimit small{1 << 20, RLIM_INFINITY};
             ::setrlimit(RLIMIT_FSIZE, &small);
             writeFileAtomically(target, std::string(4 << 20, 'x'), c.staging);
@@ -232,7 +237,8 @@ TEST_F(AtomicFileTest, ReadWholeFileReadsRegularFilesOnly) {
 
     fs::create_directory(folder / "sub");
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
-    for (const char* name : {"sub", "fifo", "missing"}) EXPECT_FALSE(readWholeFile(path(name))) << name;
+    for (const char* name : {"sub", "fifo", "missing"})
+        EXPECT_FALSE(readWholeFile(path(name))) << name;
 }
 
 TEST_F(AtomicFileTest, ReadWholeFileRefusesFilesBeyondOneGibibyte) {

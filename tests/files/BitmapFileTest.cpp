@@ -19,9 +19,10 @@ namespace {
 
 /// Pixels in a vector; drawing is not needed by the export.
 class PixelSurface final : public DrawingSurface {
-public:
-    PixelSurface(int width, int height, Rgb fill = {}) : m_width(width), m_height(height),
-        m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+  public:
+    PixelSurface(int width, int height, Rgb fill = {})
+        : m_width(width), m_height(height),
+          m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }
@@ -35,14 +36,16 @@ public:
     void rectangle(int, int, int, int) override {}
     Rgb pixel(int x, int y) const override {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {};
-        return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+        return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                        static_cast<std::size_t>(x)];
     }
     void setPixel(int x, int y, Rgb colour) override {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-        m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = colour;
+        m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                 static_cast<std::size_t>(x)] = colour;
     }
 
-private:
+  private:
     int m_width, m_height;
     std::vector<Rgb> m_pixels;
     Pen m_pen;
@@ -50,7 +53,8 @@ private:
 
 std::uint32_t u32At(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 std::uint32_t u16At(const std::string& b, std::size_t at) {
@@ -76,16 +80,21 @@ struct DecodedBitmap {
         for (int fileRow = 0; fileRow < height; ++fileRow) {
             std::vector<int>& row = rows[static_cast<std::size_t>(height - 1 - fileRow)];
             const std::size_t at = 1078 + static_cast<std::size_t>(fileRow) * rowBytes;
-            for (int x = 0; x < width; ++x) row.push_back(static_cast<unsigned char>(b[at + static_cast<std::size_t>(x)]));
+            for (int x = 0; x < width; ++x)
+                row.push_back(static_cast<unsigned char>(b[at + static_cast<std::size_t>(x)]));
         }
     }
-    Rgb colourAt(int x, int y) const { return table[static_cast<std::size_t>(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])]; }
+    Rgb colourAt(int x, int y) const {
+        return table[static_cast<std::size_t>(
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])];
+    }
 };
 
 TEST(BitmapFile, HeaderAndPaddedRowsOfA301PixelPlotArea) {
     const int clientWidth = PANEL_WIDTH + 301, clientHeight = 3;
     PixelSurface surface(clientWidth, clientHeight, Rgb{0, 0, 0});
-    for (int x = PANEL_WIDTH; x < clientWidth; ++x) surface.setPixel(x, 0, Rgb{255, 255, 0});
+    for (int x = PANEL_WIDTH; x < clientWidth; ++x)
+        surface.setPixel(x, 0, Rgb{255, 255, 0});
     const std::string b = encodeBitmap(surface, clientWidth, clientHeight);
 
     const std::uint32_t imageBytes = 304 * 3;
@@ -96,12 +105,26 @@ TEST(BitmapFile, HeaderAndPaddedRowsOfA301PixelPlotArea) {
         int bytes;
         std::uint32_t value;
     } fields[] = {
-        {2, 4, 1078 + imageBytes}, {6, 2, 0}, {8, 2, 0}, {10, 4, 1078}, {14, 4, 40}, {18, 4, 301}, {22, 4, 3},
-        {26, 2, 1}, {28, 2, 8}, {30, 4, 0}, {34, 4, imageBytes}, {38, 4, 0}, {42, 4, 0}, {46, 4, 0}, {50, 4, 0},
+        {2, 4, 1078 + imageBytes},
+        {6, 2, 0},
+        {8, 2, 0},
+        {10, 4, 1078},
+        {14, 4, 40},
+        {18, 4, 301},
+        {22, 4, 3},
+        {26, 2, 1},
+        {28, 2, 8},
+        {30, 4, 0},
+        {34, 4, imageBytes},
+        {38, 4, 0},
+        {42, 4, 0},
+        {46, 4, 0},
+        {50, 4, 0},
     };
     for (const auto& f : fields)
         EXPECT_EQ(f.bytes == 4 ? u32At(b, f.at) : u16At(b, f.at), f.value) << "offset " << f.at;
-    for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(b[54 + 4 * i + 3], '\0') << "entry " << i;
+    for (std::size_t i = 0; i < 256; ++i)
+        EXPECT_EQ(b[54 + 4 * i + 3], '\0') << "entry " << i;
 
     const DecodedBitmap image(b);
     for (int fileRow = 0; fileRow < 3; ++fileRow)
@@ -135,7 +158,8 @@ TEST(BitmapFile, RowsAreReportedBottomFirstAfterTheyAreRead) {
     // The window paints each finished row grey; what is saved must be the picture before that.
     encodeBitmap(surface, clientWidth, clientHeight, [&](int y) {
         rows.push_back(y);
-        for (int x = 0; x < clientWidth; ++x) surface.setPixel(x, y, Rgb{128, 128, 128});
+        for (int x = 0; x < clientWidth; ++x)
+            surface.setPixel(x, y, Rgb{128, 128, 128});
     });
     EXPECT_EQ(rows, (std::vector<int>{3, 2, 1, 0}));
 }
@@ -143,19 +167,23 @@ TEST(BitmapFile, RowsAreReportedBottomFirstAfterTheyAreRead) {
 TEST(BitmapFile, FewColoursAreStoredExactlyAndThePanelIsLeftOut) {
     const int clientWidth = PANEL_WIDTH + 40, clientHeight = 30;
     PixelSurface surface(clientWidth, clientHeight, Rgb{0, 0, 0});
-    const std::vector<Rgb> colours = {{0, 0, 0}, {255, 255, 0}, {1, 2, 3}, {128, 128, 128}, {250, 7, 99}, {255, 255, 255}};
+    const std::vector<Rgb> colours = {{0, 0, 0},       {255, 255, 0}, {1, 2, 3},
+                                      {128, 128, 128}, {250, 7, 99},  {255, 255, 255}};
     for (int y = 0; y < clientHeight; ++y)
         for (int x = PANEL_WIDTH; x < clientWidth; ++x)
             surface.setPixel(x, y, colours[static_cast<std::size_t>(x * 7 + y * 3) % colours.size()]);
-    for (int y = 0; y < clientHeight; ++y) surface.setPixel(3, y, Rgb{9, 9, 9});
+    for (int y = 0; y < clientHeight; ++y)
+        surface.setPixel(3, y, Rgb{9, 9, 9});
 
     const DecodedBitmap image(encodeBitmap(surface, clientWidth, clientHeight));
     for (int y = 0; y < clientHeight; ++y)
-        for (int x = 0; x < 40; ++x) ASSERT_EQ(image.colourAt(x, y), surface.pixel(PANEL_WIDTH + x, y)) << x << "," << y;
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(image.colourAt(x, y), surface.pixel(PANEL_WIDTH + x, y)) << x << "," << y;
 
     const std::set<std::tuple<int, int, int>> distinct = [&] {
         std::set<std::tuple<int, int, int>> s;
-        for (Rgb c : image.table) s.insert({c.red, c.green, c.blue});
+        for (Rgb c : image.table)
+            s.insert({c.red, c.green, c.blue});
         return s;
     }();
     EXPECT_EQ(distinct.size(), 256u);
@@ -167,14 +195,18 @@ TEST(BitmapFile, Exactly256ColoursAreAllKept) {
     PixelSurface surface(clientWidth, clientHeight);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            surface.setPixel(PANEL_WIDTH + x, y, Rgb{static_cast<std::uint8_t>(x * 16 + 3), static_cast<std::uint8_t>(y * 16 + 5), 77});
+            surface.setPixel(
+                PANEL_WIDTH + x, y,
+                Rgb{static_cast<std::uint8_t>(x * 16 + 3), static_cast<std::uint8_t>(y * 16 + 5), 77});
     const Palette palette = buildPalette(surface, PANEL_WIDTH, 0, 16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(palette[static_cast<std::size_t>(y * 16 + x)], surface.pixel(PANEL_WIDTH + x, y)) << "scan order";
+            EXPECT_EQ(palette[static_cast<std::size_t>(y * 16 + x)], surface.pixel(PANEL_WIDTH + x, y))
+                << "scan order";
     const DecodedBitmap image(encodeBitmap(surface, clientWidth, clientHeight));
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(image.colourAt(x, y), surface.pixel(PANEL_WIDTH + x, y));
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(image.colourAt(x, y), surface.pixel(PANEL_WIDTH + x, y));
 }
 
 int bruteNearest(const std::vector<Rgb>& table, Rgb c) {
@@ -193,24 +225,30 @@ TEST(BitmapFile, ManyColoursUseTheFixedSpreadAndTheNearestEntry) {
     PixelSurface surface(clientWidth, clientHeight);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            surface.setPixel(PANEL_WIDTH + x, y, Rgb{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
-                                                     static_cast<std::uint8_t>((x * y) & 0xFF)});
+            surface.setPixel(PANEL_WIDTH + x, y,
+                             Rgb{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
+                                 static_cast<std::uint8_t>((x * y) & 0xFF)});
     const DecodedBitmap image(encodeBitmap(surface, clientWidth, clientHeight));
 
     // The spread: the 6 x 6 x 6 cube and greys, 256 different entries.
     std::set<std::tuple<int, int, int>> entries;
-    for (Rgb c : image.table) entries.insert({c.red, c.green, c.blue});
+    for (Rgb c : image.table)
+        entries.insert({c.red, c.green, c.blue});
     EXPECT_EQ(entries.size(), 256u);
     for (int r = 0; r < 256; r += 51)
         for (int g = 0; g < 256; g += 51)
-            for (int b = 0; b < 256; b += 51) EXPECT_EQ(entries.count({r, g, b}), 1u);
+            for (int b = 0; b < 256; b += 51)
+                EXPECT_EQ(entries.count({r, g, b}), 1u);
     int greys = 0;
-    for (Rgb c : image.table) greys += c.red == c.green && c.green == c.blue;
+    for (Rgb c : image.table)
+        greys += c.red == c.green && c.green == c.blue;
     EXPECT_EQ(greys, 46);
     // A picture with too many colours does not change the table.
     PixelSurface other(clientWidth, clientHeight);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) other.setPixel(PANEL_WIDTH + x, y, Rgb{static_cast<std::uint8_t>(x * 4), 1, static_cast<std::uint8_t>(y * 4)});
+        for (int x = 0; x < 64; ++x)
+            other.setPixel(PANEL_WIDTH + x, y,
+                           Rgb{static_cast<std::uint8_t>(x * 4), 1, static_cast<std::uint8_t>(y * 4)});
     EXPECT_EQ(buildPalette(other, PANEL_WIDTH, 0, 64, 64), buildPalette(surface, PANEL_WIDTH, 0, 64, 64));
 
     for (int y = 0; y < 64; ++y)
@@ -244,9 +282,11 @@ TEST(BitmapFile, RowReadingGivesTheFileOfPixelByPixelReading) {
             }
         PixelSurface pixels(clientWidth, clientHeight);
         for (int y = 0; y < clientHeight; ++y)
-            for (int x = 0; x < clientWidth; ++x) pixels.setPixel(x, y, image.pixel(x, y));
+            for (int x = 0; x < clientWidth; ++x)
+                pixels.setPixel(x, y, image.pixel(x, y));
         // A client area larger than the picture reads black beyond it, both ways.
-        for (const auto& [w, h] : {std::pair{clientWidth, clientHeight}, std::pair{clientWidth + 9, clientHeight + 2}})
+        for (const auto& [w, h] :
+             {std::pair{clientWidth, clientHeight}, std::pair{clientWidth + 9, clientHeight + 2}})
             EXPECT_EQ(encodeBitmap(image, w, h), encodeBitmap(pixels, w, h));
     }
 }
@@ -262,13 +302,12 @@ TEST(BitmapFile, NearestEntryTakesTheFirstOfEqualDistances) {
         Rgb colour;
         int expected;
     } cases[] = {
-        {{1, 0, 0}, 2},       // as near to entry 2 as to entry 5
-        {{0, 0, 0}, 5},
-        {{10, 10, 10}, 9},    // entry 12 is the same colour
-        {{9, 11, 10}, 9},
-        {{255, 255, 255}, 0}, // the 200-grey entries, first is 0
+        {{1, 0, 0}, 2},                         // as near to entry 2 as to entry 5
+        {{0, 0, 0}, 5},   {{10, 10, 10}, 9},    // entry 12 is the same colour
+        {{9, 11, 10}, 9}, {{255, 255, 255}, 0}, // the 200-grey entries, first is 0
     };
-    for (const auto& c : cases) EXPECT_EQ(nearestEntry(palette, c.colour), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(nearestEntry(palette, c.colour), c.expected);
 }
 
 } // namespace

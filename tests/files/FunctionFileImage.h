@@ -57,7 +57,8 @@ struct RecordImage {
 
 /// A function file built by hand; the defaults are the file of the start-up state.
 struct FileImage {
-    std::array<RawReal, 8> view{raw::Four, raw::Four, raw::Zero, raw::Zero, raw::Zero, raw::Zero, raw::One, raw::One};
+    std::array<RawReal, 8> view{raw::Four, raw::Four, raw::Zero, raw::Zero,
+                                raw::Zero, raw::Zero, raw::One,  raw::One};
     std::array<std::uint16_t, 3> background{0, 0, 0};
     std::array<std::uint16_t, 4> axesPen{255, 255, 0, 1};
     std::optional<std::uint16_t> count;
@@ -71,7 +72,8 @@ struct FileImage {
             out.push_back(static_cast<char>(v >> 8));
         };
         const auto real = [&out](RawReal r) {
-            for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((r.significand >> (8 * i)) & 0xFF));
+            for (int i = 0; i < 8; ++i)
+                out.push_back(static_cast<char>((r.significand >> (8 * i)) & 0xFF));
             out.push_back(static_cast<char>(r.signExponent & 0xFF));
             out.push_back(static_cast<char>(r.signExponent >> 8));
         };
@@ -79,25 +81,32 @@ struct FileImage {
             u16(static_cast<std::uint16_t>(t.size()));
             out += t;
         };
-        for (RawReal r : view) real(r);
-        for (auto c : background) u16(c);
-        for (auto c : axesPen) u16(c);
+        for (RawReal r : view)
+            real(r);
+        for (auto c : background)
+            u16(c);
+        for (auto c : axesPen)
+            u16(c);
         u16(count.value_or(static_cast<std::uint16_t>(records.size())));
         for (const RecordImage& record : records) {
             text(record.name);
-            for (const std::string& t : record.trees) text(t);
+            for (const std::string& t : record.trees)
+                text(t);
             u16(record.curveCount.value_or(static_cast<std::uint16_t>(record.curves.size())));
             for (const CurveImage& curve : record.curves) {
                 u16(curve.count.value_or(static_cast<std::uint16_t>(curve.points.size())));
                 for (const auto& point : curve.points)
-                    for (RawReal r : point) real(r);
+                    for (RawReal r : point)
+                        real(r);
             }
             real(record.step);
             real(record.from);
             real(record.to);
-            for (auto f : record.flags) out.push_back(static_cast<char>(f));
+            for (auto f : record.flags)
+                out.push_back(static_cast<char>(f));
             u16(record.kind);
-            for (auto c : record.pen) u16(c);
+            for (auto c : record.pen)
+                u16(c);
         }
         return out + trailing;
     }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/FunctionFile.h"
 
-#include "files/AtomicFile.h"
 #include "FunctionFileImage.h"
 #include "expr/Derivative.h"
 #include "expr/Evaluator.h"
 #include "expr/Printer.h"
+#include "files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,14 @@ namespace {
 
 using testing::CurveImage;
 using testing::FileImage;
+using testing::rawOf;
 using testing::RawReal;
 using testing::RecordImage;
-using testing::rawOf;
 namespace raw = testing::raw;
 
-bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool sameBits(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 PlotView viewOf(const FunctionFileContents& contents) {
     PlotView view;
@@ -68,7 +70,8 @@ void expectSameFunction(const FunctionDef& read, const FunctionDef& written) {
         const CurveRecord& b = written.curves[c];
         ASSERT_EQ(a.size(), b.size()) << "curve " << c;
         for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_TRUE(sameBits(a[i].x, b[i].x) && sameBits(a[i].y, b[i].y) && sameBits(a[i].param, b[i].param))
+            EXPECT_TRUE(sameBits(a[i].x, b[i].x) && sameBits(a[i].y, b[i].y) &&
+                        sameBits(a[i].param, b[i].param))
                 << "curve " << c << " point " << i;
         }
     }
@@ -109,7 +112,7 @@ TEST(FunctionFileRead, StartUpImageGivesTheStartUpState) {
 }
 
 class FunctionFileRoundTrip : public ::testing::Test {
-public:
+  public:
     VariableCells cells;
     PlotView view;
     FunctionList functions;
@@ -155,7 +158,8 @@ public:
         field.stopNearDrawn = 1;
         field.continueAtSingularities = 0;
         auto curve = std::make_unique<CurveRecord>();
-        for (int i = 0; i < 500; ++i) curve->appendPoint(i / 7.0L, -i * 1e-3L, i);
+        for (int i = 0; i < 500; ++i)
+            curve->appendPoint(i / 7.0L, -i * 1e-3L, i);
         field.curves.append(std::move(curve));
 
         FunctionDef& level = add("Level r", LevelCurve, 0, "r");
@@ -175,15 +179,20 @@ TEST_F(FunctionFileRoundTrip, EveryFieldComesBackExactly) {
     ASSERT_TRUE(contents);
 
     const PlotView readView = viewOf(*contents);
-    for (auto [a, b] : {std::pair{readView.amplitudeX, view.amplitudeX}, {readView.amplitudeY, view.amplitudeY},
-                        {readView.centreX, view.centreX}, {readView.centreY, view.centreY},
-                        {readView.axesX, view.axesX}, {readView.axesY, view.axesY},
-                        {readView.scaleX, view.scaleX}, {readView.scaleY, view.scaleY}})
+    for (auto [a, b] : {std::pair{readView.amplitudeX, view.amplitudeX},
+                        {readView.amplitudeY, view.amplitudeY},
+                        {readView.centreX, view.centreX},
+                        {readView.centreY, view.centreY},
+                        {readView.axesX, view.axesX},
+                        {readView.axesY, view.axesY},
+                        {readView.scaleX, view.scaleX},
+                        {readView.scaleY, view.scaleY}})
         EXPECT_TRUE(sameBits(a, b));
     EXPECT_EQ(contents->background, view.backgroundBrush.colour);
     EXPECT_EQ(contents->axesPen, view.axesPen);
     ASSERT_EQ(contents->functions.count(), functions.count());
-    for (int i = 0; i < functions.count(); ++i) expectSameFunction(contents->functions[i], functions[i]);
+    for (int i = 0; i < functions.count(); ++i)
+        expectSameFunction(contents->functions[i], functions[i]);
 
     // The same state written again is the same file.
     const auto again = writeFunctionFile(readView, contents->functions, cells);
@@ -194,9 +203,7 @@ TEST_F(FunctionFileRoundTrip, EveryFieldComesBackExactly) {
 TEST_F(FunctionFileRoundTrip, ReadTreesComputeWhatTheWrittenOnesDid) {
     const auto contents = readFunctionFile(*writeFunctionFile(view, functions, cells), cells);
     ASSERT_TRUE(contents);
-    const struct {
-        long double x, y;
-    } points[] = {{0.7L, 1.9L}, {-1.3L, 0.35L}, {2.5L, -0.6L}};
+    const struct { long double x, y; } points[] = {{0.7L, 1.9L}, {-1.3L, 0.35L}, {2.5L, -0.6L}};
     for (int f = 1; f < functions.count(); ++f) {
         for (const auto& p : points) {
             cells.cellX = p.x;
@@ -212,7 +219,8 @@ TEST_F(FunctionFileRoundTrip, ReadTreesComputeWhatTheWrittenOnesDid) {
                 for (int k = 0; k <= 2; ++k) {
                     const ExprNode& ea = k == 0 ? *ta : listItem(*ta, k);
                     const ExprNode& eb = k == 0 ? *tb : listItem(*tb, k);
-                    EXPECT_TRUE(sameBits(evaluate(ea), evaluate(eb))) << b.name << " " << printExpression(*tb);
+                    EXPECT_TRUE(sameBits(evaluate(ea), evaluate(eb)))
+                        << b.name << " " << printExpression(*tb);
                 }
             }
         }
@@ -248,7 +256,8 @@ FileImage rejectionBase() {
     RecordImage record;
     record.name = "f";
     record.trees = {"x", "1", "Error"};
-    record.curves.push_back(CurveImage{{}, {{raw::One, raw::Zero, raw::Zero}, {raw::Four, raw::One, raw::One}}});
+    record.curves.push_back(
+        CurveImage{{}, {{raw::One, raw::Zero, raw::Zero}, {raw::Four, raw::One, raw::One}}});
     image.records.push_back(record);
     return image;
 }
@@ -265,7 +274,8 @@ TEST(FunctionFileRead, EveryTruncationIsRefused) {
     VariableCells cells;
     const std::string bytes = rejectionBase().bytes();
     for (std::size_t n = 0; n < bytes.size(); ++n)
-        EXPECT_FALSE(readFunctionFile(std::string_view(bytes).substr(0, n), cells)) << "first " << n << " bytes";
+        EXPECT_FALSE(readFunctionFile(std::string_view(bytes).substr(0, n), cells))
+            << "first " << n << " bytes";
 }
 
 TEST(FunctionFileRead, MalformedFilesAreRefused) {
@@ -276,7 +286,11 @@ TEST(FunctionFileRead, MalformedFilesAreRefused) {
         std::function<void(FileImage&)> change;
     };
     std::vector<Case> cases = {
-        {"no function at all", [](FileImage& f) { f.count = 0; f.records.clear(); }},
+        {"no function at all",
+         [](FileImage& f) {
+             f.count = 0;
+             f.records.clear();
+         }},
         {"count beyond the bytes", [](FileImage& f) { f.count = 0xFFFF; }},
         {"count one above the records", [](FileImage& f) { f.count = 3; }},
         {"a byte after the last record", [](FileImage& f) { f.trailing = std::string(1, '\0'); }},
@@ -291,10 +305,26 @@ TEST(FunctionFileRead, MalformedFilesAreRefused) {
         {"nature 255", [](FileImage& f) { f.records[1].flags[2] = 255; }},
         {"Function kind 6", [](FileImage& f) { f.records[1].kind = 6; }},
         {"Function kind 65535", [](FileImage& f) { f.records[1].kind = 0xFFFF; }},
-        {"DiffEqOrder1 kind 3", [](FileImage& f) { f.records[1].flags[2] = DiffEqOrder1; f.records[1].kind = 3; }},
-        {"LevelCurve kind 1", [](FileImage& f) { f.records[1].flags[2] = LevelCurve; f.records[1].kind = 1; }},
-        {"LevelGradient kind 1", [](FileImage& f) { f.records[1].flags[2] = LevelGradient; f.records[1].kind = 1; }},
-        {"DiffEqOrder2 kind 1", [](FileImage& f) { f.records[1].flags[2] = DiffEqOrder2; f.records[1].kind = 1; }},
+        {"DiffEqOrder1 kind 3",
+         [](FileImage& f) {
+             f.records[1].flags[2] = DiffEqOrder1;
+             f.records[1].kind = 3;
+         }},
+        {"LevelCurve kind 1",
+         [](FileImage& f) {
+             f.records[1].flags[2] = LevelCurve;
+             f.records[1].kind = 1;
+         }},
+        {"LevelGradient kind 1",
+         [](FileImage& f) {
+             f.records[1].flags[2] = LevelGradient;
+             f.records[1].kind = 1;
+         }},
+        {"DiffEqOrder2 kind 1",
+         [](FileImage& f) {
+             f.records[1].flags[2] = DiffEqOrder2;
+             f.records[1].kind = 1;
+         }},
         {"name of 50 bytes", [](FileImage& f) { f.records[1].name = std::string(50, 'n'); }},
         {"name with a NUL", [](FileImage& f) { f.records[1].name = std::string("a\0b", 3); }},
         {"amplitude 0", [](FileImage& f) { f.view[0] = raw::Zero; }},
@@ -310,11 +340,26 @@ TEST(FunctionFileRead, MalformedFilesAreRefused) {
         {"step NaN", [nan](FileImage& f) { f.records[0].step = nan; }},
         {"interval end NaN", [nan](FileImage& f) { f.records[1].to = nan; }},
         {"point NaN", [nan](FileImage& f) { f.records[1].curves[0].points[1][2] = nan; }},
-        {"unnormal", [](FileImage& f) { f.records[1].curves[0].points[0][0] = {0x4000000000000000, 0x3FFF}; }},
-        {"pseudo-zero", [](FileImage& f) { f.records[1].curves[0].points[0][1] = {0, 0x3FFF}; }},
-        {"pseudo-denormal", [](FileImage& f) { f.records[1].curves[0].points[0][0] = {0x8000000000000001, 0}; }},
-        {"pseudo-infinity", [](FileImage& f) { f.records[1].from = {0, 0x7FFF}; }},
-        {"pseudo-NaN", [](FileImage& f) { f.view[3] = {0x4000000000000000, 0x7FFF}; }},
+        {"unnormal",
+         [](FileImage& f) {
+             f.records[1].curves[0].points[0][0] = {0x4000000000000000, 0x3FFF};
+         }},
+        {"pseudo-zero",
+         [](FileImage& f) {
+             f.records[1].curves[0].points[0][1] = {0, 0x3FFF};
+         }},
+        {"pseudo-denormal",
+         [](FileImage& f) {
+             f.records[1].curves[0].points[0][0] = {0x8000000000000001, 0};
+         }},
+        {"pseudo-infinity",
+         [](FileImage& f) {
+             f.records[1].from = {0, 0x7FFF};
+         }},
+        {"pseudo-NaN",
+         [](FileImage& f) {
+             f.view[3] = {0x4000000000000000, 0x7FFF};
+         }},
     };
     for (int flag : {0, 1, 3, 4, 5, 6, 7})
         cases.push_back({"flag 2", [flag](FileImage& f) { f.records[1].flags[flag] = 2; }});
@@ -343,12 +388,17 @@ TEST(FunctionFileRead, UnusualButSoundValuesAreAccepted) {
          [](const FunctionFileContents& c) { EXPECT_EQ(c.axesPen.width, -1); }},
         {"pen width 0x8000 is the lowest", [](FileImage& f) { f.axesPen[3] = 0x8000; },
          [](const FunctionFileContents& c) { EXPECT_EQ(c.axesPen.width, MinPenWidth); }},
-        {"overflowed interval end", [](FileImage& f) { f.records[1].from = {0x8000000000000000, 0xFFFF}; },
+        {"overflowed interval end",
+         [](FileImage& f) {
+             f.records[1].from = {0x8000000000000000, 0xFFFF};
+         },
          [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].intervalFrom, -UndefinedValue); }},
         {"overflowed step", [](FileImage& f) { f.records[1].step = raw::Undefined; },
          [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].step, UndefinedValue); }},
         {"points undefined, denormal and negative zero",
-         [](FileImage& f) { f.records[1].curves[0].points[0] = {raw::Undefined, RawReal{1, 0}, RawReal{0, 0x8000}}; },
+         [](FileImage& f) {
+             f.records[1].curves[0].points[0] = {raw::Undefined, RawReal{1, 0}, RawReal{0, 0x8000}};
+         },
          [](const FunctionFileContents& c) {
              const CurvePoint& p = c.functions[1].curves[0].head();
              EXPECT_EQ(p.x, UndefinedValue);
@@ -362,11 +412,16 @@ TEST(FunctionFileRead, UnusualButSoundValuesAreAccepted) {
          }},
         {"name of 49 bytes", [](FileImage& f) { f.records[1].name = std::string(49, 'n'); },
          [](const FunctionFileContents& c) { EXPECT_EQ(c.functions[1].name.size(), 49u); }},
-        {"empty name and empty texts", [](FileImage& f) { f.records[1].name.clear(); f.records[1].trees = {}; },
+        {"empty name and empty texts",
+         [](FileImage& f) {
+             f.records[1].name.clear();
+             f.records[1].trees = {};
+         },
          [](const FunctionFileContents& c) { EXPECT_TRUE(c.functions[1].name.empty()); }},
         {"text that does not parse", [](FileImage& f) { f.records[1].trees[0] = "sin((x"; },
          [](const FunctionFileContents& c) { EXPECT_TRUE(hasError(*c.functions[1].expression)); }},
-        {"text with bytes no formula has", [](FileImage& f) { f.records[1].trees[1] = std::string("\0\xFF\x80(", 4); },
+        {"text with bytes no formula has",
+         [](FileImage& f) { f.records[1].trees[1] = std::string("\0\xFF\x80(", 4); },
          [](const FunctionFileContents& c) { EXPECT_TRUE(hasError(*c.functions[1].derivative1)); }},
         {"last kinds of every nature",
          [](FileImage& f) {
@@ -396,7 +451,8 @@ TEST(FunctionFileRead, UnusualButSoundValuesAreAccepted) {
 TEST(FunctionFileRead, LongestTextsAreRead) {
     FileImage image = rejectionBase();
     std::string nested;
-    while (nested.size() + 4 <= 0xFFFF) nested += "sin(";
+    while (nested.size() + 4 <= 0xFFFF)
+        nested += "sin(";
     image.records[1].trees[0] = nested;
     image.records[1].trees[2] = std::string(0xFFFF, '(');
     VariableCells cells;
@@ -441,11 +497,17 @@ TEST(FunctionFileWrite, ValuesTheReaderWouldRefuseAreNeverWritten) {
         std::function<void(PlotView&, FunctionDef&)> change;
     };
     const Case cases[] = {
-        {"expression text beyond 65535 bytes", [](PlotView&, FunctionDef& f) { f.expression = wideSum(8192); }},
-        {"derivative text beyond 65535 bytes", [](PlotView&, FunctionDef& f) { f.derivative2 = wideSum(8192); }},
+        {"expression text beyond 65535 bytes",
+         [](PlotView&, FunctionDef& f) { f.expression = wideSum(8192); }},
+        {"derivative text beyond 65535 bytes",
+         [](PlotView&, FunctionDef& f) { f.derivative2 = wideSum(8192); }},
         {"name of 50 bytes", [](PlotView&, FunctionDef& f) { f.name = std::string(50, 'n'); }},
         {"name with a NUL", [](PlotView&, FunctionDef& f) { f.name = std::string("a\0b", 3); }},
-        {"kind beyond its nature", [](PlotView&, FunctionDef& f) { f.nature = LevelCurve; f.kind = 1; }},
+        {"kind beyond its nature",
+         [](PlotView&, FunctionDef& f) {
+             f.nature = LevelCurve;
+             f.kind = 1;
+         }},
         {"negative kind", [](PlotView&, FunctionDef& f) { f.kind = -1; }},
         {"nature 5", [](PlotView&, FunctionDef& f) { f.nature = 5; }},
         {"step 0", [](PlotView&, FunctionDef& f) { f.step = 0; }},
@@ -476,13 +538,15 @@ TEST(FunctionFileWrite, ValuesTheReaderWouldRefuseAreNeverWritten) {
 TEST(FunctionFileWrite, CountsBeyond16BitsAreRefused) {
     VariableCells cells;
     FunctionList many = startUpList();
-    for (int i = 1; i < 0x10000; ++i) many.append(std::make_unique<FunctionDef>());
+    for (int i = 1; i < 0x10000; ++i)
+        many.append(std::make_unique<FunctionDef>());
     EXPECT_FALSE(writeFunctionFile(PlotView{}, many, cells));
     many.removeAt(1);
     EXPECT_TRUE(writeFunctionFile(PlotView{}, many, cells));
 
     FunctionList curves = startUpList();
-    for (int i = 0; i < 0xFFFF; ++i) curves[0].curves.append(std::make_unique<CurveRecord>());
+    for (int i = 0; i < 0xFFFF; ++i)
+        curves[0].curves.append(std::make_unique<CurveRecord>());
     EXPECT_TRUE(writeFunctionFile(PlotView{}, curves, cells));
     curves[0].curves.append(std::make_unique<CurveRecord>());
     EXPECT_FALSE(writeFunctionFile(PlotView{}, curves, cells));
@@ -492,7 +556,8 @@ TEST(FunctionFileWrite, CountsBeyond16BitsAreRefused) {
 // format's 16-bit lengths (about 93,000 characters).
 std::string towerOf(const char* a, const char* b) {
     std::string formula = a;
-    for (int i = 1; formula.size() + 2 <= MaxFormulaLength; ++i) formula += std::string("^") + (i % 2 ? b : a);
+    for (int i = 1; formula.size() + 2 <= MaxFormulaLength; ++i)
+        formula += std::string("^") + (i % 2 ? b : a);
     return formula;
 }
 
@@ -544,7 +609,8 @@ TEST(FunctionFileRead, EmptyDerivedTextsAreDerivedFromTheFormula) {
 
     // Each may cost a derivative's whole budget, so a file may hold only so many.
     FileImage many;
-    for (std::size_t i = 0; i < MaxRederivedTexts; ++i) many.records.push_back(image.records[1]);
+    for (std::size_t i = 0; i < MaxRederivedTexts; ++i)
+        many.records.push_back(image.records[1]);
     EXPECT_TRUE(readFunctionFile(many.bytes(), cells));
     many.records.push_back(image.records[1]);
     EXPECT_FALSE(readFunctionFile(many.bytes(), cells));
@@ -558,23 +624,29 @@ TEST(FunctionFileWrite, AStateTheFormatCannotHoldSaysWhy) {
         int function; // index of the function named, or -1
     };
     const auto moreCurves = [](FunctionList& list, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) list[1].curves.append(std::make_unique<CurveRecord>());
+        for (std::size_t i = 0; i < n; ++i)
+            list[1].curves.append(std::make_unique<CurveRecord>());
     };
     const Case cases[] = {
         {"a derivative that is not the formula's",
          [](PlotView&, FunctionList& f) { f[1].derivative1 = wideSum(8192); }, SaveProblem::TextTooLong, 1},
         {"a derivative2 an explicit function does not derive",
          [](PlotView&, FunctionList& f) { f[1].derivative2 = wideSum(8192); }, SaveProblem::TextTooLong, 1},
-        {"a formula", [](PlotView&, FunctionList& f) { f[1].expression = wideSum(8192); }, SaveProblem::TextTooLong, 1},
-        {"65536 curves", [&](PlotView&, FunctionList& f) { moreCurves(f, 0x10000); }, SaveProblem::TooManyCurves, 1},
+        {"a formula", [](PlotView&, FunctionList& f) { f[1].expression = wideSum(8192); },
+         SaveProblem::TextTooLong, 1},
+        {"65536 curves", [&](PlotView&, FunctionList& f) { moreCurves(f, 0x10000); },
+         SaveProblem::TooManyCurves, 1},
         {"65536 functions",
          [](PlotView&, FunctionList& f) {
-             while (f.count() < 0x10000) f.append(std::make_unique<FunctionDef>());
+             while (f.count() < 0x10000)
+                 f.append(std::make_unique<FunctionDef>());
          },
          SaveProblem::TooManyFunctions, -1},
-        {"a NaN step", [](PlotView&, FunctionList& f) { f[1].step = std::numeric_limits<long double>::quiet_NaN(); },
+        {"a NaN step",
+         [](PlotView&, FunctionList& f) { f[1].step = std::numeric_limits<long double>::quiet_NaN(); },
          SaveProblem::UnstorableValue, 1},
-        {"a zero amplitude", [](PlotView& v, FunctionList&) { v.amplitudeX = 0; }, SaveProblem::UnstorableValue, -1},
+        {"a zero amplitude", [](PlotView& v, FunctionList&) { v.amplitudeX = 0; },
+         SaveProblem::UnstorableValue, -1},
     };
     VariableCells cells;
     for (const Case& c : cases) {
@@ -596,7 +668,8 @@ TEST(FunctionFileWrite, AFileLargerThanOpenReadsIsRefused) {
     VariableCells cells;
     FunctionList functions = startUpList();
     auto curve = std::make_unique<CurveRecord>();
-    for (int i = 0; i < 1000; ++i) curve->appendPoint(i, i, i);
+    for (int i = 0; i < 1000; ++i)
+        curve->appendPoint(i, i, i);
     functions[0].curves.append(std::move(curve));
     const auto bytes = writeFunctionFile(PlotView{}, functions, cells);
     ASSERT_TRUE(bytes);
@@ -665,7 +738,8 @@ TEST(FunctionFileWrite, LongCurvesAreSplitIntoJoiningCurves) {
             ASSERT_EQ(piece.size(), c.pieces[k]);
             if (k > 0) {
                 const CurvePoint& end = joined.back();
-                EXPECT_TRUE(end.x == piece.head().x && end.y == piece.head().y && end.param == piece.head().param);
+                EXPECT_TRUE(end.x == piece.head().x && end.y == piece.head().y &&
+                            end.param == piece.head().param);
                 joined.pop_back();
             }
             joined.insert(joined.end(), piece.begin(), piece.end());

@@ -22,8 +22,14 @@ TEST(FunctionDef, TemplateAndBlank) {
     EXPECT_EQ(std::memcmp(&t.step, stepBytes, 10), 0);
     EXPECT_EQ(t.intervalFrom, UndefinedValue);
     EXPECT_EQ(t.pen, (Pen{{255, 255, 255}, 1}));
-    const std::uint8_t flags[] = {t.traced, t.visible, t.nature, t.recomputeOnZoom, t.continueAtSingularities,
-                                  t.stopOnRightButton, t.stopNearStart, t.stopNearDrawn};
+    const std::uint8_t flags[] = {t.traced,
+                                  t.visible,
+                                  t.nature,
+                                  t.recomputeOnZoom,
+                                  t.continueAtSingularities,
+                                  t.stopOnRightButton,
+                                  t.stopNearStart,
+                                  t.stopNearDrawn};
     const std::uint8_t expected[] = {0, 1, 0, 1, 1, 1, 1, 0};
     EXPECT_TRUE(std::equal(std::begin(flags), std::end(flags), std::begin(expected)));
     EXPECT_EQ(makeBlank().name, "");
@@ -146,7 +152,8 @@ TEST(FunctionDef, CopiesKeepEveryField) {
     ASSERT_FALSE(treesEqual(*f.expression, *fresh.expression));
     ASSERT_FALSE(treesEqual(*f.derivative1, *fresh.derivative1));
     ASSERT_FALSE(treesEqual(*f.derivative2, *fresh.derivative2));
-    ASSERT_TRUE(f.step != fresh.step && f.intervalFrom != fresh.intervalFrom && f.intervalTo != fresh.intervalTo);
+    ASSERT_TRUE(f.step != fresh.step && f.intervalFrom != fresh.intervalFrom &&
+                f.intervalTo != fresh.intervalTo);
     ASSERT_TRUE(f.traced != fresh.traced && f.visible != fresh.visible && f.nature != fresh.nature &&
                 f.recomputeOnZoom != fresh.recomputeOnZoom &&
                 f.continueAtSingularities != fresh.continueAtSingularities &&

@@ -116,11 +116,12 @@ TEST(ImageSurface, RowsReadAndFillExactlyAsPixelByPixel) {
     std::srand(7);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 37; ++x)
-            surface.setPixel(x, y, {std::uint8_t(std::rand()), std::uint8_t(std::rand()), std::uint8_t(std::rand())});
+            surface.setPixel(
+                x, y, {std::uint8_t(std::rand()), std::uint8_t(std::rand()), std::uint8_t(std::rand())});
     const struct {
         int x, y, count;
-    } rows[] = {{0, 0, 37}, {5, 2, 10}, {-4, 1, 12}, {30, 4, 20}, {-50, 3, 200}, {0, -1, 5}, {0, 5, 5},
-                {40, 0, 3}, {3, 3, 0}, {INT_MIN, 2, 4}, {INT_MAX - 2, 2, 2}};
+    } rows[] = {{0, 0, 37}, {5, 2, 10}, {-4, 1, 12}, {30, 4, 20},     {-50, 3, 200},      {0, -1, 5},
+                {0, 5, 5},  {40, 0, 3}, {3, 3, 0},   {INT_MIN, 2, 4}, {INT_MAX - 2, 2, 2}};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.x << "," << r.y << " +" << r.count);
         std::vector<std::uint32_t> read(static_cast<std::size_t>(r.count) + 1, 0xdeadbeefu);
@@ -135,7 +136,8 @@ TEST(ImageSurface, RowsReadAndFillExactlyAsPixelByPixel) {
         set.copyPixelsFrom(surface);
         const Rgb grey{128, 128, 128};
         filled.fillRow(r.x, r.y, r.count, grey);
-        for (long long i = 0; i < r.count; ++i) set.setPixel(static_cast<int>(r.x + i), r.y, grey);
+        for (long long i = 0; i < r.count; ++i)
+            set.setPixel(static_cast<int>(r.x + i), r.y, grey);
         EXPECT_EQ(filled.image(), set.image());
     }
     // Filling a copy leaves the surface it was copied from as it was.

@@ -21,23 +21,29 @@ namespace drovan {
 namespace {
 
 using testing::closeTo;
-using testing::showValue;
 using testing::RecordingSurface;
+using testing::showValue;
 
 constexpr long double Pi = 3.14159265358979323846L;
 
 // The default view: Ax = Ay = 4 around the origin, the default step 0.01.
 class DiffEqTracerTest : public testing::TracerFixture {
-protected:
+  protected:
     FunctionDef& define(CurveKind kind, std::string_view text) {
         return TracerFixture::define(DiffEqOrder1, kind, text);
     }
 
     void traceOn(DrawingSurface& surface, FunctionDef& function, long double x0, long double y0) {
         switch (function.kind) {
-        case 0: traceDiffEqY(context, function, surface, x0, y0); break;
-        case 1: traceDiffEqX(context, function, surface, x0, y0); break;
-        default: traceDiffEqSystem(context, function, surface, x0, y0); break;
+        case 0:
+            traceDiffEqY(context, function, surface, x0, y0);
+            break;
+        case 1:
+            traceDiffEqX(context, function, surface, x0, y0);
+            break;
+        default:
+            traceDiffEqSystem(context, function, surface, x0, y0);
+            break;
         }
     }
 
@@ -80,10 +86,11 @@ struct CircleCase {
 };
 
 TEST_F(DiffEqTracerTest, CircleFoldsAtBothVerticalTangentsAndClosesNearItsStart) {
-    const CircleCase cases[] = {{0, "-x/y", 1, 3}, {0, "-x/y", 0.9L, 4}, {0, "-x/y", 2, 4},
-                                {1, "-y/x", 1, 3}, {1, "-y/x", 1.5L, 4}};
+    const CircleCase cases[] = {
+        {0, "-x/y", 1, 3}, {0, "-x/y", 0.9L, 4}, {0, "-x/y", 2, 4}, {1, "-y/x", 1, 3}, {1, "-y/x", 1.5L, 4}};
     for (const CircleCase& c : cases) {
-        SCOPED_TRACE(std::string(c.slope) + " radius " + showValue(c.radius) + " view " + showValue(c.amplitude));
+        SCOPED_TRACE(std::string(c.slope) + " radius " + showValue(c.radius) + " view " +
+                     showValue(c.amplitude));
         view.amplitudeX = view.amplitudeY = c.amplitude;
         FunctionDef& f = define(c.kind, c.slope);
         // From the top of the circle for y', from its right for x'.
@@ -145,7 +152,8 @@ TEST_F(DiffEqTracerTest, SlopeFlippingThroughThePoleIsPassedForward) {
     const CurveRecord& curve = trace(f, 1, 1);
     expectChainShape(curve, 1, 1);
     std::size_t start = 0;
-    while (curve[start].param != 0) ++start;
+    while (curve[start].param != 0)
+        ++start;
     std::size_t beyond = 0;
     for (std::size_t i = start + 1; i < curve.size(); ++i) {
         const CurvePoint& p = curve[i];
@@ -204,9 +212,9 @@ TEST_F(DiffEqTracerTest, ASlopeThroughZeroNeverFolds) {
         long double x0;
         std::uint8_t goOn;
     };
-    const Case cases[] = {{"40*x", 4, 40, -0.3L, 1},        {"60*x", 4, 60, -0.3L, 1},
-                          {"60*x", 8, 60, -0.3L, 1},        {"120*x", 8, 120, -0.3L, 1},
-                          {"120*x", 8, 120, -0.3L, 0},      {"10*sin(10*x)", 4, 0, 0, 1},
+    const Case cases[] = {{"40*x", 4, 40, -0.3L, 1},   {"60*x", 4, 60, -0.3L, 1},
+                          {"60*x", 8, 60, -0.3L, 1},   {"120*x", 8, 120, -0.3L, 1},
+                          {"120*x", 8, 120, -0.3L, 0}, {"10*sin(10*x)", 4, 0, 0, 1},
                           {"10*sin(10*x)", 4, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " Ay " + showValue(c.amplitudeY) + (c.goOn ? "" : " stop"));
@@ -215,7 +223,8 @@ TEST_F(DiffEqTracerTest, ASlopeThroughZeroNeverFolds) {
         f.continueAtSingularities = c.goOn;
         const CurveRecord& curve = trace(f, c.x0, 0);
         expectChainShape(curve, c.x0, 0);
-        for (std::size_t i = 1; i < curve.size(); ++i) ASSERT_GT(curve[i].x, curve[i - 1].x) << i;
+        for (std::size_t i = 1; i < curve.size(); ++i)
+            ASSERT_GT(curve[i].x, curve[i - 1].x) << i;
         if (c.k != 0) {
             // Both branches are second-order from their second step on.
             EXPECT_GE(curve.head().y, c.amplitudeY);
@@ -223,13 +232,14 @@ TEST_F(DiffEqTracerTest, ASlopeThroughZeroNeverFolds) {
             EXPECT_GT(curve.last().x, 0.1);
             const CurvePoint& end = curve.last();
             const CurvePoint& beforeEnd = curve[curve.size() - 2];
-            EXPECT_TRUE(closeTo(end.y - c.k * end.x * end.x / 2, beforeEnd.y - c.k * beforeEnd.x * beforeEnd.x / 2,
-                                1e-12L));
+            EXPECT_TRUE(closeTo(end.y - c.k * end.x * end.x / 2,
+                                beforeEnd.y - c.k * beforeEnd.x * beforeEnd.x / 2, 1e-12L));
         } else {
             EXPECT_LE(curve.head().x, -4);
             EXPECT_GE(curve.last().x, 4);
             // y = 1 − cos(10 x), traced at about eight steps to an arch.
-            for (const CurvePoint& p : curve) EXPECT_LT(std::fabs(p.y - (1 - std::cos(10 * p.x))), 0.1L);
+            for (const CurvePoint& p : curve)
+                EXPECT_LT(std::fabs(p.y - (1 - std::cos(10 * p.x))), 0.1L);
         }
     }
 }
@@ -289,7 +299,7 @@ TEST_F(DiffEqTracerTest, VerticalTangentsWithoutAFoldArePassed) {
         const char* text;
         long double x0, y0;
         long double (*offset)(long double x, long double y); // 0 on the solution
-        long double tolerance;                                // where |x| > 0.1
+        long double tolerance;                               // where |x| > 0.1
     };
     const Case cases[] = {
         {"1/(3*y^2)", 0, 1, [](long double x, long double y) { return x - (y * y * y - 1); }, 0.02L},
@@ -302,7 +312,8 @@ TEST_F(DiffEqTracerTest, VerticalTangentsWithoutAFoldArePassed) {
         expectChainShape(curve, c.x0, c.y0);
         EXPECT_LE(curve.head().x, -4);
         EXPECT_GE(curve.last().x, 4);
-        for (std::size_t i = 1; i < curve.size(); ++i) EXPECT_GT(curve[i].x, curve[i - 1].x - 1e-5L) << i;
+        for (std::size_t i = 1; i < curve.size(); ++i)
+            EXPECT_GT(curve[i].x, curve[i - 1].x - 1e-5L) << i;
         long double lowest = 1;
         for (const CurvePoint& p : curve) {
             if (std::fabs(p.x) > 0.1L) {
@@ -378,7 +389,8 @@ TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
     expectChainShape(curve, 0, 0);
     const long double off = f.step * view.amplitudeY;
     std::size_t start = 0;
-    while (curve[start].param != 0) ++start;
+    while (curve[start].param != 0)
+        ++start;
     ASSERT_GT(start, 0u);
     ASSERT_LT(start + 1, curve.size());
     EXPECT_EQ(curve[start - 1].x, 0);
@@ -450,7 +462,8 @@ TEST_F(DiffEqTracerTest, UndefinedBandIsCrossedOnceUnderTryToGoOn) {
         } else {
             EXPECT_GT(curve[5].x, curve[4].x);
             EXPECT_GE(curve.last().x, 4);
-            for (const CurvePoint& p : curve) EXPECT_TRUE(closeTo(p.y - p.x, -x0, 1e-12L)) << showValue(p.x);
+            for (const CurvePoint& p : curve)
+                EXPECT_TRUE(closeTo(p.y - p.x, -x0, 1e-12L)) << showValue(p.x);
         }
     }
 }
@@ -492,13 +505,12 @@ TEST_F(DiffEqTracerTest, StartDirectionTracesOneBranchTowardsIt) {
         int signX, signY; // of the first step
     };
     const Case cases[] = {
-        {0, "1", 1, 0, 1, 1},  {0, "1", -1, 0, -1, -1}, {0, "1", 0, -1, -1, -1},
-        {1, "1", 0, 1, 1, 1},  {1, "1", 1, -3, -1, -1}, {2, "1,-1", 1, 0, 1, -1},
-        {2, "1,-1", 0, 1, -1, 1},
+        {0, "1", 1, 0, 1, 1},    {0, "1", -1, 0, -1, -1},  {0, "1", 0, -1, -1, -1},  {1, "1", 0, 1, 1, 1},
+        {1, "1", 1, -3, -1, -1}, {2, "1,-1", 1, 0, 1, -1}, {2, "1,-1", 0, 1, -1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind) + " towards " + showValue(c.dx) + "," +
-                     showValue(c.dy));
+        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind) + " towards " + showValue(c.dx) +
+                     "," + showValue(c.dy));
         FunctionDef& f = define(c.kind, c.text);
         state.startDirectionX = c.dx;
         state.startDirectionY = c.dy;
@@ -519,7 +531,8 @@ TEST_F(DiffEqTracerTest, ClosedOrbitOfTheSystemEndsNearItsStartWithoutAForwardBr
     expectChainShape(curve, 1, 0);
     EXPECT_EQ(curve.last().param, 0);
     EXPECT_LE(normalisedDistance(1, 0, curve.head().x, curve.head().y), f.step / 2);
-    for (const CurvePoint& p : curve) EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - 1), 0.01) << showValue(p.param);
+    for (const CurvePoint& p : curve)
+        EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - 1), 0.01) << showValue(p.param);
     // Backward along the counter-clockwise field: the first step goes down.
     EXPECT_LT(curve[curve.size() - 2].y, 0);
     EXPECT_GT(curve[curve.size() - 2].x, 0);
@@ -543,9 +556,9 @@ TEST_F(DiffEqTracerTest, OrbitsAroundACentreSmallerThanTheStepCloseAfterOneTurn)
     // The step is 0.04 world units: a whole first step used to land far outside these
     // orbits, which then never came back near their start and spiralled out for millions
     // of points.
-    const TightOrbit cases[] = {{"y,-sin(x)", 0.02L, true},  {"y,-sin(x)", 0.005L, true},
-                                {"y,-sin(x)", 0.1L, true},   {"y,-sin(x)", 1e-12L, true},
-                                {"-y,x", 0.01L, false},      {"-y,x", 0.3L, false}};
+    const TightOrbit cases[] = {{"y,-sin(x)", 0.02L, true}, {"y,-sin(x)", 0.005L, true},
+                                {"y,-sin(x)", 0.1L, true},  {"y,-sin(x)", 1e-12L, true},
+                                {"-y,x", 0.01L, false},     {"-y,x", 0.3L, false}};
     for (const TightOrbit& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " from " + showValue(c.x0));
         FunctionDef& f = define(2, c.field);
@@ -612,8 +625,10 @@ TEST_F(DiffEqTracerTest, ABranchThatNeverEndsStopsAtThePointLimitAndTheOtherIsSt
         FunctionDef& f = define(2, c.text);
         const CurveRecord& curve = trace(f, c.x0, c.y0);
         expectChainShape(curve, c.x0, c.y0);
-        const auto negatives = std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param < 0; });
-        const auto positives = std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param > 0; });
+        const auto negatives =
+            std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param < 0; });
+        const auto positives =
+            std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param > 0; });
         EXPECT_EQ(negatives, 4999);
         if (c.forwardLeaves) {
             EXPECT_GT(positives, 100);
@@ -632,7 +647,8 @@ TEST_F(DiffEqTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatWas
     // point is stored.
     FunctionDef& other = TracerFixture::define(Function, 0, "x");
     auto line = std::make_unique<CurveRecord>();
-    for (int i = 0; i < 100; ++i) line->appendPoint(i / 100.0L, -3, i);
+    for (int i = 0; i < 100; ++i)
+        line->appendPoint(i / 100.0L, -3, i);
     other.curves.append(std::move(line));
     context.picture = &functions;
     const std::string message = std::string("message: ") + PointBudgetCaption + ": " + PointBudgetText;
@@ -681,7 +697,8 @@ TEST_F(DiffEqTracerTest, SystemStepShrinksToTheFloorWhereTheAngleWrapsAround) {
     // Elsewhere the step recovers: most steps are longer than half of s₀.
     std::size_t shortSteps = 0;
     for (std::size_t i = 1; i < curve.size(); ++i)
-        if (normalisedDistance(curve[i - 1].x, curve[i - 1].y, curve[i].x, curve[i].y) < f.step / 2) ++shortSteps;
+        if (normalisedDistance(curve[i - 1].x, curve[i - 1].y, curve[i].x, curve[i].y) < f.step / 2)
+            ++shortSteps;
     EXPECT_LT(shortSteps, 10u);
 }
 
@@ -717,10 +734,14 @@ TEST_F(DiffEqTracerTest, IntervalClipsTheCurveAndTheScreenClipsTheInterval) {
         long double from, to;
         long double low, high; // the expected scan bounds of the interval's axis
     };
-    const Case cases[] = {{0, -1, 2, -1, 2}, {0, -10, 10, -4, 4}, {0, UndefinedValue, 1.5, -4, 1.5},
-                          {1, -1, 2, -1, 2}, {1, -10, 10, -4, 4}};
+    const Case cases[] = {{0, -1, 2, -1, 2},
+                          {0, -10, 10, -4, 4},
+                          {0, UndefinedValue, 1.5, -4, 1.5},
+                          {1, -1, 2, -1, 2},
+                          {1, -10, 10, -4, 4}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + " from " + showValue(c.from) + " to " + showValue(c.to));
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " from " + showValue(c.from) + " to " +
+                     showValue(c.to));
         FunctionDef& f = define(c.kind, "0");
         f.intervalFrom = c.from;
         f.intervalTo = c.to;
@@ -739,7 +760,8 @@ TEST_F(DiffEqTracerTest, IntervalClipsTheCurveAndTheScreenClipsTheInterval) {
         EXPECT_GT(along(curve.head()), c.low - h * 1.001L);
         EXPECT_GE(along(curve.last()), c.high);
         EXPECT_LT(along(curve.last()), c.high + h * 1.001L);
-        for (const CurvePoint& p : curve) EXPECT_EQ(across(p), 0.25);
+        for (const CurvePoint& p : curve)
+            EXPECT_EQ(across(p), 0.25);
     }
 }
 
@@ -748,7 +770,8 @@ long double valueAt(const CurveRecord& curve, long double x) {
     for (std::size_t i = 1; i < curve.size(); ++i) {
         const CurvePoint& a = curve[i - 1];
         const CurvePoint& b = curve[i];
-        if ((a.x <= x && x <= b.x) || (b.x <= x && x <= a.x)) return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        if ((a.x <= x && x <= b.x) || (b.x <= x && x <= a.x))
+            return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
     }
     return UndefinedValue;
 }
@@ -759,12 +782,13 @@ TEST_F(DiffEqTracerTest, ExponentialFollowsItsClosedForm) {
     const CurveRecord& curve = trace(f, 0, 1);
     expectChainShape(curve, 0, 1);
     long double worst = 0;
-    for (const CurvePoint& p : curve) worst = std::max(worst, std::fabs(p.y / std::exp(p.x) - 1));
+    for (const CurvePoint& p : curve)
+        worst = std::max(worst, std::fabs(p.y / std::exp(p.x) - 1));
     const long double at39 = valueAt(curve, 3.9L);
     ASSERT_NE(at39, UndefinedValue);
     const long double error = std::fabs(at39 / std::exp(3.9L) - 1);
-    std::printf("y' = y from (0, 1): relative error %.3Le at x = 3.9, at most %.3Le over %zu points\n", error, worst,
-                curve.size());
+    std::printf("y' = y from (0, 1): relative error %.3Le at x = 3.9, at most %.3Le over %zu points\n", error,
+                worst, curve.size());
     // Second order: a first-order scheme would be some 0.08 off at x = 3.9.
     EXPECT_LT(error, 4e-3);
     EXPECT_LT(worst, 4e-3);
@@ -807,11 +831,12 @@ TEST_F(DiffEqTracerTest, SecondOrderStepWithAnUnchangedSlopeIsTheFirstOrderStep)
     ASSERT_GT(curve.size(), 20u);
     const PlotView& v = view;
     const long double s = 2.5L;
-    const long double h = f.step / std::sqrt((1 / v.amplitudeX) * (1 / v.amplitudeX) +
-                                             (s / v.amplitudeY) * (s / v.amplitudeY));
+    const long double h =
+        f.step / std::sqrt((1 / v.amplitudeX) * (1 / v.amplitudeX) + (s / v.amplitudeY) * (s / v.amplitudeY));
     long double x = 0.125, y = -3, arc = 0;
     std::size_t start = 0;
-    while (curve[start].param != 0) ++start;
+    while (curve[start].param != 0)
+        ++start;
     for (std::size_t i = start + 1; i < curve.size(); ++i) {
         x = x + h * 1;
         y = y + h * 1 * s;
@@ -843,7 +868,9 @@ TEST_F(DiffEqTracerTest, StepsReplayBitForBitInTheirOrderOfOperations) {
         const CurveRecord& curve = trace(f, 0.5, 0);
         ASSERT_GT(curve.size(), std::size_t{Steps});
         const long double s0 = f.step;
-        const auto stepLength = [&](long double s) { return s0 / std::sqrt((1 / ax) * (1 / ax) + (s / ay) * (s / ay)); };
+        const auto stepLength = [&](long double s) {
+            return s0 / std::sqrt((1 / ax) * (1 / ax) + (s / ay) * (s / ay));
+        };
         long double x = 0.5, y = 0, arc = 0, dir = 1;
         long double sp = x;
         long double hp = stepLength(sp);
@@ -915,11 +942,19 @@ TEST_F(DiffEqTracerTest, EachRightButtonPressEndsOneBranch) {
         // Only the last case leaves presses pending.
         EXPECT_EQ(services.pendingRightButtons(), c.pendingAfter);
         expectChainShape(curve, 0, 0);
-        const auto negatives = std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param < 0; });
-        const auto positives = std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param > 0; });
+        const auto negatives =
+            std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param < 0; });
+        const auto positives =
+            std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param > 0; });
         // A cut branch keeps the one point it stored before the poll.
-        if (c.backwardCut) EXPECT_EQ(negatives, 1); else EXPECT_GT(negatives, 100);
-        if (c.forwardCut) EXPECT_EQ(positives, 1); else EXPECT_GT(positives, 100);
+        if (c.backwardCut)
+            EXPECT_EQ(negatives, 1);
+        else
+            EXPECT_GT(negatives, 100);
+        if (c.forwardCut)
+            EXPECT_EQ(positives, 1);
+        else
+            EXPECT_GT(positives, 100);
         EXPECT_EQ(services.cursor(), CursorShape::Arrow);
     }
 }
@@ -942,7 +977,8 @@ TEST_F(DiffEqTracerTest, NearDrawnEndsWhereTheSystemStepFallsToItsFloor) {
     EXPECT_LT(curve.head().y, -0.99);
     EXPECT_LT(std::fabs(end.x), 0.05);
     EXPECT_GT(end.y, 0.99);
-    for (const CurvePoint& p : curve) EXPECT_GT(p.x, -0.05) << showValue(p.param);
+    for (const CurvePoint& p : curve)
+        EXPECT_GT(p.x, -0.05) << showValue(p.param);
 }
 
 TEST_F(DiffEqTracerTest, DrawsEachSegmentAsItGoesAndTheCurveIntoTheBackBuffer) {
@@ -956,8 +992,10 @@ TEST_F(DiffEqTracerTest, DrawsEachSegmentAsItGoesAndTheCurveIntoTheBackBuffer) {
     // Per branch: a move to the start point, then one line to every point in tracing order.
     std::vector<std::pair<int, int>> expected;
     std::size_t start = 0;
-    while (curve[start].param != 0) ++start;
-    for (std::size_t i = start + 1; i-- > 0;) expected.emplace_back(v.screenX(curve[i].x), v.screenY(curve[i].y));
+    while (curve[start].param != 0)
+        ++start;
+    for (std::size_t i = start + 1; i-- > 0;)
+        expected.emplace_back(v.screenX(curve[i].x), v.screenY(curve[i].y));
     for (std::size_t i = start; i < curve.size(); ++i)
         expected.emplace_back(v.screenX(curve[i].x), v.screenY(curve[i].y));
     std::vector<std::pair<int, int>> drawn;
@@ -987,7 +1025,8 @@ TEST_F(DiffEqTracerTest, FamilyModeDropsACurveThatMeetsAFamilyCurve) {
         FunctionDef& f = define(0, "0");
         clearCurves(state.familyCurves);
         auto line = std::make_unique<CurveRecord>();
-        for (int i = -400; i <= 400; ++i) line->appendPoint(i / 100.0L, c.familyY, 0);
+        for (int i = -400; i <= 400; ++i)
+            line->appendPoint(i / 100.0L, c.familyY, 0);
         state.familyCurves.append(std::move(line));
         state.checkFamilyCurves = 1;
         RecordingSurface surface(580, 440);

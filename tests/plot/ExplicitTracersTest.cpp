@@ -4,8 +4,8 @@
 #include "Approx.h"
 #include "expr/ExprNode.h"
 #include "functions/FunctionDef.h"
-#include "platform/image/ImageSurface.h"
 #include "platform/ScriptedServices.h"
+#include "platform/image/ImageSurface.h"
 #include "plot/PointBudget.h"
 #include "plot/TracerFixture.h"
 #include "plot/TracerFramework.h"
@@ -31,7 +31,7 @@ constexpr long double TwoPi = 6.28318530717958648L;
 
 // The default view on a client area of 580 x 440: Ax = Ay = 4 around the origin.
 class ExplicitTracerTest : public testing::TracerFixture {
-protected:
+  protected:
     FunctionDef function = makeTemplate();
 
     void define(CurveKind kind, std::string_view text, long double from = UndefinedValue,
@@ -57,7 +57,8 @@ protected:
 
     // A graph of x may start on the left edge (the scan includes it); y stays strictly inside.
     bool insideView(const CurvePoint& p) const {
-        return std::fabs(p.x - view.centreX) <= view.amplitudeX && std::fabs(p.y - view.centreY) < view.amplitudeY;
+        return std::fabs(p.x - view.centreX) <= view.amplitudeX &&
+               std::fabs(p.y - view.centreY) < view.amplitudeY;
     }
 
     // The chain runs in increasing param order; the start point of a piece is stored by
@@ -68,9 +69,8 @@ protected:
             const CurvePoint& b = curve[i];
             const bool startTwice = a.param == 0 && b.param == 0 && a.x == b.x && a.y == b.y;
             if (!(b.param > a.param) && !startTwice)
-                return ::testing::AssertionFailure()
-                       << "param " << testing::showValue(b.param) << " after " << testing::showValue(a.param)
-                       << " at index " << i;
+                return ::testing::AssertionFailure() << "param " << testing::showValue(b.param) << " after "
+                                                     << testing::showValue(a.param) << " at index " << i;
         }
         return ::testing::AssertionSuccess();
     }
@@ -190,7 +190,8 @@ TEST_F(ExplicitTracerTest, CornerOfAbsoluteValueSplitsTheGraph) {
     const CurveRecord& right = curves[1];
     const long double delta = function.step / std::sqrt(1.0L / 16 + 1.0L / 16);
     for (const CurveRecord* curve : {&left, &right})
-        for (const CurvePoint& p : *curve) EXPECT_EQ(p.y, std::fabs(p.x));
+        for (const CurvePoint& p : *curve)
+            EXPECT_EQ(p.y, std::fabs(p.x));
     EXPECT_GT(left.head().y, 4 - 0.05L);
     EXPECT_LT(right.last().y, 4);
     EXPECT_GT(right.last().y, 4 - 0.05L);
@@ -226,9 +227,11 @@ TEST_F(ExplicitTracerTest, CornerSplitsTheCurveOfEveryKind) {
         const CurveRecord& after = curves[1];
         EXPECT_GT(before.size(), 20U);
         EXPECT_GT(after.size(), 20U);
-        EXPECT_LE(std::count_if(before.begin(), before.end(), [&](const CurvePoint& p) { return c.side(p) > 0; }),
-                  1);
-        EXPECT_LE(std::count_if(after.begin(), after.end(), [&](const CurvePoint& p) { return c.side(p) < 0; }), 1);
+        EXPECT_LE(
+            std::count_if(before.begin(), before.end(), [&](const CurvePoint& p) { return c.side(p) > 0; }),
+            1);
+        EXPECT_LE(
+            std::count_if(after.begin(), after.end(), [&](const CurvePoint& p) { return c.side(p) < 0; }), 1);
         EXPECT_TRUE(paramsIncrease(before));
         EXPECT_TRUE(paramsIncrease(after));
     }
@@ -241,12 +244,8 @@ TEST_F(ExplicitTracerTest, IntervalIsClippedToTheView) {
         bool drawn;
     };
     const Case cases[] = {
-        {-10, 2, -4, 2, true},
-        {1, 10, 1, 4, true},
-        {-1, 1, -1, 1, true},
-        {5, 10, 5, 4, false},
-        {-10, -5, -4, -5, false},
-        {2, 1, 2, 1, false},
+        {-10, 2, -4, 2, true}, {1, 10, 1, 4, true},      {-1, 1, -1, 1, true},
+        {5, 10, 5, 4, false},  {-10, -5, -4, -5, false}, {2, 1, 2, 1, false},
     };
     // Slope 1/2: x moves by step / sqrt(1/16 + 1/64) per point.
     const long double delta = 0.01L / std::sqrt(1.0L / 16 + 1.0L / 64);
@@ -266,7 +265,8 @@ TEST_F(ExplicitTracerTest, IntervalIsClippedToTheView) {
         EXPECT_EQ(curve.head().param, 0);
         EXPECT_LT(curve.last().x, c.scanMax);
         EXPECT_GE(curve.last().x + delta, c.scanMax);
-        for (const CurvePoint& p : curve) EXPECT_EQ(p.y, p.x / 2);
+        for (const CurvePoint& p : curve)
+            EXPECT_EQ(p.y, p.x / 2);
     }
 }
 
@@ -421,10 +421,18 @@ TEST_F(ExplicitTracerTest, RightButtonPressedBeforehandStopsAfterTheFirstPoint) 
     const Case cases[] = {
         {0, "x", start, start, {{&VariableCells::cellX, start}, {&VariableCells::cellY, start}}},
         {1, "y", start, start, {{&VariableCells::cellY, start}, {&VariableCells::cellX, start}}},
-        {2, "cos t , sin t", 1, 0, {{&VariableCells::cellT, 0}, {&VariableCells::cellX, 1}, {&VariableCells::cellY, 0}}},
+        {2,
+         "cos t , sin t",
+         1,
+         0,
+         {{&VariableCells::cellT, 0}, {&VariableCells::cellX, 1}, {&VariableCells::cellY, 0}}},
         {3, "1", 1, 0, {{&VariableCells::cellA, 0}, {&VariableCells::cellR, 1}}},
         {4, "r", 0, 0, {{&VariableCells::cellR, 0}, {&VariableCells::cellA, 0}}},
-        {5, "1 , t", 1, 0, {{&VariableCells::cellT, 0}, {&VariableCells::cellR, 1}, {&VariableCells::cellA, 0}}},
+        {5,
+         "1 , t",
+         1,
+         0,
+         {{&VariableCells::cellT, 0}, {&VariableCells::cellR, 1}, {&VariableCells::cellA, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -438,7 +446,8 @@ TEST_F(ExplicitTracerTest, RightButtonPressedBeforehandStopsAfterTheFirstPoint) 
         EXPECT_CLOSE(curves[0].head().x, c.x);
         EXPECT_CLOSE(curves[0].head().y, c.y);
         EXPECT_EQ(curves[0].head().param, 0);
-        for (const Cell& cell : c.cellsAfter) EXPECT_CLOSE(cells.*cell.cell, cell.value);
+        for (const Cell& cell : c.cellsAfter)
+            EXPECT_CLOSE(cells.*cell.cell, cell.value);
     }
 }
 
@@ -463,12 +472,9 @@ TEST_F(ExplicitTracerTest, ScanEndsWhenTheIncrementNoLongerMovesTheParameter) {
         std::size_t points;
     };
     const Case cases[] = {
-        {2, "0 , 0", 1e30L, 2e30L, 1, 1},
-        {2, "t , t", -1e4000L, 1e4000L, 0, 0},
-        {3, "1", 1e30L, 2e30L, 1, 0},
-        {3, "1", 1e30L, 3e30L, 1, 0},
-        {4, "0", 1e30L, 2e30L, 1, 1},
-        {5, "1 , 0", 1e30L, 2e30L, 1, 1},
+        {2, "0 , 0", 1e30L, 2e30L, 1, 1},       {2, "t , t", -1e4000L, 1e4000L, 0, 0},
+        {3, "1", 1e30L, 2e30L, 1, 0},           {3, "1", 1e30L, 3e30L, 1, 0},
+        {4, "0", 1e30L, 2e30L, 1, 1},           {5, "1 , 0", 1e30L, 2e30L, 1, 1},
         {5, "1 , 0", -UndefinedValue, 0, 1, 0},
     };
     for (const Case& c : cases) {
@@ -488,7 +494,8 @@ TEST_F(ExplicitTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatW
     // stores the same. The circle over 0 .. 6E+8 would need some 6E+10 points.
     FunctionDef& other = TracerFixture::define(Function, 0, "x");
     auto line = std::make_unique<CurveRecord>();
-    for (int i = 0; i < 120; ++i) line->appendPoint(i / 100.0L, 0, i);
+    for (int i = 0; i < 120; ++i)
+        line->appendPoint(i / 100.0L, 0, i);
     other.curves.append(std::move(line));
     context.picture = &functions;
     struct Case {
@@ -520,7 +527,8 @@ TEST_F(ExplicitTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatW
             }
             EXPECT_EQ(stored, c.stored);
             const bool cut = c.budget < 354 || c.kind != 0;
-            EXPECT_EQ(services.scripted.log, cut ? std::vector<std::string>{message} : std::vector<std::string>{});
+            EXPECT_EQ(services.scripted.log,
+                      cut ? std::vector<std::string>{message} : std::vector<std::string>{});
         }
     }
     EXPECT_EQ(other.curves[0].size(), 120u);
@@ -533,8 +541,8 @@ TEST_F(ExplicitTracerTest, OnlyExplicitFunctionsOfAKnownKindAreTraced) {
         bool drawn;
     };
     const Case cases[] = {
-        {Function, 0, true},          {Function, 6, false},  {Function, -1, false},
-        {DiffEqOrder1, 0, false},     {LevelCurve, 0, false}, {DiffEqOrder2, 0, false},
+        {Function, 0, true},      {Function, 6, false},   {Function, -1, false},
+        {DiffEqOrder1, 0, false}, {LevelCurve, 0, false}, {DiffEqOrder2, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::showValue(c.nature) + " " + testing::showValue(c.kind));

@@ -104,7 +104,9 @@ class RecordingSurface final : public DrawingSurface {
         std::string text;
         Rgb colour;
     };
-    void drawText(int x, int y, std::string_view text) override { m_texts.push_back({x, y, std::string(text), m_pen.colour}); }
+    void drawText(int x, int y, std::string_view text) override {
+        m_texts.push_back({x, y, std::string(text), m_pen.colour});
+    }
     const std::vector<Text>& texts() const { return m_texts; }
 
     const std::vector<Call>& calls() const { return m_calls; }

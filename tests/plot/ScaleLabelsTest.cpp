@@ -45,7 +45,7 @@ TEST(ScaleLabels, TheStartUpViewIsLabelledInUnits) {
             EXPECT_EQ(l.atX, view.screenX(v)) << l.text;
             EXPECT_EQ(l.atY, view.screenY(0));
             EXPECT_EQ(l.textX, l.atX - textWidth(l.text) / 2) << l.text; // centred over its place
-            EXPECT_LT(l.textY + TextCellHeight, l.atY - 5);                // clear of the ticks
+            EXPECT_LT(l.textY + TextCellHeight, l.atY - 5);              // clear of the ticks
         } else {
             EXPECT_EQ(l.atY, view.screenY(v)) << l.text;
             EXPECT_EQ(l.atX, view.screenX(0));
@@ -60,13 +60,15 @@ TEST(ScaleLabels, StayReadableAtEveryZoom) {
         int width, height;
     };
     const Case cases[] = {
-        {0, 0, 4, 4, 580, 440},        {0, 0, 0.004L, 0.004L, 580, 440}, {1000, 0, 3.7L, 2, 580, 440},
-        {1E12L, -5, 1, 1E-3L, 900, 700}, {0, 0, 1E9L, 3E9L, 1920, 1080}, {-2.5L, 7, 123.4L, 0.07L, 800, 600},
+        {0, 0, 4, 4, 580, 440},         {0, 0, 0.004L, 0.004L, 580, 440},
+        {1000, 0, 3.7L, 2, 580, 440},   {1E12L, -5, 1, 1E-3L, 900, 700},
+        {0, 0, 1E9L, 3E9L, 1920, 1080}, {-2.5L, 7, 123.4L, 0.07L, 800, 600},
         {3E-7L, 0, 1E-9L, 1, 700, 500},
     };
     for (const Case& c : cases) {
         const PlotView view = viewOf(c.cx, c.cy, c.ax, c.ay, c.width, c.height);
-        SCOPED_TRACE(std::to_string(static_cast<double>(c.cx)) + " " + std::to_string(static_cast<double>(c.ax)));
+        SCOPED_TRACE(std::to_string(static_cast<double>(c.cx)) + " " +
+                     std::to_string(static_cast<double>(c.ax)));
         const std::vector<ScaleLabel> labels = scaleLabels(view, c.width, c.height);
         for (const bool xAxis : {true, false}) {
             std::vector<ScaleLabel> axis;
@@ -80,14 +82,17 @@ TEST(ScaleLabels, StayReadableAtEveryZoom) {
                 distinct.insert(l.text);
                 // The text reads back as the world coordinate of its place, to a pixel.
                 const long double v = std::strtold(l.text.c_str(), nullptr);
-                const long double perPixel = xAxis ? view.amplitudeX / view.pixelsX : view.amplitudeY / view.pixelsY;
+                const long double perPixel =
+                    xAxis ? view.amplitudeX / view.pixelsX : view.amplitudeY / view.pixelsY;
                 const long double at = xAxis ? view.worldX(l.atX) : view.worldY(l.atY);
                 EXPECT_LE(std::fabs(v - at), perPixel * 1.01L) << l.text;
                 if (i == 0) continue;
                 const long double gap = v - std::strtold(axis[i - 1].text.c_str(), nullptr);
                 if (step == 0) step = gap;
-                if (xAxis) EXPECT_GE(l.textX, axis[i - 1].textX + textWidth(axis[i - 1].text) + 8) << l.text;
-                else EXPECT_GE(axis[i - 1].atY - l.atY, 2 * TextCellHeight) << l.text;
+                if (xAxis)
+                    EXPECT_GE(l.textX, axis[i - 1].textX + textWidth(axis[i - 1].text) + 8) << l.text;
+                else
+                    EXPECT_GE(axis[i - 1].atY - l.atY, 2 * TextCellHeight) << l.text;
             }
             EXPECT_EQ(distinct.size(), axis.size());
             // The spacing is 1, 2 or 5 times a power of ten.
@@ -115,7 +120,8 @@ TEST(ScaleLabels, DrawnInTheAxesColourWithTheirTicks) {
         EXPECT_EQ(surface.texts()[i].colour, (Rgb{0, 200, 100}));
     }
     EXPECT_EQ(surface.segments().size(), labels.size()); // one tick each, one pixel wide
-    for (const auto& segment : surface.segments()) EXPECT_EQ(segment.pen.width, 1);
+    for (const auto& segment : surface.segments())
+        EXPECT_EQ(segment.pen.width, 1);
     EXPECT_EQ(surface.pen(), (Pen{{9, 9, 9}, 5})); // the caller's pen again
 }
 
@@ -125,11 +131,13 @@ TEST(ScaleLabels, ThePixelFontWritesEveryLabelCharacter) {
     image.drawText(1, 1, "-0.5E+3");
     int lit = 0;
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 80; ++x) lit += image.pixel(x, y) == Rgb{255, 255, 255};
+        for (int x = 0; x < 80; ++x)
+            lit += image.pixel(x, y) == Rgb{255, 255, 255};
     EXPECT_GT(lit, 60);
     // Every character stays inside its cell: nothing right of the last one.
     for (int y = 0; y < 10; ++y)
-        for (int x = 1 + textWidth("-0.5E+3"); x < 80; ++x) EXPECT_EQ(image.pixel(x, y), (Rgb{0, 0, 0}));
+        for (int x = 1 + textWidth("-0.5E+3"); x < 80; ++x)
+            EXPECT_EQ(image.pixel(x, y), (Rgb{0, 0, 0}));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ using testing::showValue;
 // The window of drovan-cli: plot area right of x = 180 and below y = 20, origin at pixel
 // (380, 230), 210 pixels to an amplitude of 4.
 class ClickTest : public testing::WindowFixture {
-protected:
+  protected:
     struct Shown {
         std::string status;
         CursorShape cursor;
@@ -72,7 +72,8 @@ TEST_F(ClickTest, IgnoredWithTheTemplateOrOverThePanelAndTheStatusStrip) {
 }
 
 TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
-    const Shown expected[] = {{text::StopHint, CursorShape::Hourglass}, {text::ClickHint, CursorShape::Arrow}};
+    const Shown expected[] = {{text::StopHint, CursorShape::Hourglass},
+                              {text::ClickHint, CursorShape::Arrow}};
     // A differential equation draws a curve; a function of nature Function draws nothing
     // but shows the same texts.
     for (const std::uint8_t nature : {DiffEqOrder1, Function}) {
@@ -114,7 +115,8 @@ TEST_F(ClickTest, ACurveStopsAtThePointBudgetOfTheWholePicture) {
     // Every function's stored points count: a graph holds 40 of a budget of 100.
     FunctionDef& graph = addFunction("g", Function);
     auto line = std::make_unique<CurveRecord>();
-    for (int i = 0; i < 40; ++i) line->appendPoint(i / 100.0L, 1, i);
+    for (int i = 0; i < 40; ++i)
+        line->appendPoint(i / 100.0L, 1, i);
     graph.curves.append(std::move(line));
     window.tracer.pointBudget = 100;
     FunctionDef& f = current(0, "0");
@@ -134,8 +136,8 @@ TEST_F(ClickTest, DispatchesOnTheKindOfTheEquation) {
         int curves;
         bool horizontal; // else vertical
     };
-    const Case cases[] = {{0, "0", 1, true}, {1, "0", 1, false}, {2, "1,0", 1, true}, {2, "0,1", 1, false},
-                          {3, "0", 0, true}};
+    const Case cases[] = {
+        {0, "0", 1, true}, {1, "0", 1, false}, {2, "1,0", 1, true}, {2, "0,1", 1, false}, {3, "0", 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
         FunctionDef& f = current(c.kind, c.text);
@@ -146,7 +148,8 @@ TEST_F(ClickTest, DispatchesOnTheKindOfTheEquation) {
         ASSERT_GT(curve.size(), 100u);
         const long double x = window.view.worldX(401);
         const long double y = window.view.worldY(251);
-        for (const CurvePoint& p : curve) EXPECT_EQ(c.horizontal ? p.y : p.x, c.horizontal ? y : x);
+        for (const CurvePoint& p : curve)
+            EXPECT_EQ(c.horizontal ? p.y : p.x, c.horizontal ? y : x);
         // Both branches, to both edges of the view.
         EXPECT_LE(c.horizontal ? curve.head().x : curve.head().y, -4);
         EXPECT_GE(c.horizontal ? curve.last().x : curve.last().y, 4);
@@ -167,9 +170,9 @@ TEST_F(ClickTest, DrawFromFieldsReplaceTheMouseWhenTheyHoldAVisibleNumber) {
         {"1.5", "mouse", 1.5, mouseY},
         {"abc", "mouse", 0, mouseY},
         {"mouse", "-2.25", mouseX, -2.25},
-        {"9", "-4", mouseX, mouseY},       // outside the visible range
+        {"9", "-4", mouseX, mouseY}, // outside the visible range
         {"3.999", "  -3.5e0xyz", 3.999L, -3.5},
-        {"mouse ", longText.c_str(), 0, 1}, // not exactly "mouse": reads as 0
+        {"mouse ", longText.c_str(), 0, 1},        // not exactly "mouse": reads as 0
         {"abc", "mouse", mouseX + 10, mouseY, 10}, // 0 is not visible around x = 10
     };
     for (const Case& c : cases) {
@@ -222,8 +225,10 @@ TEST_F(ClickTest, QueuedRightButtonPressEndsTheFirstBranch) {
     EXPECT_EQ(services.pendingRightButtons(), 0);
     ASSERT_EQ(f.curves.count(), 1);
     const CurveRecord& curve = f.curves[0];
-    const auto backward = std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param < 0; });
-    const auto forward = std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param > 0; });
+    const auto backward =
+        std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param < 0; });
+    const auto forward =
+        std::count_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.param > 0; });
     EXPECT_EQ(backward, 1);
     EXPECT_GT(forward, 100);
     EXPECT_EQ(window.panel.statusLine, text::ClickHint);
@@ -270,7 +275,8 @@ TEST_F(ClickTest, LevelFunctionsFollowTheLevelOfTheClickedPointInTheFormTheirFor
         EXPECT_EQ(startOf(curve).x, c.x0);
         EXPECT_EQ(startOf(curve).y, c.y0);
         const long double level = c.value(c.x0, c.y0);
-        for (const CurvePoint& p : curve) EXPECT_LT(std::fabs(c.value(p.x, p.y) - level), 0.005L) << showValue(p.param);
+        for (const CurvePoint& p : curve)
+            EXPECT_LT(std::fabs(c.value(p.x, p.y) - level), 0.005L) << showValue(p.param);
         if (c.closed) {
             // Once round by the backward branch, ended near the start.
             EXPECT_EQ(curve.last().param, 0);

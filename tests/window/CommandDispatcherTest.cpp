@@ -13,7 +13,7 @@ namespace {
 
 // Records which dialog a command opened and answers OK or Cancel as told.
 class RecordingDialogs final : public CommandDialogs {
-public:
+  public:
     std::vector<std::string> opened;
     bool answerOk = true;
 
@@ -29,7 +29,7 @@ public:
 };
 
 class CommandDispatch : public testing::WindowFixture {
-protected:
+  protected:
     RecordingDialogs dialogs;
 };
 

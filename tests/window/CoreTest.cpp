@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
-#include "plot/ExplicitTracers.h"
 
 #include "Approx.h"
 #include "window/WindowFixture.h"
@@ -15,7 +15,7 @@ namespace {
 
 using testing::WindowFixture;
 
-constexpr int FunctionCommandsList[] = {CmdFamily, CmdSearchLevel, CmdLimitCurves, CmdOverview,
+constexpr int FunctionCommandsList[] = {CmdFamily,   CmdSearchLevel,          CmdLimitCurves, CmdOverview,
                                         CmdCrossing, CmdDeleteFunctionCurves, CmdInflection};
 
 using StartUp = WindowFixture;
@@ -30,9 +30,11 @@ TEST_F(StartUp, StateOfANewWindow) {
     EXPECT_EQ(window.currentFunction, &window.functions[0]);
     EXPECT_EQ(window.highlight.x, UndefinedValue);
     EXPECT_EQ(window.familySpacing, 0.1); // the double 0.1, widened
-    for (int command : FunctionCommandsList) EXPECT_FALSE(window.commandEnabled(command)) << command;
+    for (int command : FunctionCommandsList)
+        EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdDeleteCurve));
-    for (int command : {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
+    for (int command :
+         {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
         EXPECT_TRUE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.traceChecked());
 }
@@ -59,7 +61,8 @@ TEST_F(Selection, EnablesTheCommandsOfTheNature) {
     addFunction("graph", Function);
     selectFunction(window, std::string("level"));
     EXPECT_EQ(window.currentFunction->name, "level");
-    for (int command : FunctionCommandsList) EXPECT_TRUE(window.commandEnabled(command)) << command;
+    for (int command : FunctionCommandsList)
+        EXPECT_TRUE(window.commandEnabled(command)) << command;
     EXPECT_EQ(window.panel.statusLine, "Click on screen to draw a curve of the selected function");
 
     selectFunction(window, std::string("slope"));
@@ -67,7 +70,8 @@ TEST_F(Selection, EnablesTheCommandsOfTheNature) {
     EXPECT_TRUE(window.commandEnabled(CmdFamily));
 
     selectFunction(window, std::string("graph"));
-    for (int command : FunctionCommandsList) EXPECT_FALSE(window.commandEnabled(command)) << command;
+    for (int command : FunctionCommandsList)
+        EXPECT_FALSE(window.commandEnabled(command)) << command;
 
     window.clickMode = DrawFamily;
     selectFunction(window, std::string("nothing of that name"));
@@ -138,7 +142,8 @@ TEST_F(Trace, NearestPointIsTheOneAnExactScanFinds) {
     // units in the last place apart, where only the exact quotients tell them apart.
     const auto coordinate = [&] { return (below(101) - 50) / 10.0L; };
     const auto nudged = [&](long double v) {
-        for (int steps = below(4); steps > 0; --steps) v = std::nextafter(v, 100.0L);
+        for (int steps = below(4); steps > 0; --steps)
+            v = std::nextafter(v, 100.0L);
         return v;
     };
     const long double amplitudes[][2] = {{3, 0.7L}, {0.7L, 3}, {3, 3}, {0.003L, 7e5L}};
@@ -189,8 +194,8 @@ TEST_F(Trace, NearestPointIsTheOneAnExactScanFinds) {
                 EXPECT_EQ(nearest.function, bestFunction);
                 EXPECT_EQ(nearest.curveIndex, bestCurve);
                 EXPECT_TRUE(nearest.x == best->x && nearest.y == best->y && nearest.param == best->param)
-                    << "amplitudes " << amplitude[0] << ", " << amplitude[1] << ": query " << testing::showValue(x)
-                    << ", " << testing::showValue(y);
+                    << "amplitudes " << amplitude[0] << ", " << amplitude[1] << ": query "
+                    << testing::showValue(x) << ", " << testing::showValue(y);
             }
         }
     }
@@ -244,7 +249,7 @@ TEST_F(Trace, EveryResetForgetsTheWholeHighlight) {
     deleteCurveUnderCursor(window);
     forgotten("Delete curve under cursor");
     highlightCurve();
-    showCoordinates(window, 400, 400); // a move far from every stored point
+    showCoordinates(window, 400, 400);        // a move far from every stored point
     EXPECT_EQ(window.highlight.function, &f); // still the nearest point
     clearCurves(f.curves);
     showCoordinates(window, 400, 400);

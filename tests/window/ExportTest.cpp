@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/CommandDispatcher.h"
 #include "plot/ScaleLabels.h"
+#include "window/CommandDispatcher.h"
 #include "window/PlotWindow.h"
 
 #include "window/WindowFixture.h"
@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace drovan {
@@ -20,14 +20,14 @@ namespace {
 
 // What the scripted window answers no dialog of.
 class NoDialogs final : public CommandDialogs {
-public:
+  public:
     bool zoomDialog(PlotWindow&) override { return false; }
     bool axesDialog(PlotWindow&) override { return false; }
     void functionsDialog(PlotWindow&) override {}
 };
 
 class Export : public testing::WindowFixture {
-protected:
+  protected:
     NoDialogs dialogs;
     // Each test and each run its own folder: ctest runs tests side by side, and several
     // builds may run theirs at once.
@@ -58,7 +58,8 @@ std::vector<Polyline> polylinesOf(const std::string& svg) {
             groups.pop_back();
         } else if (reader.isStartElement() && reader.name() == QStringLiteral("polyline")) {
             const QString points = reader.attributes().value("points").toString().trimmed();
-            lines.push_back({groups.empty() ? "" : groups.back().first, groups.empty() ? "" : groups.back().second,
+            lines.push_back({groups.empty() ? "" : groups.back().first,
+                             groups.empty() ? "" : groups.back().second,
                              static_cast<int>(points.split(' ', Qt::SkipEmptyParts).size())});
         }
     }
@@ -79,10 +80,11 @@ TEST_F(Export, TheSvgHoldsOnePolylinePerStoredCurvePieceWithItsPen) {
     const std::optional<std::string> svg = window.plotAreaSvg();
     ASSERT_TRUE(svg);
     std::map<std::string, std::vector<int>> pointsByPen;
-    for (const Polyline& line : polylinesOf(*svg)) pointsByPen[line.stroke + "/" + line.width].push_back(line.points);
+    for (const Polyline& line : polylinesOf(*svg))
+        pointsByPen[line.stroke + "/" + line.width].push_back(line.points);
     EXPECT_EQ(pointsByPen["#ff0000/3"], (std::vector<int>{3, 2}));
     EXPECT_EQ(pointsByPen["#0000ff/1"], (std::vector<int>{2}));
-    EXPECT_FALSE(pointsByPen["#ffff00/1"].empty()); // the axes and ticks
+    EXPECT_FALSE(pointsByPen["#ffff00/1"].empty());                     // the axes and ticks
     EXPECT_NE(svg->find("viewBox=\"0 0 400 440\""), std::string::npos); // the plot area alone
 }
 
@@ -106,7 +108,8 @@ TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {
     // The top of the "1" over the horizontal axis, one unit right of the origin (the glyph's
     // top row is lit in its middle column).
     const auto labels = scaleLabels(window.view, window.clientWidth, window.clientHeight);
-    const auto one = std::find_if(labels.begin(), labels.end(), [](const ScaleLabel& l) { return l.text == "1"; });
+    const auto one =
+        std::find_if(labels.begin(), labels.end(), [](const ScaleLabel& l) { return l.text == "1"; });
     ASSERT_NE(one, labels.end());
     const int x = one->textX + 2 - PANEL_WIDTH;
     const int y = one->textY;

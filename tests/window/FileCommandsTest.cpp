@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/WindowFixture.h"
 #include "expr/Printer.h"
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
+#include "window/WindowFixture.h"
 
 #include <sys/stat.h>
 
@@ -15,12 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileCommands : public testing::WindowFixture {
-protected:
+  protected:
     fs::path folder;
 
     FileCommands() {
-        folder = fs::temp_directory_path() / ("drovan-files-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("drovan-files-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -113,7 +114,8 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
             window.highlight.x = 1;
             merging ? merge(file) : open(file);
             ASSERT_EQ(services.log.size(), 1u) << i;
-            EXPECT_EQ(services.log[0], merging ? "message: Open and merge: Invalid file." : "message: Open: Invalid file.");
+            EXPECT_EQ(services.log[0],
+                      merging ? "message: Open and merge: Invalid file." : "message: Open: Invalid file.");
             ASSERT_EQ(window.functions.count(), 2);
             EXPECT_EQ(window.functions[1].name, "mine");
             EXPECT_EQ(window.highlight.x, 1);
@@ -148,9 +150,10 @@ TEST_F(FileCommands, FailedSaveLeavesTheTargetUntouched) {
     }
     f.derivative1 = std::move(sum);
     save(target);
-    EXPECT_EQ(services.log, std::vector<std::string>{"message: Save: The function \"long\" has a formula or a "
-                                                     "derivative longer than 65535 characters, more than a "
-                                                     "function file can hold. Nothing was saved."});
+    EXPECT_EQ(services.log,
+              std::vector<std::string>{"message: Save: The function \"long\" has a formula or a "
+                                       "derivative longer than 65535 characters, more than a "
+                                       "function file can hold. Nothing was saved."});
     EXPECT_EQ(contentOf(target), "precious");
     window.functions.removeAt(1);
     services.log.clear();
@@ -168,11 +171,13 @@ TEST_F(FileCommands, ASaveTheFormatCannotHoldSaysWhatAndNamesTheFunction) {
     const std::string target = path("keep.fct");
     writeBytes(target, "precious");
     FunctionDef& f = addLevel("crowded", "x*y");
-    for (int i = 0; i < 0xFFFF; ++i) f.curves.append(std::make_unique<CurveRecord>());
+    for (int i = 0; i < 0xFFFF; ++i)
+        f.curves.append(std::make_unique<CurveRecord>());
     save(target);
-    EXPECT_EQ(services.log, std::vector<std::string>{"message: Save: The function \"crowded\" has more than 65535 "
-                                                     "curves, more than a function file can hold. Nothing was "
-                                                     "saved."});
+    EXPECT_EQ(services.log,
+              std::vector<std::string>{"message: Save: The function \"crowded\" has more than 65535 "
+                                       "curves, more than a function file can hold. Nothing was "
+                                       "saved."});
     EXPECT_EQ(contentOf(target), "precious");
     f.curves.removeAt(0);
     services.log.clear();
@@ -183,7 +188,8 @@ TEST_F(FileCommands, ASaveTheFormatCannotHoldSaysWhatAndNamesTheFunction) {
 // The derivative of this 249-character formula prints to some 93,000 characters.
 TEST_F(FileCommands, AFormulaWithAVeryLongDerivativeSavesAndOpensBack) {
     std::string tower = "x";
-    while (tower.size() + 2 <= MaxFormulaLength) tower += "^x";
+    while (tower.size() + 2 <= MaxFormulaLength)
+        tower += "^x";
     FunctionDef& f = addFunction("tower", Function);
     compileExpression(f, tower, window.cells);
     ASSERT_GT(printExpression(*f.derivative1).size(), 0xFFFFu);
@@ -212,8 +218,9 @@ TEST_F(FileCommands, MergeWarnsOnlyForDifferentZoom) {
     services.queueInput(std::nullopt);
     merge(path("axes.fct"));
     ASSERT_EQ(services.log.size(), 1u);
-    EXPECT_EQ(services.log[0], "message: Open and merge: The file to merge has not the same zoom parameters as the "
-                               "current window. This may lead to an unexpected display.");
+    EXPECT_EQ(services.log[0],
+              "message: Open and merge: The file to merge has not the same zoom parameters as the "
+              "current window. This may lead to an unexpected display.");
 }
 
 TEST_F(FileCommands, CancelledRenamesMergeNothingButRepaint) {
@@ -236,9 +243,9 @@ TEST_F(FileCommands, RenameThatCollidesAsksAgain) {
     addLevel("a", "x");
     addLevel("b", "y");
     save(path("two.fct"));
-    services.queueInput(std::string("b"));  // a → b, which exists too
-    services.queueInput(std::string("c"));  // then c
-    services.queueInput(std::string("d"));  // b → d
+    services.queueInput(std::string("b")); // a → b, which exists too
+    services.queueInput(std::string("c")); // then c
+    services.queueInput(std::string("d")); // b → d
     merge(path("two.fct"));
     ASSERT_EQ(services.prompts().size(), 3u);
     EXPECT_EQ(services.prompts()[0], "This function has an already used name. New name :");
@@ -265,9 +272,10 @@ TEST_F(FileCommands, AMergeThatCouldNotBeSavedAgainIsRefused) {
     window.clickMode = SearchLevel;
     const int repaints = host.repaints;
     merge(file);
-    EXPECT_EQ(services.log, std::vector<std::string>{"message: Open and merge: The functions of the file and the "
-                                                     "current ones would be more than 65535, more than a function "
-                                                     "file can hold. Nothing was merged."});
+    EXPECT_EQ(services.log,
+              std::vector<std::string>{"message: Open and merge: The functions of the file and the "
+                                       "current ones would be more than 65535, more than a function "
+                                       "file can hold. Nothing was merged."});
     EXPECT_TRUE(services.prompts().empty());
     EXPECT_EQ(window.functions.count(), 2);
     EXPECT_EQ(window.clickMode, SearchLevel);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/ScriptedServices.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
-#include "platform/ScriptedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace drovan::testing {
 
 /// A main window on the scripted services and host, sized as drovan-cli starts it.
 class WindowFixture : public ::testing::Test {
-protected:
+  protected:
     ScriptedServices services;
     ScriptedHost host;
     PlotWindow window{services, host};
@@ -36,7 +36,8 @@ protected:
 
     static CurveRecord curveOf(std::initializer_list<CurvePoint> points) {
         CurveRecord record;
-        for (const CurvePoint& p : points) record.appendPoint(p.x, p.y, p.param);
+        for (const CurvePoint& p : points)
+            record.appendPoint(p.x, p.y, p.param);
         return record;
     }
 };

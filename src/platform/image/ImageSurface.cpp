@@ -328,7 +328,8 @@ void ImageSurface::readRow(int x, int y, int count, std::uint32_t* colours) cons
     const std::int64_t first = std::max<std::int64_t>(0, -std::int64_t{x});
     const std::int64_t last = std::min<std::int64_t>(count, std::int64_t{width()} - x);
     const auto* row = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y)) + x;
-    for (std::int64_t i = first; i < last; ++i) colours[i] = row[i] & 0x00ffffffu;
+    for (std::int64_t i = first; i < last; ++i)
+        colours[i] = row[i] & 0x00ffffffu;
 }
 
 void ImageSurface::fillRow(int x, int y, int count, Rgb colour) {

@@ -16,7 +16,7 @@ namespace drovan {
 /// drawn by our own Bresenham walk straight into the pixels (exact end-pixel exclusion and
 /// bitwise XOR); wider pens go through QPainter.
 class ImageSurface final : public DrawingSurface {
-public:
+  public:
     ImageSurface() = default;
     /// A surface of the given size, or an empty one (isNull) when the image cannot be had.
     ImageSurface(int width, int height);
@@ -46,7 +46,7 @@ public:
     void readRow(int x, int y, int count, std::uint32_t* colours) const override;
     void fillRow(int x, int y, int count, Rgb colour) override;
 
-private:
+  private:
     QImage m_image;
     Pen m_pen;
     Brush m_brush;

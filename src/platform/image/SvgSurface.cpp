@@ -7,10 +7,14 @@
 
 namespace drovan {
 namespace {
-QColor toQt(Rgb colour) { return {colour.red, colour.green, colour.blue}; }
+QColor toQt(Rgb colour) {
+    return {colour.red, colour.green, colour.blue};
+}
 // Out-of-range coordinates are clipped by the viewer; this keeps them within what QPoint
 // and the generator's text stay sane with.
-int bounded(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
+int bounded(int v) {
+    return std::clamp(v, -(1 << 24), 1 << 24);
+}
 } // namespace
 
 SvgSurface::SvgSurface(int left, int width, int height) : m_left(left), m_width(width), m_height(height) {
@@ -46,7 +50,8 @@ void SvgSurface::rectangle(int left, int top, int right, int bottom) {
     flushPolyline();
     m_painter.setPen(QPen(toQt(m_pen.colour), std::max(m_pen.width, 1)));
     m_painter.setBrush(toQt(m_brush.colour));
-    m_painter.drawRect(QRect(QPoint(bounded(left), bounded(top)), QPoint(bounded(right) - 1, bounded(bottom) - 1)));
+    m_painter.drawRect(
+        QRect(QPoint(bounded(left), bounded(top)), QPoint(bounded(right) - 1, bounded(bottom) - 1)));
     m_painter.setBrush(Qt::NoBrush);
 }
 

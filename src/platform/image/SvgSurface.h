@@ -18,7 +18,7 @@ namespace drovan {
 /// It shows the part of the client area from (left, 0) on; nothing can be read back (pixel
 /// answers black) and XOR draws as a plain copy.
 class SvgSurface final : public DrawingSurface {
-public:
+  public:
     SvgSurface(int left, int width, int height);
     SvgSurface(const SvgSurface&) = delete;
     SvgSurface& operator=(const SvgSurface&) = delete;
@@ -39,7 +39,7 @@ public:
     /// Ends the document: its bytes, or nullopt when it could not be written.
     std::optional<std::string> finish();
 
-private:
+  private:
     void flushPolyline();
 
     int m_left;

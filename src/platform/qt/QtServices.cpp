@@ -18,24 +18,34 @@ namespace drovan {
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QMessageBox::Icon toQt(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::None: break;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons toQt(MessageButtons buttons) {
     switch (buttons) {
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::Ok: break;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        break;
     }
     return QMessageBox::Ok;
 }
@@ -43,16 +53,24 @@ QMessageBox::StandardButtons toQt(MessageButtons buttons) {
 /// The answer of a box closed without one of its buttons is its escape answer.
 MessageAnswer answerOf(int result, MessageButtons buttons) {
     switch (result) {
-    case QMessageBox::Ok: return MessageAnswer::Ok;
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    default: break;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    default:
+        break;
     }
     switch (buttons) {
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::OkCancel: return MessageAnswer::Cancel;
-    case MessageButtons::Ok: break;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::OkCancel:
+        return MessageAnswer::Cancel;
+    case MessageButtons::Ok:
+        break;
     }
     return MessageAnswer::Ok;
 }
@@ -85,7 +103,7 @@ bool isRightButton(const QEvent* event) {
 /// Around every dialog: the long action (if any) ends, since its filter would hold back the
 /// dialog's input, and the arrow shows over the dialog while the hourglass is up.
 class QtServices::DialogScope {
-public:
+  public:
     explicit DialogScope(QtServices& services) : m_arrow(services.m_cursor == CursorShape::Hourglass) {
         services.endAction();
         if (m_arrow) QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -96,7 +114,7 @@ public:
     DialogScope(const DialogScope&) = delete;
     DialogScope& operator=(const DialogScope&) = delete;
 
-private:
+  private:
     bool m_arrow;
 };
 
@@ -111,7 +129,9 @@ QtServices::~QtServices() {
     if (m_cursor == CursorShape::Hourglass) QApplication::restoreOverrideCursor();
 }
 
-void QtServices::beep() { QApplication::beep(); }
+void QtServices::beep() {
+    QApplication::beep();
+}
 
 void QtServices::showReason(const std::string& reason) {
     if (onReason) onReason(QString::fromStdString(reason));
@@ -232,7 +252,8 @@ bool QtServices::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::Shortcut:
         return true;
-    default: break;
+    default:
+        break;
     }
     if (!watched->isWindowType()) return false;
     switch (event->type()) {
@@ -242,9 +263,12 @@ bool QtServices::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
         // A second click comes as a press followed by this; the press was counted.
         return true;
-    case QEvent::MouseButtonRelease: return isRightButton(event);
-    case QEvent::Close: return true;
-    default: return event->isInputEvent();
+    case QEvent::MouseButtonRelease:
+        return isRightButton(event);
+    case QEvent::Close:
+        return true;
+    default:
+        return event->isInputEvent();
     }
 }
 

@@ -40,7 +40,7 @@ namespace drovan {
 class QtServices final : public QObject, public UserServices {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int PollInterval = 10;
 
     /// Dialogs are shown over dialogParent (which may be null and may change).
@@ -76,10 +76,10 @@ public:
     /// A long action is running: its first poll has come, its end not yet.
     bool actionRunning() const { return m_actionRunning; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     class DialogScope;
 
     void beginAction();
