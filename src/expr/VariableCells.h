@@ -43,4 +43,25 @@ struct VariableCells {
     }
 };
 
+/// Puts the plane cells (x, y, r, a) back as they were when it was made, when it goes: for
+/// work that evaluates at points of its own (a grid, a refinement) and must leave the cells
+/// where the panel or the caller has them.
+class SavedCells {
+  public:
+    explicit SavedCells(VariableCells& cells)
+        : m_cells(cells), m_x(cells.cellX), m_y(cells.cellY), m_r(cells.cellR), m_a(cells.cellA) {}
+    ~SavedCells() {
+        m_cells.cellX = m_x;
+        m_cells.cellY = m_y;
+        m_cells.cellR = m_r;
+        m_cells.cellA = m_a;
+    }
+    SavedCells(const SavedCells&) = delete;
+    SavedCells& operator=(const SavedCells&) = delete;
+
+  private:
+    VariableCells& m_cells;
+    const long double m_x, m_y, m_r, m_a;
+};
+
 } // namespace drovan

@@ -34,26 +34,6 @@ constexpr int MaxNewtonSteps = 50;
 constexpr long double SettledStep = 1e-12L;
 constexpr long double FarthestMove = 0.05L;
 
-// The cells a refinement passes through are put back, so that the cells are where the
-// search left them.
-class SavedCells {
-  public:
-    explicit SavedCells(VariableCells& cells)
-        : m_cells(cells), m_x(cells.cellX), m_y(cells.cellY), m_r(cells.cellR), m_a(cells.cellA) {}
-    ~SavedCells() {
-        m_cells.cellX = m_x;
-        m_cells.cellY = m_y;
-        m_cells.cellR = m_r;
-        m_cells.cellA = m_a;
-    }
-    SavedCells(const SavedCells&) = delete;
-    SavedCells& operator=(const SavedCells&) = delete;
-
-  private:
-    VariableCells& m_cells;
-    const long double m_x, m_y, m_r, m_a;
-};
-
 } // namespace
 
 CrossingPoint refineCrossing(const FunctionDef& function, std::uint8_t kind, VariableCells& cells,
@@ -61,6 +41,7 @@ CrossingPoint refineCrossing(const FunctionDef& function, std::uint8_t kind, Var
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return found;
     const FieldJacobian jacobian = deriveField(field, cells);
+    // The cells stay where the search left them.
     const SavedCells saved(cells);
     CrossingPoint point = found;
     bool settled = false;

@@ -30,26 +30,6 @@ int firstGridPixel(int origin, int low) {
     return origin + steps * FieldGridSpacing;
 }
 
-// Puts back the cells that the grid points pass through, so that a redraw changes nothing
-// that the panel or a later command reads.
-class SavedCells {
-  public:
-    explicit SavedCells(VariableCells& cells)
-        : m_cells(cells), m_x(cells.cellX), m_y(cells.cellY), m_r(cells.cellR), m_a(cells.cellA) {}
-    ~SavedCells() {
-        m_cells.cellX = m_x;
-        m_cells.cellY = m_y;
-        m_cells.cellR = m_r;
-        m_cells.cellA = m_a;
-    }
-    SavedCells(const SavedCells&) = delete;
-    SavedCells& operator=(const SavedCells&) = delete;
-
-  private:
-    VariableCells& m_cells;
-    const long double m_x, m_y, m_r, m_a;
-};
-
 } // namespace
 
 Rgb dimColour(Rgb pen, Rgb background) {
@@ -72,6 +52,7 @@ int drawDirectionField(DrawingSurface& surface, const PlotView& view, const Func
     const long double toPixelsX = view.pixelsX / view.amplitudeX;
     const long double toPixelsY = -(view.pixelsY / view.amplitudeY);
 
+    // A redraw changes nothing that the panel or a later command reads in the cells.
     const SavedCells saved(cells);
     surface.setPen(Pen{colour, 1});
     int drawn = 0;
