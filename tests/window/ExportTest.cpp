@@ -18,17 +18,8 @@
 namespace drovan {
 namespace {
 
-// What the scripted window answers no dialog of.
-class NoDialogs final : public CommandDialogs {
-  public:
-    bool zoomDialog(PlotWindow&) override { return false; }
-    bool axesDialog(PlotWindow&) override { return false; }
-    void functionsDialog(PlotWindow&) override {}
-};
-
-class Export : public testing::WindowFixture {
+class Export : public testing::CommandFixture {
   protected:
-    NoDialogs dialogs;
     // Each test and each run its own folder: ctest runs tests side by side, and several
     // builds may run theirs at once.
     std::string dir = ::testing::TempDir() + "drovan-export-" + std::to_string(::getpid()) + "-" +

@@ -10,23 +10,8 @@
 namespace drovan {
 namespace {
 
-class NoDialogs final : public CommandDialogs {
-  public:
-    bool zoomDialog(PlotWindow&) override { return false; }
-    bool axesDialog(PlotWindow&) override { return false; }
-    void functionsDialog(PlotWindow&) override {}
-};
-
-class FamilyCommands : public testing::WindowFixture {
+class FamilyCommands : public testing::CommandFixture {
   protected:
-    NoDialogs dialogs;
-
-    FunctionDef& use(const std::string& name, std::uint8_t nature, CurveKind kind, std::string_view text) {
-        FunctionDef& function = addFunction(name, nature, kind);
-        compileExpression(function, text, window.cells);
-        selectFunction(window, name);
-        return function;
-    }
     void run(int command, const std::string& answer) {
         services.queueInput(answer);
         runCommand(window, dialogs, command);

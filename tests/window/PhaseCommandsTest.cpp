@@ -18,23 +18,8 @@
 namespace drovan {
 namespace {
 
-class NoDialogs final : public CommandDialogs {
-  public:
-    bool zoomDialog(PlotWindow&) override { return false; }
-    bool axesDialog(PlotWindow&) override { return false; }
-    void functionsDialog(PlotWindow&) override {}
-};
-
-class PhaseCommands : public testing::WindowFixture {
+class PhaseCommands : public testing::CommandFixture {
   protected:
-    NoDialogs dialogs;
-
-    FunctionDef& use(const std::string& name, std::uint8_t nature, CurveKind kind, std::string_view text) {
-        FunctionDef& function = addFunction(name, nature, kind);
-        compileExpression(function, text, window.cells);
-        selectFunction(window, name);
-        return function;
-    }
     std::string picture() const {
         return *window.backBuffer.encodePng(0, 0, window.clientWidth, window.clientHeight);
     }

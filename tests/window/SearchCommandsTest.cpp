@@ -13,25 +13,10 @@
 namespace drovan {
 namespace {
 
-class NoDialogs final : public CommandDialogs {
-  public:
-    bool zoomDialog(PlotWindow&) override { return false; }
-    bool axesDialog(PlotWindow&) override { return false; }
-    void functionsDialog(PlotWindow&) override {}
-};
-
 // The window of drovan-cli (Ax = Ay = 4 around the origin); a click starts from the point
 // typed in the panel's "Draw from" fields.
-class SearchCommands : public testing::WindowFixture {
+class SearchCommands : public testing::CommandFixture {
   protected:
-    NoDialogs dialogs;
-
-    FunctionDef& use(const std::string& name, std::uint8_t nature, CurveKind kind, std::string_view text) {
-        FunctionDef& function = addFunction(name, nature, kind);
-        compileExpression(function, text, window.cells);
-        selectFunction(window, name);
-        return function;
-    }
     void clickFrom(long double x, long double y) {
         window.panel.fromX = std::to_string(static_cast<double>(x));
         window.panel.fromY = std::to_string(static_cast<double>(y));

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "platform/ScriptedServices.h"
+#include "window/CommandDispatcher.h"
+#include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace drovan::testing {
 
@@ -39,6 +43,28 @@ class WindowFixture : public ::testing::Test {
         for (const CurvePoint& p : points)
             record.appendPoint(p.x, p.y, p.param);
         return record;
+    }
+};
+
+/// The dialogs of menu commands, all cancelled: for tests of commands that open none.
+class NoDialogs final : public CommandDialogs {
+  public:
+    bool zoomDialog(PlotWindow&) override { return false; }
+    bool axesDialog(PlotWindow&) override { return false; }
+    void functionsDialog(PlotWindow&) override {}
+};
+
+/// A window whose menu commands are run through the dispatcher, with a function of one's own.
+class CommandFixture : public WindowFixture {
+  protected:
+    NoDialogs dialogs;
+
+    /// A function of that nature, kind and formula, selected in the panel.
+    FunctionDef& use(const std::string& name, std::uint8_t nature, CurveKind kind, std::string_view text) {
+        FunctionDef& function = addFunction(name, nature, kind);
+        compileExpression(function, text, window.cells);
+        selectFunction(window, name);
+        return function;
     }
 };
 
