@@ -3,6 +3,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/ScriptReader.h"
+#include "platform/ForwardingServices.h"
 #include "platform/ScriptedServices.h"
 #include "platform/UserServices.h"
 #include "window/CommandDispatcher.h"
@@ -40,9 +41,9 @@ class ScriptError : public std::runtime_error {
 /// - A Yes/No question takes the next answer: the text "yes" is Yes, any other text and
 ///   Cancel are No; with none queued it is answered Yes. An OK/Cancel box maps "cancel" or
 ///   Cancel to Cancel and any other text to OK. A box with the OK button alone takes no answer.
-class ScriptAnswers final : public UserServices {
+class ScriptAnswers final : public ForwardingServices {
   public:
-    explicit ScriptAnswers(ScriptedServices& scripted) : m_scripted(scripted) {}
+    explicit ScriptAnswers(ScriptedServices& scripted) : ForwardingServices(scripted), m_scripted(scripted) {}
 
     /// nullopt queues a Cancel.
     void queue(std::optional<std::string> answer) { m_answers.push_back(std::move(answer)); }
@@ -57,19 +58,10 @@ class ScriptAnswers final : public UserServices {
         if (m_answers.size() == queued) m_answers.pop_front();
     }
 
-    void beep() override { m_scripted.beep(); }
-    void showReason(const std::string& reason) override { m_scripted.showReason(reason); }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
     std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
                                          const std::string& initial, int maxLength) override;
-    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
-        return m_scripted.openFileName(caption, filter);
-    }
-    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
-        return m_scripted.saveFileName(caption, filter);
-    }
-    CursorShape cursor() const override { return m_scripted.cursor(); }
     void setCursor(CursorShape shape) override {
         if (shape == CursorShape::Hourglass) m_waited = true;
         m_scripted.setCursor(shape);

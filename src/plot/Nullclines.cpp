@@ -3,6 +3,7 @@
 
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"
+#include "platform/ForwardingServices.h"
 #include "plot/DirectionField.h"
 #include "plot/LevelCurveTracers.h"
 #include "plot/LevelSearch.h"
@@ -25,37 +26,16 @@ constexpr int MaxBisections = 64;
 
 // Forwards every service to the window's and remembers whether a right-button press was
 // taken, so that a press that ends one piece ends the whole drawing.
-class PressWatch final : public UserServices {
+class PressWatch final : public ForwardingServices {
   public:
-    explicit PressWatch(UserServices& services) : m_services(services) {}
+    using ForwardingServices::ForwardingServices;
     bool pressed = false;
 
-    void beep() override { m_services.beep(); }
-    void showReason(const std::string& reason) override { m_services.showReason(reason); }
-    MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
-                             MessageButtons buttons) override {
-        return m_services.messageBox(caption, text, icon, buttons);
-    }
-    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
-                                         const std::string& initial, int maxLength) override {
-        return m_services.inputText(caption, prompt, initial, maxLength);
-    }
-    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
-        return m_services.openFileName(caption, filter);
-    }
-    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
-        return m_services.saveFileName(caption, filter);
-    }
-    CursorShape cursor() const override { return m_services.cursor(); }
-    void setCursor(CursorShape shape) override { m_services.setCursor(shape); }
     bool pollRightButton() override {
-        const bool press = m_services.pollRightButton();
+        const bool press = target().pollRightButton();
         pressed = pressed || press;
         return press;
     }
-
-  private:
-    UserServices& m_services;
 };
 
 bool isConstant(const ExprNode& tree, const VariableCells& cells) {

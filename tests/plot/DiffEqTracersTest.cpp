@@ -21,6 +21,7 @@ namespace drovan {
 namespace {
 
 using testing::closeTo;
+using testing::expectChainShape;
 using testing::RecordingSurface;
 using testing::showValue;
 
@@ -55,26 +56,6 @@ class DiffEqTracerTest : public testing::TracerFixture {
         return function.curves[function.curves.count() - 1];
     }
 };
-
-// The chain is in increasing param order with the start point at param 0; every point is
-// defined.
-void expectChainShape(const CurveRecord& curve, long double x0, long double y0) {
-    ASSERT_FALSE(curve.empty());
-    int starts = 0;
-    for (std::size_t i = 0; i < curve.size(); ++i) {
-        const CurvePoint& p = curve[i];
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.param)) << i;
-        if (i > 0) {
-            ASSERT_LT(curve[i - 1].param, p.param) << i;
-        }
-        if (p.param == 0) {
-            ++starts;
-            EXPECT_EQ(p.x, x0);
-            EXPECT_EQ(p.y, y0);
-        }
-    }
-    EXPECT_EQ(starts, 1);
-}
 
 // y' = −x/y and its mirror x' = −y/x: circles, whose slope goes through infinity at two
 // points.

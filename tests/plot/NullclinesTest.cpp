@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/Nullclines.h"
 
+#include "platform/ForwardingServices.h"
 #include "plot/DirectionField.h"
 #include "plot/TracerFixture.h"
 
@@ -125,33 +126,14 @@ TEST_F(Nullclines, ConstantComponentsAndPolesHaveNone) {
 }
 
 // The fixture's services, with one right-button press at a chosen poll.
-class PressAtPoll final : public UserServices {
+class PressAtPoll final : public ForwardingServices {
   public:
-    PressAtPoll(UserServices& services, int pressAt) : m_services(services), m_pressAt(pressAt) {}
+    PressAtPoll(UserServices& services, int pressAt) : ForwardingServices(services), m_pressAt(pressAt) {}
     int polls = 0;
 
-    void beep() override { m_services.beep(); }
-    void showReason(const std::string& reason) override { m_services.showReason(reason); }
-    MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
-                             MessageButtons buttons) override {
-        return m_services.messageBox(caption, text, icon, buttons);
-    }
-    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
-                                         const std::string& initial, int maxLength) override {
-        return m_services.inputText(caption, prompt, initial, maxLength);
-    }
-    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
-        return m_services.openFileName(caption, filter);
-    }
-    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
-        return m_services.saveFileName(caption, filter);
-    }
-    CursorShape cursor() const override { return m_services.cursor(); }
-    void setCursor(CursorShape shape) override { m_services.setCursor(shape); }
     bool pollRightButton() override { return ++polls == m_pressAt; }
 
   private:
-    UserServices& m_services;
     const int m_pressAt;
 };
 

@@ -3,6 +3,7 @@
 
 #include "expr/ExprNode.h"
 #include "functions/FunctionDef.h"
+#include "platform/ForwardingServices.h"
 #include "platform/ScriptedServices.h"
 #include "platform/image/ImageSurface.h"
 #include "plot/TraceContext.h"
@@ -21,33 +22,17 @@ namespace drovan::testing {
 
 /// Scripted services that also record the cursor at every poll, so that a test sees what
 /// the user sees while a tracing runs.
-class WatchedServices final : public UserServices {
+class WatchedServices final : public ForwardingServices {
   public:
     ScriptedServices scripted;
+
+    WatchedServices() : ForwardingServices(scripted) {}
     std::vector<CursorShape> cursorsAtPolls;
 
     int beeps() const { return scripted.beeps(); }
     void queueRightButton(int count = 1) { scripted.queueRightButton(count); }
     int pendingRightButtons() const { return scripted.pendingRightButtons(); }
 
-    void beep() override { scripted.beep(); }
-    void showReason(const std::string& reason) override { scripted.showReason(reason); }
-    MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
-                             MessageButtons buttons) override {
-        return scripted.messageBox(caption, text, icon, buttons);
-    }
-    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
-                                         const std::string& initial, int maxLength) override {
-        return scripted.inputText(caption, prompt, initial, maxLength);
-    }
-    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override {
-        return scripted.openFileName(caption, filter);
-    }
-    std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter) override {
-        return scripted.saveFileName(caption, filter);
-    }
-    CursorShape cursor() const override { return scripted.cursor(); }
-    void setCursor(CursorShape shape) override { scripted.setCursor(shape); }
     bool pollRightButton() override {
         cursorsAtPolls.push_back(scripted.cursor());
         return scripted.pollRightButton();
