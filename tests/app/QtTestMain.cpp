@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QStandardPaths>
+#include <QDir>
+#include <QFile>
 
 #include <clocale>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,12 +12,16 @@
 // platform; listing the tests at build time happens without it, so it is the default here.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's settings (the recent files) stay out of reach of the tests, and each test
+    // process has its own: ctest runs them side by side.
+    const QString settings = QDir::tempPath() + QStringLiteral("/drovan-qttest-settings-%1").arg(getpid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings));
     QApplication application(argc, argv);
-    // The user's settings (the recent files) stay out of reach of the tests.
-    QStandardPaths::setTestModeEnabled(true);
     // QApplication takes the user's locale, also for C's number conversions; formulas, files
     // and the panel's texts are written and read with a decimal point whatever it is.
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    QDir(settings).removeRecursively();
+    return result;
 }
