@@ -501,6 +501,13 @@ void runNullclines(ScriptSession& s, Args) {
     s.runCommand(CmdNullclines);
 }
 
+void runUndo(ScriptSession& s, Args) {
+    s.runCommand(CmdUndo);
+}
+void runRedo(ScriptSession& s, Args) {
+    s.runCommand(CmdRedo);
+}
+
 void runAnswer(ScriptSession& s, Args args) {
     const ScriptWord& word = args[0];
     if (!word.quoted && word.text == "cancel")
@@ -565,6 +572,8 @@ constexpr CommandEntry Commands[] = {
     {"inflection", "inflection", 0, 0, runInflection},
     {"field", "field", 0, 0, runField},
     {"nullclines", "nullclines", 0, 0, runNullclines},
+    {"undo", "undo", 0, 0, runUndo},
+    {"redo", "redo", 0, 0, runRedo},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},

@@ -101,6 +101,11 @@ inline constexpr long double MinimumStep = 1E-8L;
 /// The formula edit field holds at most this many characters.
 inline constexpr std::size_t MaxFormulaLength = 249;
 
+/// A copy that holds the same curve records as `function`, shared and not copied.
+FunctionDef sharingCurves(const FunctionDef& function);
+/// Whether every field but the curves is the same (the trees compared node by node).
+bool sameDefinition(const FunctionDef& a, const FunctionDef& b);
+
 FunctionDef makeTemplate();
 FunctionDef makeBlank();
 FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ);

@@ -198,6 +198,7 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             m_context.services.setCursor(CursorShape::Hourglass);
             return false;
         }
+        if (m_context.services.pollStop()) return false;
         if (outsideScanBounds(state, xw, yw)) return false;
         // At a step far below the view's size the trail could outgrow the memory: it holds
         // no more points than the picture may.

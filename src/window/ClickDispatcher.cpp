@@ -85,6 +85,19 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
     searchLevelCurve(context, search, surface, x, y, true);
 }
 
+const char* clickWorkName(std::uint8_t mode) {
+    switch (mode) {
+    case DrawFamily:
+        return "Family of";
+    case SearchLevel:
+    case SearchCrossing:
+    case SearchInflection:
+        return "Searching on";
+    default:
+        return "Drawing";
+    }
+}
+
 } // namespace
 
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
@@ -92,7 +105,9 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     if (function == nullptr || window.isTemplate(function) || px < PANEL_WIDTH || py < STATUS_HEIGHT) return;
     // What a crossing search found, reported in the status line instead of the hint.
     std::optional<CrossingPoint> crossing;
+    const UndoStep step(window);
     {
+        LongWork work(window, clickWorkName(window.clickMode), function);
         DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
         window.setStatus(text::StopHint);

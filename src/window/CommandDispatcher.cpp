@@ -10,6 +10,16 @@ namespace drovan {
 
 void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     if (!window.commandEnabled(command)) return;
+    if (command == CmdUndo) {
+        window.undoHistory().undo(window);
+        return;
+    }
+    if (command == CmdRedo) {
+        window.undoHistory().redo(window);
+        return;
+    }
+    // Whatever the command changes of the state is one step of the history.
+    const UndoStep step(window);
     switch (command) {
     case CmdTrace:
         toggleTrace(window);
@@ -85,14 +95,25 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
 }
 
 void afterZoom(PlotWindow& window) {
-    TraceContext context = window.traceContext();
-    for (int i = 1; i < window.functions.count(); ++i) {
-        FunctionDef& function = window.functions[i];
-        if (!function.recomputeOnZoom) continue;
-        // The curve trace mode points at is replaced: "Delete curve under cursor" must not
-        // take another one by its old index.
-        if (function.nature == Function) window.highlight.forgetIfOn(function);
-        traceExplicit(context, function);
+    {
+        LongWork work(window, "Re-tracing", nullptr);
+        TraceContext context = window.traceContext();
+        const auto retraced = [&](int i) {
+            return window.functions[i].recomputeOnZoom && window.functions[i].nature == Function;
+        };
+        int count = 0;
+        for (int i = 1; i < window.functions.count(); ++i)
+            if (retraced(i)) ++count;
+        int index = 0;
+        for (int i = 1; i < window.functions.count() && !work.stopped(); ++i) {
+            if (!retraced(i)) continue;
+            FunctionDef& function = window.functions[i];
+            // The curve trace mode points at is replaced: "Delete curve under cursor" must not
+            // take another one by its old index.
+            window.highlight.forgetIfOn(function);
+            work.follow(function, index++, count);
+            traceExplicit(context, function);
+        }
     }
     window.redraw();
 }

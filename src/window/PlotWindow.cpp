@@ -68,6 +68,8 @@ PlotWindow::PlotWindow(UserServices& services, WindowHost& host) : m_services(se
     functions.append(std::make_unique<FunctionDef>(makeTemplate()));
     currentFunction = &functions[0];
     m_greyed.insert(CmdDeleteCurve);
+    m_greyed.insert(CmdUndo);
+    m_greyed.insert(CmdRedo);
     for (int command : FunctionCommands)
         m_greyed.insert(command);
 }
@@ -290,7 +292,7 @@ void PlotWindow::mergeFile() {
     const int firstMerged = functions.count();
     // Detached from the end, so that no entry is shifted; merged in file order from the back
     // of this list. The file's template stays behind and is released with the rest.
-    std::vector<std::unique_ptr<FunctionDef>> candidates;
+    std::vector<std::shared_ptr<FunctionDef>> candidates;
     candidates.reserve(static_cast<std::size_t>(incoming.count()));
     while (incoming.count() > 1)
         candidates.push_back(incoming.detachAt(incoming.count() - 1));
@@ -299,7 +301,7 @@ void PlotWindow::mergeFile() {
     for (const auto& function : functions)
         names.insert(function->name);
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        std::unique_ptr<FunctionDef> candidate = std::move(*it);
+        std::shared_ptr<FunctionDef> candidate = std::move(*it);
         bool merged = true;
         while (names.contains(candidate->name)) {
             std::optional<std::string> newName =

@@ -3,6 +3,7 @@
 
 #include "expr/VariableCells.h"
 #include "functions/FunctionDef.h"
+#include "platform/Clock.h"
 #include "platform/UserServices.h"
 #include "platform/image/ImageSurface.h"
 #include "plot/LevelSearch.h"
@@ -10,7 +11,9 @@
 #include "plot/PlotView.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerState.h"
+#include "window/LongWork.h"
 #include "window/TraceHighlight.h"
+#include "window/UndoHistory.h"
 #include "window/WindowHost.h"
 
 #include <array>
@@ -58,6 +61,9 @@ enum Command : int {
     CmdExportSvg = 123,
     CmdDirectionField = 124,
     CmdNullclines = 125,
+    // The Edit menu, after the existing menus.
+    CmdUndo = 140,
+    CmdRedo = 141,
 };
 
 namespace text {
@@ -133,13 +139,22 @@ class PlotWindow {
 
     UserServices& services() { return m_services; }
     WindowHost& host() { return m_host; }
+    /// The clock that paces what long operations show.
+    Clock& clock() const { return *m_clock; }
+    void setClock(Clock& clock) { m_clock = &clock; }
+    /// The long operation running, or null; LongWork sets it.
+    LongWork* work() const { return m_work; }
+    void setWork(LongWork* work) { m_work = work; }
+    UndoHistory& undoHistory() { return m_undo; }
+    const UndoHistory& undoHistory() const { return m_undo; }
 
-    /// What the tracers reach of this window.
+    /// What the tracers reach of this window; during a long operation they reach the user
+    /// services through it.
     TraceContext traceContext() {
         return {view,
                 cells,
                 tracer,
-                m_services,
+                m_work ? static_cast<UserServices&>(*m_work) : m_services,
                 backBuffer,
                 m_host.windowSurface(),
                 [this] { m_host.flushWindow(); },
@@ -214,6 +229,10 @@ class PlotWindow {
 
     UserServices& m_services;
     WindowHost& m_host;
+    SteadyClock m_steadyClock;
+    Clock* m_clock = &m_steadyClock;
+    LongWork* m_work = nullptr;
+    UndoHistory m_undo;
     std::set<int> m_greyed;
     /// The last picture redrawPicture made (shared with the back buffer until either is
     /// drawn on) and what it shows.

@@ -165,6 +165,8 @@ TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
         {"fromYEdit", {25, 260, 150, 30}, QStringLiteral("mouse")},
         {"paramCaption", {5, 300, 175, 25}, QStringLiteral("Curv. absc. or time :")},
         {"paramValue", {5, 325, 175, 25}, {}},
+        // After the panel's own controls: shown only while a long operation runs.
+        {"stopButton", {5, 355, 170, 28}, {}},
     };
     QStringList order;
     for (QObject* object : client()->children())
@@ -229,7 +231,9 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
     QMenuBar* bar = window.menuBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("MENU_1"));
     const QList<QAction*> titles = bar->actions();
-    ASSERT_EQ(titles.size(), 3);
+    // The Edit menu follows them (see EditMenuUndoesAndRedoes).
+    ASSERT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles[3]->text(), QStringLiteral("&Edit"));
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(titles[m]->text(), QLatin1String(menus[m].title));
         QMenu* menu = titles[m]->menu();
@@ -631,7 +635,7 @@ TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
 
 TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     const QList<QAction*> titles = window.menuBar()->actions();
-    ASSERT_EQ(titles.size(), 3);
+    ASSERT_EQ(titles.size(), 4);
     QAction* nullclines = window.commandAction(CmdNullclines);
     QAction* field = window.commandAction(CmdDirectionField);
     ASSERT_TRUE(nullclines && field);
