@@ -606,6 +606,7 @@ std::optional<std::string> ScriptAnswers::inputText(const std::string& caption, 
 
 ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
     m_lastStatus = m_window.panel.statusLine;
+    m_window.setClock(m_clock);
     m_scripted.onLog = [this](const std::string& line) { say(line); };
     m_host.onPanelChanged = [this] {
         const std::string& status = m_window.panel.statusLine;

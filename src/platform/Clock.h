@@ -23,4 +23,11 @@ class SteadyClock final : public Clock {
     }
 };
 
+/// The clock of a window nobody watches (drovan-cli): time never passes, so long operations
+/// never show themselves and a script's output does not depend on how fast it ran.
+class StillClock final : public Clock {
+  public:
+    std::int64_t milliseconds() override { return 0; }
+};
+
 } // namespace drovan

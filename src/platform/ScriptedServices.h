@@ -34,6 +34,8 @@ class ScriptedServices final : public UserServices {
     void dropRightButtons() { m_rightPresses = 0; }
     /// The stop poll after `polls` more calls answers a request to stop (Esc) once.
     void queueStop(int polls) { m_stopAfter = polls; }
+    /// How many times the stop poll was called so far.
+    int stopPolls() const { return m_stopPolls; }
     int beeps() const { return m_beeps; }
     /// The prompts of the input dialogs shown so far, in order.
     const std::vector<std::string>& prompts() const { return m_prompts; }
@@ -53,6 +55,7 @@ class ScriptedServices final : public UserServices {
     void setCursor(CursorShape shape) override { m_cursor = shape; }
     bool pollRightButton() override;
     bool pollStop() override {
+        ++m_stopPolls;
         if (m_stopAfter < 0) return false;
         return m_stopAfter-- == 0;
     }
@@ -69,6 +72,7 @@ class ScriptedServices final : public UserServices {
     int m_rightPresses = 0;
     int m_beeps = 0;
     int m_stopAfter = -1;
+    int m_stopPolls = 0;
     CursorShape m_cursor = CursorShape::Arrow;
 };
 
