@@ -53,13 +53,6 @@ struct Window {
     }
 };
 
-std::size_t storedPoints(const FunctionDef& function) {
-    std::size_t points = 0;
-    for (const auto& curve : function.curves)
-        points += curve->size();
-    return points;
-}
-
 constexpr int StartPoints = 16;
 
 // Curves across the whole view, from the left edge at 16 heights.

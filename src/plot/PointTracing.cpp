@@ -60,20 +60,15 @@ void PointTracing::beep() {
     m_context.services.beep();
 }
 
-void PointTracing::outOfMemory() {
-    m_outOfRoom = true;
+void PointTracing::runOutOfRoom(NoRoom why) {
+    if (!m_noRoom) m_noRoom = why;
     branch = 2;
 }
 
 void PointTracing::finish() {
     finishCurve();
-    if (!m_outOfRoom) return;
     // After the curve is drawn, so that the user sees what was kept.
-    try {
-        m_context.services.messageBox(PointBudgetCaption, PointBudgetText, MessageIcon::Warning,
-                                      MessageButtons::Ok);
-    } catch (const std::bad_alloc&) {
-    }
+    if (m_noRoom) reportNoRoom(m_context, *m_noRoom);
 }
 
 void PointTracing::finishCurve() {

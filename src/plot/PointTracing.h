@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 namespace drovan {
 
@@ -105,10 +106,11 @@ class PointTracing {
     /// (no further branch either), and outside the scan bounds.
     bool afterStep(long double arc);
 
-    /// Ends the tracing for want of memory: no further branch, and the message at the end.
-    void outOfMemory();
+    /// Ends the tracing for want of room, the budget's or the memory's: no further branch,
+    /// and the message at the end (once per command).
+    void runOutOfRoom(NoRoom why);
     /// Whether the tracing ended at the point budget or for want of memory.
-    bool outOfRoom() const { return m_outOfRoom; }
+    bool outOfRoom() const { return m_noRoom.has_value(); }
 
     /// The end of the tracing: the curve into the back buffer; in family mode also on the
     /// surface, or dropped from the function's curves when the last branch ended near a
@@ -133,7 +135,7 @@ class PointTracing {
     std::size_t m_branchStartSize = 0;
     // The points the curve may hold under the point budget of the picture.
     std::size_t m_room = 0;
-    bool m_outOfRoom = false;
+    std::optional<NoRoom> m_noRoom;
 };
 
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
@@ -158,7 +160,7 @@ inline bool PointTracing::afterStep(long double arc) {
     const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
     if (x == previous.x && y == previous.y) return false;
     if (m_curve->size() >= m_room) {
-        outOfMemory();
+        runOutOfRoom(NoRoom::Budget);
         return false;
     }
 
@@ -215,7 +217,7 @@ template <typename Equation> void runBranches(PointTracing& tracing, Equation& e
             ++tracing.branch;
         }
     } catch (const std::bad_alloc&) {
-        tracing.outOfMemory();
+        tracing.runOutOfRoom(NoRoom::Memory);
     }
     tracing.finish();
 }
