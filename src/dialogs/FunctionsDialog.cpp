@@ -2,7 +2,7 @@
 #include "dialogs/FunctionsDialog.h"
 
 #include "expr/Printer.h"
-#include "plot/ExplicitTracers.h"
+#include "tracers/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
 

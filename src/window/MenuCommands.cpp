@@ -4,9 +4,9 @@
 #include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
 
+#include "families/Overview.h"
 #include "functions/DecimalText.h"
-#include "plot/DirectionField.h"
-#include "plot/Overview.h"
+#include "functions/DirectionField.h"
 
 namespace drovan {
 

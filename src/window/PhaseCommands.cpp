@@ -3,8 +3,8 @@
 
 #include "window/PlotWindow.h"
 
-#include "plot/DirectionField.h"
-#include "plot/Nullclines.h"
+#include "functions/DirectionField.h"
+#include "searches/Nullclines.h"
 
 namespace drovan {
 

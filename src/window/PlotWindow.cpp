@@ -5,8 +5,8 @@
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
 #include "platform/image/SvgSurface.h"
-#include "plot/FieldPicture.h"
-#include "plot/ScaleLabels.h"
+#include "view/FieldPicture.h"
+#include "view/ScaleLabels.h"
 
 #include <algorithm>
 #include <optional>

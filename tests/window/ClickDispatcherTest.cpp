@@ -2,8 +2,8 @@
 #include "window/ClickDispatcher.h"
 
 #include "Approx.h"
-#include "plot/PointBudget.h"
-#include "plot/TracerFramework.h"
+#include "tracers/PointBudget.h"
+#include "tracers/TracerFramework.h"
 #include "window/WindowFixture.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/ScaleLabels.h"
+#include "view/ScaleLabels.h"
 #include "window/CommandDispatcher.h"
 #include "window/PlotWindow.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/PhaseCommands.h"
 
-#include "plot/FieldPicture.h"
-#include "plot/RecordingSurface.h"
+#include "platform/RecordingSurface.h"
+#include "view/FieldPicture.h"
 #include "window/ClickDispatcher.h"
 #include "window/CommandDispatcher.h"
 #include "window/MenuCommands.h"
