@@ -5,6 +5,7 @@
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
 #include "platform/image/SvgSurface.h"
+#include "tracers/PointBudget.h"
 #include "view/FieldPicture.h"
 #include "view/ScaleLabels.h"
 
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace drovan {
+
+// Save keeps every picture the point budget allows.
+static_assert(MaxPointBudget * FileBytesPerPoint <= MaxFileSize);
 
 namespace {
 constexpr const char* FctFilter = "*.fct";
