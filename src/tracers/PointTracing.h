@@ -7,6 +7,7 @@
 #include "tracers/FamilyCurveIndex.h"
 #include "tracers/TraceContext.h"
 #include "tracers/TracerFramework.h"
+#include "tracers/TrailIndex.h"
 
 #include <cmath>
 #include <cstdint>
@@ -119,6 +120,12 @@ class PointTracing {
     void finish();
 
   private:
+    // Whether (x, y) lies within half a step of a point of the curve stored so far.
+    bool nearDrawn(long double x, long double y) {
+        if (m_drawn) return m_drawn->near(x, y);
+        m_context.state.drawnPointsExamined += m_curve->size();
+        return nearOwnCurve(m_context.view, *m_curve, x, y, m_s0 / 2);
+    }
     void finishCurve();
     void drawTo(long double x, long double y);
     void show();
@@ -136,6 +143,9 @@ class PointTracing {
     // The points the curve may hold under the point budget of the picture.
     std::size_t m_room = 0;
     std::optional<NoRoom> m_noRoom;
+    // The points of the curve by cells, while `stopNearDrawn` asks for the test near them:
+    // a look at nine cells instead of every point at every step.
+    std::optional<TrailIndex> m_drawn;
 };
 
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
@@ -149,6 +159,7 @@ inline void PointTracing::store(long double x, long double y, long double arc) {
         m_curve->prependPoint(x, y, -arc);
     else
         m_curve->appendPoint(x, y, arc);
+    if (m_drawn) m_drawn->add(x, y);
 }
 
 inline bool PointTracing::afterStep(long double arc) {
@@ -168,7 +179,7 @@ inline bool PointTracing::afterStep(long double arc) {
     const PlotView& view = m_context.view;
     TracerState& state = m_context.state;
     const bool family = familyMode();
-    if (f.stopNearDrawn == 1 && nearOwnCurve(view, *m_curve, x, y, m_s0 / 2)) {
+    if (f.stopNearDrawn == 1 && nearDrawn(x, y)) {
         store(x, y, arc);
         if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
         return false;
