@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/UndoHistory.h"
 
-#include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
 
 #include <new>
@@ -42,7 +41,7 @@ WindowSnapshot capture(const PlotWindow& window, const WindowSnapshot* reuse) {
         else
             snapshot.functions.push_back(std::make_shared<const FunctionDef>(sharingCurves(*function)));
     }
-    snapshot.current = window.functions.indexOf(window.currentFunction);
+    snapshot.current = window.functions.indexOf(window.currentFunction());
     return snapshot;
 }
 
@@ -61,18 +60,11 @@ void restore(PlotWindow& window, const WindowSnapshot& snapshot) {
     FunctionList functions;
     for (const auto& function : snapshot.functions)
         functions.append(std::make_unique<FunctionDef>(sharingCurves(*function)));
-    window.functions = std::move(functions);
     window.view = snapshot.view;
     if (window.clientWidth > 0 && window.clientHeight > 0)
         window.view.fitToClient(window.clientWidth, window.clientHeight);
-    window.highlight.forget();
-    window.clickMode = DrawCurve;
-    const int current =
-        snapshot.current >= 0 && snapshot.current < window.functions.count() ? snapshot.current : 0;
-    window.currentFunction = &window.functions[current];
-    window.panel.comboEntries.clear();
-    window.appendComboEntries(0);
-    updateFunctionCommands(window);
+    window.replaceFunctions(std::move(functions));
+    window.select(window.functions.at(snapshot.current));
     window.host().closeFunctionsDialog();
     window.redraw();
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "functions/FunctionDef.h"
-#include "plot/PlotView.h"
+#include "view/PlotView.h"
 
 #include <cstddef>
 #include <deque>
