@@ -4,6 +4,7 @@
 #include "window/PlotWindow.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numbers>
 
 namespace drovan {
@@ -130,7 +131,12 @@ std::string LongWork::progressText() const {
     if (m_count > 1) text += " (" + std::to_string(m_index + 1) + " of " + std::to_string(m_count) + ")";
     if (function) text += ": " + std::to_string(storedPointsOf(*function)) + " points";
     const long double fraction = fractionDone();
-    if (fraction >= 0) text += ", " + std::to_string(static_cast<int>(fraction * 100)) + " %";
+    if (fraction >= 0) {
+        // Tenths of a percent, so that a tracing at a very small step is seen to move.
+        char percent[16];
+        std::snprintf(percent, sizeof percent, "%.1f", static_cast<double>(fraction * 100));
+        text += std::string(", ") + percent + " %";
+    }
     return text + " - " + StopKeys;
 }
 

@@ -84,11 +84,11 @@ class LongWorkTest : public testing::CommandFixture {
 };
 
 // The percentage a progress line ends its counts with, or -1.
-int percentOf(const std::string& line) {
+double percentOf(const std::string& line) {
     const std::size_t at = line.find(" %");
     if (at == std::string::npos) return -1;
     const std::size_t from = line.rfind(", ", at);
-    return std::stoi(line.substr(from + 2, at - from - 2));
+    return std::stod(line.substr(from + 2, at - from - 2));
 }
 
 TEST_F(LongWorkTest, ALongTracingShowsItselfTwentyTimesASecondWithItsProgress) {
@@ -109,7 +109,7 @@ TEST_F(LongWorkTest, ALongTracingShowsItselfTwentyTimesASecondWithItsProgress) {
     // The status line said what ran, the points so far and how far the scan was.
     const std::vector<std::string> lines = progressLines("Re-tracing f: ");
     ASSERT_GE(lines.size(), static_cast<std::size_t>(elapsed / 100));
-    int percent = 0;
+    double percent = 0;
     std::size_t points = 0;
     for (const std::string& line : lines) {
         EXPECT_NE(line.find(" points, "), std::string::npos) << line;
