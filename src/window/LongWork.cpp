@@ -100,6 +100,9 @@ bool LongWork::pollStop() {
 }
 
 void LongWork::showIfDue() {
+    // Polls come once per point: the clock is read at every PollsPerClockRead-th only.
+    if (++m_pollsUnread < PollsPerClockRead) return;
+    m_pollsUnread = 0;
     const std::int64_t now = m_window.clock().milliseconds();
     if (now - m_lastShown < ShowInterval) return;
     m_lastShown = now;

@@ -26,6 +26,8 @@ struct FunctionDef;
 class LongWork final : public ForwardingServices {
   public:
     static constexpr std::int64_t ShowInterval = 50;
+    /// The clock is read once every this many polls.
+    static constexpr int PollsPerClockRead = 16;
 
     /// `what` names the operation in the status line ("Drawing", "Family of"); `function` is
     /// the one whose points it counts, or null.
@@ -70,6 +72,7 @@ class LongWork final : public ForwardingServices {
     bool m_drawnWhole = false;
     std::vector<DrawnCurve> m_drawn;
     std::int64_t m_lastShown;
+    int m_pollsUnread = 0;
     bool m_stopped = false;
     bool m_shownOnce = false;
     int m_shows = 0;
