@@ -9,6 +9,8 @@
 #include "plot/ScaleLabels.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -78,6 +80,11 @@ void PlotWindow::enableCommand(int command, bool enabled) {
 
 void PlotWindow::setStatus(const std::string& text) {
     panel.statusLine = text;
+    m_host.panelChanged();
+}
+
+void PlotWindow::noteChange() {
+    changes.note();
     m_host.panelChanged();
 }
 
@@ -198,14 +205,22 @@ void PlotWindow::adoptFile(FunctionFileContents&& contents) {
 std::optional<FunctionFileContents> PlotWindow::readFile(const std::string& name, const char* caption) {
     // The whole file is read and checked before anything of the current state changes.
     const std::optional<std::string> bytes = readWholeFile(name);
-    std::optional<FunctionFileContents> contents;
-    if (bytes) contents = readFunctionFile(*bytes, cells);
-    if (!contents) reportInvalidFile(caption);
+    if (!bytes) {
+        reportInvalidFile(caption, errno);
+        return std::nullopt;
+    }
+    std::optional<FunctionFileContents> contents = readFunctionFile(*bytes, cells);
+    if (!contents) {
+        reportInvalidFile(caption, 0);
+        m_services.showReason(text::NotAFunctionFile);
+    }
     return contents;
 }
 
-void PlotWindow::reportInvalidFile(const char* caption) {
+void PlotWindow::reportInvalidFile(const char* caption, int error) {
     m_services.messageBox(caption, text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
+    // The box keeps its one text; the status line says what the system answered.
+    if (error != 0) m_services.showReason(std::strerror(error));
 }
 
 void PlotWindow::openFile() {
@@ -213,21 +228,24 @@ void PlotWindow::openFile() {
     if (name) openNamedFile(*name);
 }
 
-void PlotWindow::openNamedFile(const std::string& name) {
+bool PlotWindow::openNamedFile(const std::string& name) {
     WaitCursor wait(m_services);
     std::optional<FunctionFileContents> contents = readFile(name, "Open");
-    if (!contents) return;
+    if (!contents) return false;
     adoptFile(std::move(*contents));
+    changes.markSaved(name);
     m_host.closeFunctionsDialog();
     redraw();
     m_host.fileUsed(name);
+    return true;
 }
 
 void PlotWindow::savePngFile() {
     const std::optional<std::string> name = m_services.saveFileName("Save as PNG", "*.png");
     if (!name) return;
     WaitCursor wait(m_services);
-    if (!savePlotAreaPng(*name)) reportInvalidFile("Save as PNG");
+    errno = 0;
+    if (!savePlotAreaPng(*name)) reportInvalidFile("Save as PNG", errno);
 }
 
 std::optional<std::string> PlotWindow::plotAreaSvg() {
@@ -244,22 +262,29 @@ void PlotWindow::exportSvgFile() {
     if (!name) return;
     WaitCursor wait(m_services);
     const std::optional<std::string> svg = plotAreaSvg();
-    if (!svg || !writeFileAtomically(*name, *svg)) reportInvalidFile("Export as SVG");
+    if (!svg) {
+        reportInvalidFile("Export as SVG", 0);
+    } else if (!writeFileAtomically(*name, *svg)) {
+        reportInvalidFile("Export as SVG", errno);
+    }
 }
 
-void PlotWindow::saveFile() {
+bool PlotWindow::saveFile() {
     const std::optional<std::string> name = m_services.saveFileName("Save as", FctFilter);
-    if (!name) return;
+    if (!name) return false;
     WaitCursor wait(m_services);
     const FunctionFileBytes file = encodeFunctionFile(view, functions, cells);
     if (!file.bytes) {
         m_services.messageBox("Save", saveProblemText(file), MessageIcon::Information, MessageButtons::Ok);
-        return;
+        return false;
     }
-    if (!writeFileAtomically(*name, *file.bytes))
-        reportInvalidFile("Save");
-    else
-        m_host.fileUsed(*name);
+    if (!writeFileAtomically(*name, *file.bytes)) {
+        reportInvalidFile("Save", errno);
+        return false;
+    }
+    changes.markSaved(*name);
+    m_host.fileUsed(*name);
+    return true;
 }
 
 void PlotWindow::mergeFile() {
@@ -333,7 +358,7 @@ void PlotWindow::saveAsBitmap() {
         window.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, ExportProgressGrey);
         m_host.flushWindow();
     });
-    if (!writeFileAtomically(*name, bytes)) reportInvalidFile("Save as bitmap");
+    if (!writeFileAtomically(*name, bytes)) reportInvalidFile("Save as bitmap", errno);
     m_host.repaint();
 }
 

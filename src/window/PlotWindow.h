@@ -11,6 +11,7 @@
 #include "plot/TraceContext.h"
 #include "plot/TracerState.h"
 #include "window/TraceHighlight.h"
+#include "window/UnsavedChanges.h"
 #include "window/WindowHost.h"
 
 #include <array>
@@ -65,6 +66,8 @@ inline constexpr const char* StartHint = "Go to Function Define, New function to
 inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
 inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
 inline constexpr const char* InvalidFile = "Invalid file.";
+/// Why a file that could be read was refused.
+inline constexpr const char* NotAFunctionFile = "Not a function file";
 inline constexpr const char* SearchLevelHint =
     "Click on screen to draw the nearest level curve of desired level";
 inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";
@@ -128,6 +131,8 @@ class PlotWindow {
     /// under the stored curves.
     bool directionFieldShown = false;
     ImageSurface backBuffer;
+    /// Whether the state differs from the file last opened or saved, and which file that was.
+    UnsavedChanges changes;
     int clientWidth = 0;
     int clientHeight = 0;
 
@@ -180,6 +185,8 @@ class PlotWindow {
     /// when they are shown, as a PNG file; false when it cannot be written.
     bool savePlotAreaPng(const std::string& path) const;
     void setStatus(const std::string& text);
+    /// Counts a change of what a function file holds, and lets the host show it.
+    void noteChange();
     /// Removes the marker cross from the window (the marker stays defined).
     void eraseMarker();
     /// Removes the marker cross from the window and forgets the highlight.
@@ -194,9 +201,11 @@ class PlotWindow {
     void exportSvgFile();
     /// The SVG document of exportSvgFile; nullopt when it could not be made.
     std::optional<std::string> plotAreaSvg();
-    /// Open with the file dialog answered by that name (a file given on the command line).
-    void openNamedFile(const std::string& name);
-    void saveFile();
+    /// Open with the file dialog answered by that name (a file given on the command line);
+    /// true when the file was read and replaced the state.
+    bool openNamedFile(const std::string& name);
+    /// "&Save as..."; true when the state was written.
+    bool saveFile();
     void mergeFile();
     void saveAsBitmap();
 
@@ -205,8 +214,9 @@ class PlotWindow {
     void appendComboEntries(int from);
 
   private:
-    /// "Invalid file." in a message box with that caption.
-    void reportInvalidFile(const char* caption);
+    /// "Invalid file." in a message box with that caption, then in the status line what the
+    /// system answered (`error`, an errno value; 0 when it said nothing).
+    void reportInvalidFile(const char* caption, int error);
     /// The contents of a function file, or "Invalid file." with that caption.
     std::optional<FunctionFileContents> readFile(const std::string& name, const char* caption);
     /// Replaces the whole state by a file's contents (Open).

@@ -470,9 +470,9 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
         ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
         garbage.write("not a function file");
     }
-    window.openAtStart({QStringLiteral("drovan")});
+    window.openAtStart({"drovan"});
     EXPECT_EQ(core().view.centreX, 0);
-    window.openAtStart({QStringLiteral("drovan"), good});
+    window.openAtStart({"drovan", QFile::encodeName(good).toStdString()});
     EXPECT_EQ(core().view.centreX, 2.5L);
 
     for (const QString& unreadable : {bad, dir + QStringLiteral("/missing.fct")}) {
@@ -482,7 +482,7 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
             text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
             box.accept();
         });
-        fresh.openAtStart({QStringLiteral("drovan"), unreadable});
+        fresh.openAtStart({"drovan", QFile::encodeName(unreadable).toStdString()});
         EXPECT_EQ(text, QStringLiteral("Invalid file.")) << unreadable.toStdString();
         EXPECT_EQ(fresh.core().view.centreX, 0);
         EXPECT_EQ(fresh.core().functions.count(), 1);
@@ -590,15 +590,16 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     QDir(dir).removeRecursively();
 }
 
-TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole) {
+TEST_F(MainWindowTest, TheFunctionsDialogIsAToolWindowOfTheMainWindowAndKeepsItsTypeListWhole) {
     addFunctionWithCurve("graph", Function);
     window.runCommand(CmdDefine);
     auto* dialog = window.findChild<FunctionsDialogView*>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    // No transient parent: the window manager minimises it on its own.
+    // A tool window transient for the main window: the window manager keeps it above it.
     ASSERT_NE(dialog->windowHandle(), nullptr);
-    EXPECT_EQ(dialog->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(dialog->windowType(), Qt::Tool);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
     EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
 
     auto* types = dialog->findChild<QListWidget*>(QString::number(TypeList));

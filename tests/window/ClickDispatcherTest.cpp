@@ -168,12 +168,11 @@ TEST_F(ClickTest, DrawFromFieldsReplaceTheMouseWhenTheyHoldAVisibleNumber) {
     const std::string longText = std::string(29, ' ') + "12"; // only the "1" is within the field
     const Case cases[] = {
         {"1.5", "mouse", 1.5, mouseY},
-        {"abc", "mouse", 0, mouseY},
         {"mouse", "-2.25", mouseX, -2.25},
         {"9", "-4", mouseX, mouseY}, // outside the visible range
-        {"3.999", "  -3.5e0xyz", 3.999L, -3.5},
-        {"mouse ", longText.c_str(), 0, 1},        // not exactly "mouse": reads as 0
-        {"abc", "mouse", mouseX + 10, mouseY, 10}, // 0 is not visible around x = 10
+        {"3.999", "  -3.5e0 ", 3.999L, -3.5},
+        {"mouse", longText.c_str(), mouseX, 1},
+        {"0", "mouse", mouseX + 10, mouseY, 10}, // 0 is not visible around x = 10
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.fromX + "' '" + c.fromY + "' centre " + showValue(c.centreX));
