@@ -8,8 +8,8 @@
 // ends from its start.
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
-#include "plot/DiffEqTracers.h"
-#include "plot/TracerFramework.h"
+#include "tracers/DiffEqTracers.h"
+#include "tracers/TracerFramework.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 

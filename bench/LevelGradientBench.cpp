@@ -7,9 +7,9 @@
 // counters: how far the unit circle strays from radius 1 and how far it ends from its start.
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
-#include "plot/GradientTracers.h"
-#include "plot/LevelCurveTracers.h"
-#include "plot/TracerFramework.h"
+#include "tracers/GradientTracers.h"
+#include "tracers/LevelCurveTracers.h"
+#include "tracers/TracerFramework.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 

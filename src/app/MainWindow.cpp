@@ -8,6 +8,7 @@
 #include "dialogs/ZoomNavigation.h"
 #include "platform/qt/DialogCaption.h"
 #include "window/ClickDispatcher.h"
+#include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
@@ -393,7 +394,7 @@ void MainWindow::showRecentFiles() {
 void MainWindow::openRecentFile(const QByteArray& path) {
     if (!m_core.commandEnabled(CmdOpen) || !settleUnsavedChanges(QStringLiteral("Open"))) return;
     // A file that no longer opens (moved, deleted, no longer readable) leaves the list.
-    if (!m_core.openNamedFile(path.toStdString())) forgetFile(path);
+    if (!openNamedFile(m_core, path.toStdString())) forgetFile(path);
     focusPlotArea();
 }
 
@@ -484,7 +485,7 @@ void MainWindow::showPanel() {
         m_paramValue->setVisible(panel.paramShown);
         m_shown.paramShown = panel.paramShown;
     }
-    if (panel.comboEntries != m_shown.comboEntries) showFunctionList();
+    if (m_core.comboEntries() != m_shownEntries) showFunctionList();
     showCurrentFunction();
     for (const auto& [command, action] : m_actions)
         action->setEnabled(m_core.commandEnabled(command));
@@ -537,7 +538,7 @@ bool MainWindow::settleUnsavedChanges(const QString& caption) {
     switch (box.exec()) {
     case QMessageBox::Save:
         // A cancelled or failed save keeps the state.
-        return m_core.saveFile();
+        return saveFile(m_core);
     case QMessageBox::Discard:
         return true;
     default:
@@ -561,7 +562,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::showFunctionList() {
-    const std::vector<std::string>& entries = m_core.panel.comboEntries;
+    const std::vector<std::string>& entries = m_core.comboEntries();
     // The selection stays on its name when that is still listed. With the template current
     // (after Open, or when the current function went) nothing is selected.
     const QString selected = m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
@@ -570,10 +571,10 @@ void MainWindow::showFunctionList() {
     for (const std::string& name : entries)
         m_combo->addItem(toQt(name));
     int index = -1;
-    if (!selected.isEmpty() && !m_core.isTemplate(m_core.currentFunction))
+    if (!selected.isEmpty() && !m_core.isTemplate(m_core.currentFunction()))
         index = m_combo->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_combo->setCurrentIndex(index);
-    m_shown.comboEntries = entries;
+    m_shownEntries = entries;
 }
 
 void MainWindow::refillWindow() {
@@ -608,7 +609,7 @@ void MainWindow::clientPainted() {
 
 void MainWindow::openAtStart(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2 || arguments[1].empty()) return;
-    m_core.openNamedFile(arguments[1]);
+    openNamedFile(m_core, arguments[1]);
 }
 
 void MainWindow::screenshotAfterFirstPaint(const QString& path) {
@@ -630,7 +631,7 @@ void MainWindow::defineFunctions() {
 }
 
 void MainWindow::showCurrentFunction() {
-    const FunctionDef* current = m_core.currentFunction;
+    const FunctionDef* current = m_core.currentFunction();
     const int index = m_core.isTemplate(current)
                           ? -1
                           : m_combo->findText(toQt(current->name), Qt::MatchExactly | Qt::MatchCaseSensitive);

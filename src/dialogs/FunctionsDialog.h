@@ -174,11 +174,6 @@ class FunctionsDialog {
     void setEditText(EditState& edit, std::string text);
     int addName(const std::string& name);
     void removeName(const std::string& name);
-    bool comboHolds(const std::string& name) const;
-    void removeFromCombo(const std::string& name);
-    /// Forgets the curve that trace mode highlights when it belongs to `function`, whose
-    /// curves are about to go, and erases its marker from the window.
-    void releaseTraceCurve(const FunctionDef& function);
     /// The beep and the reason in the status line and in the dialog.
     void refuse(std::string reason);
     /// The reason shown is no longer true.

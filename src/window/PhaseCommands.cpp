@@ -3,8 +3,8 @@
 
 #include "window/PlotWindow.h"
 
-#include "plot/DirectionField.h"
-#include "plot/Nullclines.h"
+#include "functions/DirectionField.h"
+#include "searches/Nullclines.h"
 
 namespace drovan {
 
@@ -19,12 +19,8 @@ void toggleDirectionField(PlotWindow& window) {
     window.host().panelChanged();
 }
 
-void fieldFollowsSelection(PlotWindow& window) {
-    if (window.directionFieldShown) window.redraw();
-}
-
 void drawNullclinesOfCurrent(PlotWindow& window) {
-    FunctionDef* function = window.currentFunction;
+    FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function)) return;
     const std::uint8_t kind = functionClassCode(*function);
     if (kind == NoField) return;
