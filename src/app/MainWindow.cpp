@@ -509,8 +509,8 @@ void MainWindow::showReason(const QString& reason) {
 }
 
 void MainWindow::showTitle() {
-    const std::string& file = m_core.changes.file();
-    const QString mark = m_core.changes.any() ? QStringLiteral("*") : QString();
+    const std::string& file = m_core.changes().file();
+    const QString mark = m_core.changes().any() ? QStringLiteral("*") : QString();
     const QString application = QLatin1String(ApplicationName);
     QString title;
     if (!file.empty())
@@ -529,7 +529,7 @@ void MainWindow::focusPlotArea() {
 }
 
 bool MainWindow::settleUnsavedChanges(const QString& caption) {
-    if (!m_core.changes.any()) return true;
+    if (!m_core.changes().any()) return true;
     QMessageBox box(QMessageBox::Question, caption, QStringLiteral("Save changes?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("saveChanges"));

@@ -106,7 +106,7 @@ bool openNamedFile(PlotWindow& window, const std::string& name) {
     if (!contents) return false;
     window.replaceFunctions(std::move(contents->functions));
     applyToView(*contents, window.view);
-    window.changes.markSaved(name);
+    window.noteSettled(name);
     window.host().closeFunctionsDialog();
     window.redraw();
     window.host().fileUsed(name);
@@ -155,7 +155,7 @@ bool saveFile(PlotWindow& window) {
         reportInvalidFile(window, "Save", errno);
         return false;
     }
-    window.changes.markSaved(*name);
+    window.noteSettled(*name);
     window.host().fileUsed(*name);
     return true;
 }

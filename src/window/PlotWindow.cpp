@@ -110,7 +110,12 @@ void PlotWindow::setStatus(const std::string& text) {
 }
 
 void PlotWindow::noteChange() {
-    changes.note();
+    m_changes.note();
+    m_host.panelChanged();
+}
+
+void PlotWindow::noteSettled(const std::string& file) {
+    m_changes.markSaved(file);
     m_host.panelChanged();
 }
 

@@ -25,10 +25,11 @@ ChangeWatch::Snapshot ChangeWatch::of(const PlotWindow& window) {
 }
 
 ChangeWatch::ChangeWatch(PlotWindow& window)
-    : m_window(window), m_start(of(window)), m_settlements(window.changes.settlements()) {}
+    : m_window(window), m_start(of(window)), m_settlements(window.changes().settlements()) {}
 
 ChangeWatch::~ChangeWatch() {
-    if (m_window.changes.settlements() == m_settlements && !(of(m_window) == m_start)) m_window.noteChange();
+    if (m_window.changes().settlements() == m_settlements && !(of(m_window) == m_start))
+        m_window.noteChange();
 }
 
 } // namespace drovan

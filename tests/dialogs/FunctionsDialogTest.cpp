@@ -835,7 +835,7 @@ TEST_F(FunctionsDialogTest, TypedNumbersThatDoNotReadAreRefusedBeforeAnythingCha
         dialog->typeText(c.edit, c.text);
         dialog->setCheckBox(DrawFunctionBox, false);
         const int beeps = services.beeps();
-        const std::uint64_t changes = window.changes.count();
+        const std::uint64_t changes = window.changes().count();
         dialog->onConfirmChange();
         EXPECT_EQ(services.beeps(), beeps + 1) << c.text;
         EXPECT_EQ(services.reasons().back(), c.reason);
@@ -846,7 +846,7 @@ TEST_F(FunctionsDialogTest, TypedNumbersThatDoNotReadAreRefusedBeforeAnythingCha
         EXPECT_TRUE(f.visible) << c.text;
         EXPECT_EQ(f.intervalFrom, UndefinedValue) << c.text;
         EXPECT_EQ(f.intervalTo, UndefinedValue) << c.text;
-        EXPECT_EQ(window.changes.count(), changes) << c.text;
+        EXPECT_EQ(window.changes().count(), changes) << c.text;
     }
 }
 
@@ -1001,11 +1001,11 @@ TEST_F(FunctionsDialogTest, EveryChangeOfAFunctionIsNoted) {
         {"delete", [&] { dialog->onDeleteFunction(); }, true},
     };
     for (const Step& step : steps) {
-        const std::uint64_t before = window.changes.count();
+        const std::uint64_t before = window.changes().count();
         step.act();
-        EXPECT_EQ(window.changes.count() != before, step.changes) << step.what;
+        EXPECT_EQ(window.changes().count() != before, step.changes) << step.what;
     }
-    EXPECT_TRUE(window.changes.any());
+    EXPECT_TRUE(window.changes().any());
 }
 
 } // namespace

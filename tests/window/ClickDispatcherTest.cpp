@@ -351,5 +351,46 @@ TEST_F(ClickTest, BadStartPointsOfLevelAndGradientFunctions) {
     }
 }
 
+TEST_F(ClickTest, DrawFromFieldsReadFormulasAndRefuseWhatIsNeither) {
+    struct Case {
+        const char* fromX;
+        const char* fromY;
+        long double x;      // when accepted
+        const char* reason; // null: accepted
+    };
+    const Case cases[] = {
+        {"pi/2", "0", 1.5707963267948966192L, nullptr},
+        {"-sqrt(2)", "1e-1*pi", -1.4142135623730950488L, nullptr},
+        {"abc", "mouse", 0, "Draw from x: \"abc\" is not a number"},
+        {"mouse ", "mouse", 0, "Draw from x: \"mouse \" is not a number"},
+        {"mouse", "", 0, "Draw from y: \"\" is not a number"},
+        {"1", "1.5abc", 0, "Draw from y: \"1.5abc\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.fromX + "' '" + c.fromY + "'");
+        window.panel.fromX = c.fromX;
+        window.panel.fromY = c.fromY;
+        FunctionDef& f = current(0, "0");
+        const int beeps = services.beeps();
+        const std::uint64_t changes = window.changes().count();
+        onClick(window, 300, 100);
+        if (c.reason) {
+            // Refused before anything is drawn or shown.
+            EXPECT_EQ(f.curves.count(), 0);
+            EXPECT_EQ(services.beeps(), beeps + 1);
+            EXPECT_EQ(services.reasons().back(), c.reason);
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(window.changes().count(), changes);
+        } else {
+            ASSERT_EQ(f.curves.count(), 1);
+            EXPECT_TRUE(::drovan::testing::closeTo(startOf(f.curves[0]).x, c.x))
+                << showValue(startOf(f.curves[0]).x);
+            EXPECT_EQ(services.beeps(), beeps);
+            // What the click stored is a change of the state.
+            EXPECT_EQ(window.changes().count(), changes + 1);
+        }
+    }
+}
+
 } // namespace
 } // namespace drovan
