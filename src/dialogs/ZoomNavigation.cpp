@@ -4,6 +4,7 @@
 #include "dialogs/ZoomDialog.h"
 #include "window/CommandDispatcher.h"
 #include "window/PlotWindow.h"
+#include "window/UnsavedChanges.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "window/MenuCommands.h"
 #include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
+#include "window/UnsavedChanges.h"
 
 namespace drovan {
 
@@ -19,7 +20,8 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         window.undoHistory().redo(window);
         return;
     }
-    // Whatever the command changes of the state is one step of the history.
+    // What a command changes of the state is one step of the history and, unless Open or
+    // Save settled it, a change not yet saved.
     const UndoStep step(window);
     switch (command) {
     case CmdTrace:

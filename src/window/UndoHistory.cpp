@@ -16,8 +16,7 @@ namespace {
 bool sameViewParameters(const PlotView& a, const PlotView& b) {
     return a.amplitudeX == b.amplitudeX && a.amplitudeY == b.amplitudeY && a.centreX == b.centreX &&
            a.centreY == b.centreY && a.axesX == b.axesX && a.axesY == b.axesY && a.scaleX == b.scaleX &&
-           a.scaleY == b.scaleY && a.backgroundBrush == b.backgroundBrush && a.axesPen == b.axesPen &&
-           a.adjustMode == b.adjustMode;
+           a.scaleY == b.scaleY && a.backgroundBrush == b.backgroundBrush && a.axesPen == b.axesPen;
 }
 
 bool sameFunction(const FunctionDef& a, const FunctionDef& b) {
@@ -78,6 +77,8 @@ void showAvailability(PlotWindow& window, const UndoHistory& history) {
 
 void UndoHistory::begin(const PlotWindow& window) {
     if (m_depth++ > 0) return;
+    m_changesAtBegin = window.changes().count();
+    m_settlementsAtBegin = window.changes().settlements();
     try {
         m_pending = capture(window, m_undo.empty() ? nullptr : &m_undo.back());
     } catch (const std::bad_alloc&) {
@@ -91,6 +92,11 @@ void UndoHistory::end(PlotWindow& window) {
     std::optional<WindowSnapshot> before = std::move(m_pending);
     m_pending.reset();
     if (!before || sameState(*before, window)) return;
+    // A change not yet saved, unless Open or Save made the state that of a file, or the
+    // change was noted already.
+    const UnsavedChanges& changes = window.changes();
+    if (changes.settlements() == m_settlementsAtBegin && changes.count() == m_changesAtBegin)
+        window.noteChange();
     try {
         m_undo.push_back(std::move(*before));
     } catch (const std::bad_alloc&) {
@@ -107,6 +113,7 @@ bool UndoHistory::undo(PlotWindow& window) {
     restore(window, m_undo.back());
     m_undo.pop_back();
     m_redo.push_back(std::move(present));
+    window.noteChange();
     showAvailability(window, *this);
     return true;
 }
@@ -117,6 +124,7 @@ bool UndoHistory::redo(PlotWindow& window) {
     restore(window, m_redo.back());
     m_redo.pop_back();
     m_undo.push_back(std::move(present));
+    window.noteChange();
     showAvailability(window, *this);
     return true;
 }

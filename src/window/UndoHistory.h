@@ -5,6 +5,7 @@
 #include "view/PlotView.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -26,7 +27,9 @@ struct WindowSnapshot {
 
 /// Undo and redo of the user's changes to the state. A change runs between begin and end
 /// (UndoStep, nested ones count as the outermost); begin takes a snapshot, end keeps it as a
-/// step when the state differs from it, and forgets what could be redone. Undo puts the
+/// step when the state differs from it, and forgets what could be redone. That difference is
+/// also the window's change not yet saved (UnsavedChanges), unless Open or Save settled the
+/// state meanwhile; an undo and a redo are changes too. Undo puts the
 /// snapshot back and keeps the state it replaced for redo, so an undo and a redo give the
 /// state bit for bit. At most MaxSteps steps are kept; older steps also go while the points
 /// that only the history holds (records no longer in the window) are more than a quarter of
@@ -55,10 +58,13 @@ class UndoHistory {
     std::vector<WindowSnapshot> m_redo;
     std::optional<WindowSnapshot> m_pending;
     int m_depth = 0;
+    std::uint64_t m_changesAtBegin = 0;
+    std::uint64_t m_settlementsAtBegin = 0;
 };
 
-/// A change of the state the user makes, from construction to destruction: one step of the
-/// window's history when the state changed.
+/// A change of the state the user makes, from construction to destruction (every command,
+/// click and navigation gesture, every button of the Functions dialog): one step of the
+/// window's history, and a change not yet saved, when the state changed.
 class UndoStep {
   public:
     explicit UndoStep(PlotWindow& window);
