@@ -31,7 +31,7 @@ enum class Staging {
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Staging staging = Staging::Unnamed);
 
 /// The whole content of a regular file of at most MaxFileSize bytes, or nullopt when it
-/// cannot be read.
+/// cannot be read (or changes size while it is read).
 std::optional<std::string> readWholeFile(const std::string& path);
 
 } // namespace drovan

@@ -70,9 +70,7 @@ void reportInvalidFile(PlotWindow& window, const char* caption) {
 /// read and checked before anything of the current state changes.
 std::optional<FunctionFileContents> readFile(PlotWindow& window, const std::string& name,
                                              const char* caption) {
-    const std::optional<std::string> bytes = readWholeFile(name);
-    std::optional<FunctionFileContents> contents;
-    if (bytes) contents = readFunctionFile(*bytes, window.cells);
+    std::optional<FunctionFileContents> contents = readFunctionFileAt(name, window.cells);
     if (!contents) reportInvalidFile(window, caption);
     return contents;
 }
