@@ -270,9 +270,13 @@ bool writeInPlace(std::string_view bytes, const Target& target) {
 } // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Staging staging) {
-    if (path.empty() || path.back() == '/') return false;
+    if (path.empty() || path.back() == '/') {
+        errno = path.empty() ? ENOENT : EISDIR;
+        return false;
+    }
     Target target;
     const std::optional<std::string> resolved = finalTarget(path);
+    if (resolved && resolved->back() == '/') errno = EISDIR;
     if (!resolved || resolved->back() == '/') return false;
     target.path = *resolved;
     target.folder = folderOf(target.path);
@@ -280,7 +284,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Stagin
     target.exists = ::stat(target.path.c_str(), &info) == 0;
     if (!target.exists && errno != ENOENT) return false;
     if (target.exists) {
-        if (!S_ISREG(info.st_mode) || !mayWrite(target.path, info)) return false;
+        if (!S_ISREG(info.st_mode) || !mayWrite(target.path, info)) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EACCES : EINVAL;
+            return false;
+        }
         target.mode = info.st_mode;
         if (info.st_nlink > 1) return writeInPlace(bytes, target);
     }
@@ -299,7 +306,10 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     if (!file) return std::nullopt;
     const std::size_t size = static_cast<std::size_t>(file->left());
     const unsigned char* bytes = file->take(size);
-    if (!bytes || !file->atEnd()) return std::nullopt;
+    if (!bytes || !file->atEnd()) {
+        errno = file->error();
+        return std::nullopt;
+    }
     return std::string(reinterpret_cast<const char*>(bytes), size);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -485,7 +486,9 @@ std::optional<FunctionFileContents> readFunctionFileAt(const std::string& path, 
                                                        std::size_t chunk) {
     std::optional<PieceReader> source = PieceReader::open(path, chunk);
     if (!source) return std::nullopt;
-    return readFrom(*source, cells);
+    std::optional<FunctionFileContents> contents = readFrom(*source, cells);
+    errno = contents ? 0 : source->error();
+    return contents;
 }
 
 void applyToView(const FunctionFileContents& contents, PlotView& view) {

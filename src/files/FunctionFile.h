@@ -95,7 +95,8 @@ std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, con
 /// readFunctionFile of the file at `path` (a regular file of at most MaxFileSize bytes), read
 /// a piece of `chunk` bytes at a time, so that opening costs little memory beyond the state
 /// it builds; every check is made before the caller sees the contents. nullopt with errno
-/// set where the file could not be opened.
+/// saying why where the file could not be opened or read to its end (as readWholeFile
+/// does), and with errno 0 where its bytes are no function file.
 std::optional<FunctionFileContents> readFunctionFileAt(const std::string& path, const VariableCells& cells,
                                                        std::size_t chunk = PieceReader::DefaultChunk);
 

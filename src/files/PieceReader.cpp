@@ -20,8 +20,9 @@ PieceReader::PieceReader(int fd, std::uint64_t size, std::size_t chunk)
     : m_fd(fd), m_size(size), m_chunk(std::max<std::size_t>(chunk, 1)) {}
 
 PieceReader::PieceReader(PieceReader&& other) noexcept
-    : m_fd(other.m_fd), m_size(other.m_size), m_taken(other.m_taken), m_chunk(other.m_chunk),
-      m_buffer(std::move(other.m_buffer)), m_begin(other.m_begin), m_at(other.m_at), m_end(other.m_end) {
+    : m_fd(other.m_fd), m_error(other.m_error), m_size(other.m_size), m_taken(other.m_taken),
+      m_chunk(other.m_chunk), m_buffer(std::move(other.m_buffer)), m_begin(other.m_begin), m_at(other.m_at),
+      m_end(other.m_end) {
     other.m_fd = -1;
 }
 
@@ -34,9 +35,14 @@ std::optional<PieceReader> PieceReader::open(const std::string& path, std::size_
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uint64_t>(info.st_size) > MaxFileSize) {
-        const int reason = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        errno = reason;
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > MaxFileSize) {
+        const int reason = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EFBIG : EINVAL;
         ::close(fd);
         errno = reason;
         return std::nullopt;
@@ -65,6 +71,7 @@ bool PieceReader::fill(std::size_t n) {
     while (have < room) {
         const ssize_t got = ::read(m_fd, m_buffer.data() + have, room - have);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0) m_error = errno;
         if (got <= 0) break;
         have += static_cast<std::size_t>(got);
     }
@@ -90,6 +97,7 @@ bool PieceReader::atEnd() {
     do
         got = ::read(m_fd, &probe, 1);
     while (got < 0 && errno == EINTR);
+    if (got != 0) m_error = got > 0 ? EFBIG : errno;
     return got == 0;
 }
 

@@ -38,12 +38,16 @@ class PieceReader {
     std::uint64_t left() const { return m_size - m_taken - (m_at - m_begin); }
     /// Whether every byte was taken and the file has no more than it had when opened.
     bool atEnd();
+    /// Why the file could not be read to its end: a read error's errno, EFBIG for a file that
+    /// grew while it was read, 0 for none.
+    int error() const { return m_error; }
 
   private:
     PieceReader(int fd, std::uint64_t size, std::size_t chunk);
     bool fill(std::size_t n);
 
     int m_fd = -1;
+    int m_error = 0;
     std::uint64_t m_size = 0;
     std::uint64_t m_taken = 0; // bytes before m_begin
     std::size_t m_chunk = 0;
