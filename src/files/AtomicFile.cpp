@@ -268,9 +268,13 @@ bool writeInPlace(std::string_view bytes, const Target& target) {
 } // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Staging staging) {
-    if (path.empty() || path.back() == '/') return false;
+    if (path.empty() || path.back() == '/') {
+        errno = path.empty() ? ENOENT : EISDIR;
+        return false;
+    }
     Target target;
     const std::optional<std::string> resolved = finalTarget(path);
+    if (resolved && resolved->back() == '/') errno = EISDIR;
     if (!resolved || resolved->back() == '/') return false;
     target.path = *resolved;
     target.folder = folderOf(target.path);
@@ -278,7 +282,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Stagin
     target.exists = ::stat(target.path.c_str(), &info) == 0;
     if (!target.exists && errno != ENOENT) return false;
     if (target.exists) {
-        if (!S_ISREG(info.st_mode) || !mayWrite(target.path, info)) return false;
+        if (!S_ISREG(info.st_mode) || !mayWrite(target.path, info)) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EACCES : EINVAL;
+            return false;
+        }
         target.mode = info.st_mode;
         if (info.st_nlink > 1) return writeInPlace(bytes, target);
     }
@@ -299,7 +306,9 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::size_t>(info.st_size) > MaxFileSize) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EFBIG : EINVAL;
         ::close(fd);
+        errno = error;
         return std::nullopt;
     }
     std::string bytes;
@@ -309,13 +318,16 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int error = errno;
             ::close(fd);
+            errno = error;
             return std::nullopt;
         }
         if (n == 0) break;
         // The file may have grown since it was measured.
         if (bytes.size() + static_cast<std::size_t>(n) > MaxFileSize) {
             ::close(fd);
+            errno = EFBIG;
             return std::nullopt;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
