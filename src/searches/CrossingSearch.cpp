@@ -19,8 +19,10 @@ constexpr const char* Caption = "Crossing";
 constexpr const char* NotFound = "No crossing found around this point";
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
+// Says that nothing was found, unless the user stopped the search.
 bool fail(TraceContext& context) {
-    context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
+    if (!context.services.pollStop())
+        context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
     return false;
 }
 
@@ -175,8 +177,10 @@ bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface
     long double theta1 = 0;
     long double theta2 = 0;
     if (!eigenAngles(px, py, qx, qy, view.amplitudeX, view.amplitudeY, theta1, theta2)) return fail(context);
-    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi})
+    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi}) {
+        if (context.services.pollStop()) break;
         drawCrossingBranch(context, function, surface, xc, yc, theta, kind);
+    }
     return true;
 }
 

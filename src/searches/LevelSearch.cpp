@@ -282,7 +282,7 @@ bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface
         // A walk that filled the room of the picture says so instead: it did not end by itself.
         if (noRoom && !found)
             reportNoRoom(context, NoRoom::Budget);
-        else if (!found)
+        else if (!found && !context.services.pollStop())
             context.services.messageBox(NotFoundCaption, NotFoundText, MessageIcon::Information,
                                         MessageButtons::Ok);
     } else if (found) {

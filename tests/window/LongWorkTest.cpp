@@ -240,6 +240,36 @@ TEST_F(LongWorkTest, TheRightButtonStillEndsOnlyTheCurrentMemberWhenTheOptionSay
     }
 }
 
+TEST_F(LongWorkTest, ASearchEndedByEscDoesNotSayThatNothingWasFound) {
+    struct Case {
+        const char* what;
+        std::uint8_t nature;
+        CurveKind kind;
+        const char* formula;
+        std::uint8_t mode;
+    };
+    // Searches that find nothing: a level below the function's least value, a field without
+    // a crossing, a curvature that never vanishes.
+    const Case cases[] = {
+        {"level", LevelCurve, 0, "x*x + y*y", SearchLevel},
+        {"crossing", DiffEqOrder1, 2, "1, 1", SearchCrossing},
+        {"inflection", LevelCurve, 0, "exp(x) + y", SearchInflection},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        use("f" + std::to_string(n++), c.nature, c.kind, c.formula);
+        window.searchLevel = -1;
+        for (const bool stopped : {false, true}) {
+            const std::size_t said = services.log.size();
+            if (stopped) services.queueStop(0);
+            setClickMode(window, c.mode);
+            onClick(window, window.view.screenX(1), window.view.screenY(1));
+            EXPECT_EQ(services.log.size(), said + (stopped ? 0 : 1)) << stopped;
+        }
+    }
+}
+
 TEST_F(LongWorkTest, EscEndsTheRetracingOfEveryFunctionAfterAZoom) {
     FunctionDef& first = explicitFunction("first", "sin(x)", 1E-3L);
     FunctionDef& second = explicitFunction("second", "cos(x)", 1E-3L);
