@@ -101,6 +101,8 @@ void openFile(PlotWindow& window) {
 }
 
 bool openNamedFile(PlotWindow& window, const std::string& name) {
+    // An Open from the recent files, not through a command, can be undone too.
+    const UndoStep step(window);
     WaitCursor wait(window.services());
     std::optional<FunctionFileContents> contents = readFile(window, name, "Open");
     if (!contents) return false;

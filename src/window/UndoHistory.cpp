@@ -108,22 +108,20 @@ void UndoHistory::end(PlotWindow& window) {
 }
 
 bool UndoHistory::undo(PlotWindow& window) {
-    if (m_undo.empty() || m_depth > 0) return false;
-    WindowSnapshot present = capture(window, &m_undo.back());
-    restore(window, m_undo.back());
-    m_undo.pop_back();
-    m_redo.push_back(std::move(present));
-    window.noteChange();
-    showAvailability(window, *this);
-    return true;
+    return travel(window, m_undo, m_redo);
 }
 
 bool UndoHistory::redo(PlotWindow& window) {
-    if (m_redo.empty() || m_depth > 0) return false;
-    WindowSnapshot present = capture(window, &m_redo.back());
-    restore(window, m_redo.back());
-    m_redo.pop_back();
-    m_undo.push_back(std::move(present));
+    return travel(window, m_redo, m_undo);
+}
+
+bool UndoHistory::travel(PlotWindow& window, std::deque<WindowSnapshot>& from,
+                         std::deque<WindowSnapshot>& to) {
+    if (from.empty() || m_depth > 0) return false;
+    WindowSnapshot present = capture(window, &from.back());
+    restore(window, from.back());
+    from.pop_back();
+    to.push_back(std::move(present));
     window.noteChange();
     showAvailability(window, *this);
     return true;

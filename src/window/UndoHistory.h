@@ -53,9 +53,11 @@ class UndoHistory {
 
   private:
     void keepWithinBounds(const PlotWindow& window);
+    /// Puts the newest snapshot of `from` into the window and the state it replaced on `to`.
+    bool travel(PlotWindow& window, std::deque<WindowSnapshot>& from, std::deque<WindowSnapshot>& to);
 
     std::deque<WindowSnapshot> m_undo;
-    std::vector<WindowSnapshot> m_redo;
+    std::deque<WindowSnapshot> m_redo;
     std::optional<WindowSnapshot> m_pending;
     int m_depth = 0;
     std::uint64_t m_changesAtBegin = 0;

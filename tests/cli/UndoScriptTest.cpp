@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunCommand.h"
+#include "window/FileCommands.h"
 
 #include "CliSession.h"
 
@@ -104,6 +105,20 @@ TEST(UndoScript, StepsGoBackInOrderAndANewChangeForgetsWhatCouldBeRedone) {
     while (cli.window().undoHistory().canUndo())
         ASSERT_EQ(cli.run("undo\n").status, 0);
     EXPECT_EQ(save("7.fct"), empty);
+}
+
+TEST(UndoScript, AnOpenFromTheRecentFilesIsUndoneAsTheCommandIs) {
+    TempDir dir;
+    CliSession cli;
+    ASSERT_EQ(cli.run("define k diffeq1 1 \"y\"\nsave " + dir.file("other.fct") + "\ndelete k\n" + Start +
+                      "save " + dir.file("before.fct") + "\n")
+                  .status,
+              0);
+    ASSERT_TRUE(openNamedFile(cli.window(), dir.file("other.fct")));
+    ASSERT_EQ(
+        cli.run("save " + dir.file("after.fct") + "\nundo\nsave " + dir.file("undone.fct") + "\n").status, 0);
+    EXPECT_EQ(readBytes(dir.file("after.fct")), readBytes(dir.file("other.fct")));
+    EXPECT_EQ(readBytes(dir.file("undone.fct")), readBytes(dir.file("before.fct")));
 }
 
 std::size_t pointsOf(const FunctionDef& function) {
