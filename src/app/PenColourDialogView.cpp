@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PenColourDialogView.h"
 
-#include "app/ColorControlWidget.h"
 #include "app/ColourBars.h"
+#include "app/ColourControlWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +41,7 @@ PenColourDialogView::PenColourDialogView(Pen& slot, const Brush& background, QWi
     controls->addWidget(m_width);
     controls->addStretch();
 
-    m_preview = new ColorControlWidget(this);
+    m_preview = new ColourControlWidget(this);
     m_preview->setMinimumSize(110, 130);
     m_preview->control().setBrushFrom(background);
 

@@ -70,8 +70,9 @@ class FamilyFrame {
         return true;
     }
 
-    // Both branches of the transversal, each from the start point; false when the operation
-    // ended early (the transversal is then still kept or released by `finish`).
+    // Both branches of the transversal, each from the start point. A start or a check that
+    // ends the whole operation returns at once; the transversal is then still kept or
+    // released by `finish`.
     template <typename Walk> void runBranches(Walk& walk, bool storeStartInFirstBranch, CheckOrder order) {
         VariableCells& cells = m_context.cells;
         for (int branch = 0; branch < 2; ++branch) {
