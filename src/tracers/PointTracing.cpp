@@ -34,7 +34,7 @@ bool PointTracing::storeStart() {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    branch = hasStartDirection(m_context.state) ? 1 : 0;
+    branch = m_rules.oneBranch ? 1 : 0;
     return true;
 }
 
