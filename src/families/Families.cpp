@@ -66,7 +66,7 @@ class FamilyFrame {
     // The member through (x, y); false, with nothing traced, when the picture has no room
     // left for a point (the member before said so).
     template <typename Walk> bool member(Walk& walk, long double x, long double y) {
-        if (pointsLeft(m_context, m_function) == 0) return false;
+        if (m_context.outOfRoom || pointsLeft(m_context, m_function) == 0) return false;
         traceFieldCurve(m_context, m_function, walk.surface, Walk::MemberKind, x, y, m_memberOptions);
         return true;
     }
