@@ -248,7 +248,9 @@ void runZoom(ScriptSession& s, Args args) {
         else
             wrongArguments("zoom", "the mode is min, max or nonuniform, got " + inQuotes(mode));
     }
-    s.dialogs().zoom = [&](PlotWindow& window) { return acceptZoomDialog(window, fields); };
+    s.dialogs().zoom = [&](PlotWindow& window) {
+        return static_cast<bool>(acceptZoomDialog(window, fields));
+    };
     s.runCommand(CmdZoom);
 }
 
@@ -265,7 +267,9 @@ void runAxes(ScriptSession& s, Args args) {
         fields.penWidth = numericText("axes", args[7]);
     }
     if (args.size() == 11) fields.background = colourOf("axes", args.subspan(8, 3));
-    s.dialogs().axes = [&](PlotWindow& window) { return acceptAxesDialog(window, fields); };
+    s.dialogs().axes = [&](PlotWindow& window) {
+        return static_cast<bool>(acceptAxesDialog(window, fields));
+    };
     s.runCommand(CmdAxes);
 }
 

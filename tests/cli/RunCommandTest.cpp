@@ -118,7 +118,9 @@ TEST(RunCommand, LinesThatCannotBeRunEndTheRunWithTheirLineNumber) {
 TEST(RunCommand, WhatTheWindowSaysIsPrintedAsItHappens) {
     const ScriptCase cases[] = {
         // Numbers are read by their longest prefix, as strtold reads them.
-        {"zoom 1e0x 2 4 4abc\nrbutton 2.0\nwindow 6e2 4.4e2", "", "", 0},
+        {"rbutton 2.0\nwindow 6e2 4.4e2", "", "", 0},
+        // Texts typed into a dialog's fields are read as the dialog reads them.
+        {"zoom 1e0x 2 4 4abc", "beep\n", "", 0},
         {"select nobody", "beep\n", "", 0},
         {"open /nonexistent/x.fct", "message: Open: Invalid file.\n", "", 0},
         {"merge /nonexistent/x.fct", "message: Open and merge: Invalid file.\n", "", 0},
