@@ -201,7 +201,7 @@ void printFunctionFile(const FunctionFileContents& contents, std::ostream& out) 
     real("scaleX", contents.scaleX);
     real("scaleY", contents.scaleY);
     out << "background: ";
-    printColour(out, contents.background);
+    printColour(out, contents.backgroundBrush.colour);
     out << '\n';
     printPen(out, "axesPen", contents.axesPen);
     out << "functions: " << contents.functions.count() << '\n';
