@@ -178,9 +178,14 @@ class FunctionsDialog {
     void refuse(std::string reason);
     /// The reason shown is no longer true.
     void withdrawReason();
+    /// The interval ends of the function once the typed ones are applied.
+    struct TypedInterval {
+        long double from;
+        long double to;
+    };
     /// The step and the interval ends typed since they were last set, read and checked before
-    /// Confirm change applies anything; false after a refusal.
-    bool typedNumbersRead(const FunctionDef& function);
+    /// Confirm change applies anything; nullopt after a refusal.
+    std::optional<TypedInterval> readTypedNumbers(const FunctionDef& function);
     /// A name typed for a new or renamed function: nullopt after a refusal (empty, or used).
     std::optional<std::string> acceptedName(const std::string& answer, const char* caption);
     void updateOptionsButton();

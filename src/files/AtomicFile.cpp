@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/AtomicFile.h"
 
+#include "files/PieceReader.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -300,40 +302,15 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Stagin
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-    // Non-blocking so that a FIFO under that name is refused below instead of waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) > MaxFileSize) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EFBIG : EINVAL;
-        ::close(fd);
-        errno = error;
+    std::optional<PieceReader> file = PieceReader::open(path);
+    if (!file) return std::nullopt;
+    const std::size_t size = static_cast<std::size_t>(file->left());
+    const unsigned char* bytes = file->take(size);
+    if (!bytes || !file->atEnd()) {
+        errno = file->error();
         return std::nullopt;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        // The file may have grown since it was measured.
-        if (bytes.size() + static_cast<std::size_t>(n) > MaxFileSize) {
-            ::close(fd);
-            errno = EFBIG;
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
+    return std::string(reinterpret_cast<const char*>(bytes), size);
 }
 
 } // namespace drovan

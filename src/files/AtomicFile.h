@@ -32,7 +32,8 @@ enum class Staging {
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Staging staging = Staging::Unnamed);
 
 /// The whole content of a regular file of at most MaxFileSize bytes, or nullopt when it
-/// cannot be read, with errno saying why (EISDIR for a folder, EFBIG for a larger file).
+/// cannot be read (or changes size while it is read), with errno saying why (EISDIR for a
+/// folder, EFBIG for a larger file).
 std::optional<std::string> readWholeFile(const std::string& path);
 
 } // namespace drovan

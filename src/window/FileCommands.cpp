@@ -75,15 +75,11 @@ void reportInvalidFile(PlotWindow& window, const char* caption, int error) {
 /// read and checked before anything of the current state changes.
 std::optional<FunctionFileContents> readFile(PlotWindow& window, const std::string& name,
                                              const char* caption) {
-    const std::optional<std::string> bytes = readWholeFile(name);
-    if (!bytes) {
-        reportInvalidFile(window, caption, errno);
-        return std::nullopt;
-    }
-    std::optional<FunctionFileContents> contents = readFunctionFile(*bytes, window.cells);
+    std::optional<FunctionFileContents> contents = readFunctionFileAt(name, window.cells);
     if (!contents) {
-        reportInvalidFile(window, caption, 0);
-        window.services().showReason(text::NotAFunctionFile);
+        const int reason = errno;
+        reportInvalidFile(window, caption, reason);
+        if (reason == 0) window.services().showReason(text::NotAFunctionFile);
     }
     return contents;
 }
