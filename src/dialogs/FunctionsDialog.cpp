@@ -386,7 +386,8 @@ void FunctionsDialog::onConfirmChange() {
         m_controls.formula.modified = false;
         if (function.nature != Function && !function.curves.empty()) releaseTraceCurve(function);
         const std::string_view text = m_controls.formula.text;
-        curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells);
+        curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells,
+                                          m_window.formulaReading);
         // An explicit function loses its curves only when its formula no longer reads.
         if (curvesRemoved && function.nature == Function) releaseTraceCurve(function);
     }

@@ -280,8 +280,10 @@ TEST_F(PrinterTest, ConstantsWithoutAFormulaText) {
     EXPECT_EQ(evaluate(*parse(formatNumber(1e4000L))), U);
     EXPECT_EQ(evaluate(*parse(formatNumber(1e2000L))), U);
 
+    // The undefined value's text reads back as that constant, so that it saves again alike.
     const ExprTree infinity = parse(formatNumber(U));
-    EXPECT_TRUE(hasError(*infinity));
+    EXPECT_FALSE(hasError(*infinity));
+    EXPECT_EQ(infinity->type, NodeConst);
     EXPECT_EQ(evaluate(*infinity), U);
     EXPECT_TRUE(hasError(*parse(formatNumber(std::numeric_limits<long double>::quiet_NaN()))));
 
