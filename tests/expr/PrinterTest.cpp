@@ -3,15 +3,20 @@
 
 #include "Approx.h"
 #include "expr/Cells.h"
+#include "expr/Derivative.h"
 #include "expr/Evaluator.h"
 #include "expr/HandBuiltTrees.h"
+#include "expr/OracleFormulas.h"
 #include "expr/Parser.h"
+#include "expr/TotalDerivative.h"
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace drovan {
 namespace {
@@ -473,60 +478,93 @@ TEST_F(PrinterTest, RandomTreesReadBackToThemselves) {
     }
 }
 
+// Typed formulas of every shape the reader knows, and a few it refuses.
+const char* const parsedFormulas[] = {
+    "2x^2",
+    "x2",
+    "rat",
+    "a sin x",
+    "sin x cos x",
+    "sin x + 1",
+    "sin(x)*2",
+    "sin(x)/x",
+    "(sin x)^2",
+    "-x^2",
+    "-x-1",
+    "x^-1",
+    "x--y",
+    "2*-3",
+    "2^3^2",
+    "2^3#8",
+    "#9",
+    "3#x",
+    "1.5E3",
+    "2E-2",
+    "x*2E-2",
+    "pi/2",
+    "2pi",
+    "x,y",
+    "x,y,t",
+    "r-a+t",
+    "x-y+t",
+    "x+y-t",
+    "x*y/t",
+    "x/y*t",
+    "x/y/t",
+    "(x+1)(x-1)",
+    "sqrt(x^2+y^2)-atan(y/x)",
+    "exp -x*y",
+    "abs(x-1)/(t+2)",
+    "log(x^2+1)-ln(y^2+2)",
+    "x^0.00001",
+    "0.00001*x+100000000000000000000",
+    "2E0.00001",
+    "2E100000000000000000000",
+    "x^x*((log x)+x/x)",
+    "tgx+atg y-arccos(x/3)+arcsin(y/2)",
+    "1/3*x",
+    "x+",
+    "(x",
+    "",
+};
+
 TEST_F(PrinterTest, ParsedFormulasReadBackFromTheirPrintedText) {
-    const char* const formulas[] = {
-        "2x^2",
-        "x2",
-        "rat",
-        "a sin x",
-        "sin x cos x",
-        "sin x + 1",
-        "sin(x)*2",
-        "sin(x)/x",
-        "(sin x)^2",
-        "-x^2",
-        "-x-1",
-        "x^-1",
-        "x--y",
-        "2*-3",
-        "2^3^2",
-        "2^3#8",
-        "#9",
-        "3#x",
-        "1.5E3",
-        "2E-2",
-        "x*2E-2",
-        "pi/2",
-        "2pi",
-        "x,y",
-        "x,y,t",
-        "r-a+t",
-        "x-y+t",
-        "x+y-t",
-        "x*y/t",
-        "x/y*t",
-        "x/y/t",
-        "(x+1)(x-1)",
-        "sqrt(x^2+y^2)-atan(y/x)",
-        "exp -x*y",
-        "abs(x-1)/(t+2)",
-        "log(x^2+1)-ln(y^2+2)",
-        "x^0.00001",
-        "0.00001*x+100000000000000000000",
-        "2E0.00001",
-        "2E100000000000000000000",
-        "x^x*((log x)+x/x)",
-        "tgx+atg y-arccos(x/3)+arcsin(y/2)",
-        "1/3*x",
-        "x+",
-        "(x",
-        "",
-    };
-    for (const char* formula : formulas) {
+    for (const char* formula : parsedFormulas) {
         SCOPED_TRACE(formula);
         const ExprTree tree = parse(formula);
         expectReadsBack(*tree, printExpression(*tree));
     }
+}
+
+// Files hold the printer's text and are read classic, while the desktop reads what is typed
+// standard: every text the printer writes must read to the same tree both ways. Over the
+// typed formulas, the oracle formulas and random trees, each with derivatives (which bring
+// undefined constants), and trees holding error nodes.
+TEST_F(PrinterTest, PrintedTextsReadAlikeInBothReadings) {
+    std::vector<ExprTree> trees;
+    for (const char* formula : parsedFormulas)
+        trees.push_back(parse(formula));
+    for (const char* formula : testing::oracleFormulas)
+        trees.push_back(parse(formula));
+    for (const char* formula : {"y/0", "sin(x)*(exp(Error)-t)", "x+Error*sin Error"})
+        trees.push_back(parse(formula));
+    RandomTrees random(*this, 20270103);
+    for (int i = 0; i < 3000; ++i)
+        trees.push_back(random.make(i < 2000 ? 4 : 6));
+    const PlaneVariables plane{cells.vx, cells.vy, cells.vr, cells.va};
+    for (std::size_t i = 0, typed = trees.size(); i < typed; ++i) {
+        trees.push_back(derivative(*trees[i], cells.vx));
+        trees.push_back(deriveTotalY(*trees[i], plane));
+    }
+    int failures = 0;
+    for (const ExprTree& tree : trees) {
+        const std::string text = printExpression(*tree);
+        const ExprTree standard = parseExpression(text, cells.all, {.reading = Reading::Standard});
+        if (!treesEqual(*parse(text), *standard) && ++failures <= 5)
+            ADD_FAILURE() << text
+                          << " reads otherwise in the standard reading: " << printExpression(*standard);
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 } // namespace
