@@ -114,6 +114,8 @@ class MainWindow final : public QMainWindow {
 
     void createMenu();
     void rememberFile(const QString& path);
+    /// Keeps "Classic formula syntax" in the user's settings for the next start.
+    void rememberFormulaReading();
     void showRecentFiles();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state

@@ -2,6 +2,7 @@
 #include "dialogs/FunctionsDialog.h"
 
 #include "expr/Printer.h"
+#include "functions/FormulaReading.h"
 #include "plot/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
@@ -84,6 +85,14 @@ FunctionsDialog::FunctionsDialog(PlotWindow& window, SubDialogs& subDialogs)
 
 FunctionDef* FunctionsDialog::loadedFunction() {
     return m_window.functions.at(m_selectedIndex);
+}
+
+std::string FunctionsDialog::readsAs() const {
+    const int nature = checkedNature();
+    if (nature < 0) return {};
+    const CurveKind kind = static_cast<CurveKind>(std::max(m_controls.types.selection, 0));
+    return readsAsLine(m_controls.formula.text, static_cast<std::uint8_t>(nature), kind, m_window.cells,
+                       m_window.formulaReading);
 }
 
 int FunctionsDialog::checkedNature() const {
