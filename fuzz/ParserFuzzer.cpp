@@ -7,7 +7,9 @@
 // printed one does, and the printed text must read to the same tree in both readings.
 //
 // Pairs have a meaning only at the top of a formula (a parametric function's two formulas);
-// a pair inside an operation evaluates to nothing, and such trees are not checked.
+// a pair inside an operation evaluates to nothing, and such trees are not checked: the
+// classic reading does not read their printed text back ("tan((x , sqrt y)*t)" reads as
+// tan(x , (sqrt y)*t)), so neither does it read it as the standard reading does.
 //
 // Two known exceptions: a constant printed in exponent form ("1E-05") reads back as an "E"
 // formula, so its text may change once before it settles; and a sum whose left part ends in
@@ -176,11 +178,11 @@ bool holdsInnerPair(const ExprNode& tree) {
 }
 
 void checkRoundTrip(VariableCells& cells, std::span<const Variable* const> list, const ExprNode& tree) {
+    if (holdsInnerPair(tree)) return;
     const std::string first = printExpression(tree);
     const ExprTree back = parseExpression(first, list);
     if (!treesEqual(*back, *parseExpression(first, list, {.reading = Reading::Standard})))
         fail("the printed text reads otherwise in the standard reading", first, printExpression(*back));
-    if (holdsInnerPair(tree)) return;
     const std::string second = printExpression(*back);
     if (holdsLiteralConstants(tree)) {
         if (second != first) fail("the printed text does not settle", first, second);
