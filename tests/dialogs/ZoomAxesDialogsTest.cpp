@@ -3,7 +3,7 @@
 #include "dialogs/ZoomDialog.h"
 #include "files/FunctionFile.h"
 #include "functions/DecimalText.h"
-#include "plot/ExplicitTracers.h"
+#include "tracers/ExplicitTracers.h"
 #include "window/CommandDispatcher.h"
 #include "window/MenuCommands.h"
 

@@ -87,11 +87,18 @@ TEST(Reading, WhereReadingFails) {
         std::size_t readable;
     };
     const Case cases[] = {
-        {"sin(x)/x", Reading::Standard, 8}, {"sin(", Reading::Standard, 4}, // an argument and a ")" would
-                                                                            // complete it
-        {"(x", Reading::Classic, 2},        {"x+", Reading::Classic, 2},     {"2*q+x", Reading::Standard, 2},
-        {"x)", Reading::Classic, 1},        {"x+y)*2", Reading::Classic, 3}, {"+x", Reading::Classic, 0},
-        {"", Reading::Classic, 0},          {"e^x", Reading::Classic, 0},    {"e^x", Reading::Standard, 3},
+        {"sin(x)/x", Reading::Standard, 8},
+        {"sin(", Reading::Standard, 4}, // an argument and a ")" would
+                                        // complete it
+        {"(x", Reading::Classic, 2},
+        {"x+", Reading::Classic, 2},
+        {"2*q+x", Reading::Standard, 2},
+        {"x)", Reading::Classic, 1},
+        {"x+y)*2", Reading::Classic, 3},
+        {"+x", Reading::Classic, 0},
+        {"", Reading::Classic, 0},
+        {"e^x", Reading::Classic, 0},
+        {"e^x", Reading::Standard, 3},
         {"1e3", Reading::Standard, 2},     // "1e" is 1 times Euler's number
         {"sinq(x)", Reading::Standard, 3}, // "sin" takes an argument
     };
