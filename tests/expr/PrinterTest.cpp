@@ -349,6 +349,21 @@ TEST_F(PrinterTest, PrintedFormulasReadBackToTheSameTree) {
     EXPECT_EQ(printExpression(*parse("(((x*y/t)/a)/r)/x")), "(((x*y/t)/a)/r)/x");
 }
 
+// The undefined constant's text "inf" is a name to the reader, which puts a ")" after it as
+// after a variable: where that moves the end of a call, the printer encloses as it does for
+// a variable in its place.
+TEST_F(PrinterTest, UndefinedConstantsInsideCallsReadBack) {
+    const auto inside = [this](ExprTree leaf) {
+        return unary(NodeSin, binary(NodeMul, binary(NodeMul, x(), x()),
+                                     binary(NodeDiv, std::move(leaf), unary(NodeSqrt, x()))));
+    };
+    for (const bool undefined : {true, false}) {
+        const ExprTree tree = inside(undefined ? c(U) : y());
+        const std::string text = printExpression(*tree);
+        EXPECT_TRUE(treesEqual(*parse(text), *tree)) << text;
+    }
+}
+
 bool holdsNegativeConstant(const ExprNode& tree) {
     if (tree.type == NodeConst && tree.value < 0) return true;
     return (tree.left && holdsNegativeConstant(*tree.left)) ||
