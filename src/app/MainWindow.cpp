@@ -81,6 +81,7 @@ constexpr MenuEntry FunctionEntries[] = {
     {CmdCrossing, "Search for a crossing"},
     {CmdInflection, "Points of inflection"},
     {CmdNullclines, "Draw nullclines"},
+    {CmdClassicSyntax, "Classic formula syntax"},
 };
 // The text after the tab is shown as the shortcut text, so Qt adds none of its own.
 constexpr MenuEntry GraphicEntries[] = {
@@ -98,6 +99,12 @@ constexpr MenuEntry EditEntries[] = {
     {CmdUndo, "&Undo\tCtrl+Z"},
     {CmdRedo, "&Redo\tCtrl+Shift+Z"},
 };
+
+constexpr const char* RecentFilesKey = "recentFiles";
+constexpr const char* ClassicSyntaxKey = "classicFormulaSyntax";
+QSettings userSettings() {
+    return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
+}
 
 bool isDeleteAccelerator(const QKeyEvent& event) {
     return event.key() == Qt::Key_Delete && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -296,6 +303,11 @@ MainWindow::MainWindow() {
     m_reasonTimer.setSingleShot(true);
     m_reasonTimer.setInterval(ReasonTime);
     connect(&m_reasonTimer, &QTimer::timeout, this, [this] { m_status->setText(toQt(m_shown.statusLine)); });
+    // Typed formulas read as a user of other plotters expects, unless the user chose the
+    // reading of function files.
+    m_core.formulaReading = userSettings().value(QLatin1String(ClassicSyntaxKey), false).toBool()
+                                ? Reading::Classic
+                                : Reading::Standard;
     createMenu();
     m_client = new ClientArea(*this);
     setCentralWidget(m_client);
@@ -344,6 +356,7 @@ void MainWindow::createMenu() {
     m_actions.at(CmdTrace)->setCheckable(true);
     m_actions.at(CmdScaleLabels)->setCheckable(true);
     m_actions.at(CmdDirectionField)->setCheckable(true);
+    m_actions.at(CmdClassicSyntax)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     m_actions.at(CmdUndo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -352,10 +365,6 @@ void MainWindow::createMenu() {
 }
 
 namespace {
-constexpr const char* RecentFilesKey = "recentFiles";
-QSettings userSettings() {
-    return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
-}
 void storeRecentFiles(const QList<QByteArray>& files) {
     QVariantList list;
     for (const QByteArray& file : files)
@@ -363,6 +372,10 @@ void storeRecentFiles(const QList<QByteArray>& files) {
     userSettings().setValue(QLatin1String(RecentFilesKey), list);
 }
 } // namespace
+
+void MainWindow::rememberFormulaReading() {
+    userSettings().setValue(QLatin1String(ClassicSyntaxKey), m_core.formulaReading == Reading::Classic);
+}
 
 QList<QByteArray> MainWindow::recentFiles() const {
     // Names are kept as bytes; a list written as texts reads as their UTF-8 forms.
@@ -514,6 +527,7 @@ void MainWindow::showPanel() {
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
     m_actions.at(CmdScaleLabels)->setChecked(m_core.scaleLabelsShown);
     m_actions.at(CmdDirectionField)->setChecked(m_core.directionFieldShown);
+    m_actions.at(CmdClassicSyntax)->setChecked(m_core.formulaReading == Reading::Classic);
     showTitle();
 }
 
@@ -683,6 +697,11 @@ void MainWindow::runCommand(int command) {
         return;
     }
     drovan::runCommand(m_core, m_dialogs, command);
+    if (command == CmdClassicSyntax) {
+        rememberFormulaReading();
+        // The open dialog's "Reads as" line follows the new reading at once.
+        if (m_functionsDialog) m_functionsDialog->refresh();
+    }
     // Whatever dialog the command showed has closed.
     focusPlotArea();
     // The check mark follows the core, also when the command did not toggle it.

@@ -540,6 +540,16 @@ void runRightButton(ScriptSession& s, Args args) {
     s.scripted().queueRightButton(args.empty() ? 1 : wholeNumber("rbutton", args[0], 0, room));
 }
 
+// The reading of the formulas that later define lines give; classic until a script says.
+void runSyntax(ScriptSession& s, Args args) {
+    if (args[0].text == "standard")
+        s.window().formulaReading = Reading::Standard;
+    else if (args[0].text == "classic")
+        s.window().formulaReading = Reading::Classic;
+    else
+        wrongArguments("syntax", "expected standard or classic, got " + inQuotes(args[0].text));
+}
+
 void runShow(ScriptSession& s, Args) {
     const PlotWindow& window = s.window();
     const PanelState& panel = window.panel;
@@ -597,6 +607,7 @@ constexpr CommandEntry Commands[] = {
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
+    {"syntax", "syntax standard|classic", 1, 1, runSyntax},
 };
 
 } // namespace

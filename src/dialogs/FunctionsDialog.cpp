@@ -2,6 +2,7 @@
 #include "dialogs/FunctionsDialog.h"
 
 #include "expr/Printer.h"
+#include "functions/FormulaReading.h"
 #include "functions/NumberText.h"
 #include "tracers/ExplicitTracers.h"
 #include "window/MenuCommands.h"
@@ -89,6 +90,14 @@ FunctionsDialog::FunctionsDialog(PlotWindow& window, SubDialogs& subDialogs)
 
 FunctionDef* FunctionsDialog::loadedFunction() {
     return m_window.functions.at(m_selectedIndex);
+}
+
+std::string FunctionsDialog::readsAs() const {
+    const int nature = checkedNature();
+    if (nature < 0) return {};
+    const CurveKind kind = static_cast<CurveKind>(std::max(m_controls.types.selection, 0));
+    return readsAsLine(m_controls.formula.text, static_cast<std::uint8_t>(nature), kind, m_window.cells,
+                       m_window.formulaReading);
 }
 
 int FunctionsDialog::checkedNature() const {
@@ -452,7 +461,8 @@ void FunctionsDialog::onConfirmChange() {
         compiled = true;
         if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
         const std::string_view text = m_controls.formula.text;
-        curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells);
+        curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells,
+                                          m_window.formulaReading);
         // An explicit function loses its curves only when its formula no longer reads.
         if (curvesRemoved && function.nature == Function) m_window.dropHighlightOn(function);
     }

@@ -127,6 +127,9 @@ class FunctionsDialog {
     FunctionsDialog& operator=(const FunctionsDialog&) = delete;
 
     const FunctionsDialogControls& controls() const { return m_controls; }
+    /// The line under the formula: how Confirm would read the formula as typed, with the
+    /// nature and type checked now and the window's reading (readsAsLine).
+    std::string readsAs() const;
     /// Index in the window's functions of the loaded record, or -1 when none is loaded.
     int selectedIndex() const { return m_selectedIndex; }
     /// The loaded record, or null.

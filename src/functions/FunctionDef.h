@@ -4,11 +4,14 @@
 #include "curves/CurveVector.h"
 #include "expr/CompiledTree.h"
 #include "expr/ExprNode.h"
+#include "expr/Reading.h"
 #include "expr/VariableCells.h"
 #include "platform/Colour.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -112,10 +115,19 @@ FunctionDef makeBlank();
 FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ);
 /// Index of the first function whose name equals the text exactly, or -1.
 int findByName(const FunctionList& functions, std::string_view name);
+/// The variables a formula of that nature and kind is written in, in the order the parser
+/// tries them.
+struct FormulaVariables {
+    std::array<const Variable*, 4> names{};
+    std::size_t count = 0;
+    std::span<const Variable* const> list() const { return {names.data(), count}; }
+};
+FormulaVariables formulaVariables(std::uint8_t nature, CurveKind kind, const VariableCells& cells);
 /// Parses the text with the variables of the function's kind and rebuilds the derived trees;
 /// true when curves were removed. An explicit function keeps its curves until it is traced
 /// again, unless the text does not read: an erroneous function keeps no curves.
-bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells);
+bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells,
+                       Reading reading = Reading::Classic);
 /// The tree compileExpression derives from the formula for derivative1 (field 1) or
 /// derivative2 (field 2) of a function of that nature and kind; null for a field it does not
 /// derive (derivative2 of an explicit function).

@@ -92,6 +92,11 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     case CmdNullclines:
         drawNullclinesOfCurrent(window);
         break;
+    case CmdClassicSyntax:
+        window.formulaReading =
+            window.formulaReading == Reading::Classic ? Reading::Standard : Reading::Classic;
+        window.host().panelChanged();
+        break;
     default:
         break;
     }

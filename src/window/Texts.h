@@ -20,6 +20,8 @@ inline constexpr const char* SearchInflectionHint =
 inline constexpr const char* FamilyHint = "Click on screen to draw a family of curves from a point";
 // Why an input was refused, next to the beep.
 inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
+inline constexpr const char* AmplitudeBeyondScale =
+    "Amplitude too far from the tick spacing: change the scale first";
 inline constexpr const char* CentreRefused = "Centre must be a number within range";
 inline constexpr const char* ScaleRefused = "Scale must be positive";
 inline constexpr const char* AxesCentreRefused = "Axes position must be a number within range";

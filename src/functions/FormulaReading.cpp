@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "functions/FormulaReading.h"
+
+#include "expr/Parser.h"
+#include "expr/Printer.h"
+
+namespace drovan {
+namespace {
+
+std::string_view readingName(Reading reading) {
+    return reading == Reading::Standard ? "standard syntax" : "classic syntax";
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+} // namespace
+
+std::string readsAsLine(std::string_view formula, std::uint8_t nature, CurveKind kind,
+                        const VariableCells& cells, Reading reading) {
+    formula = formula.substr(0, std::min(formula.size(), MaxFormulaLength));
+    if (formula.find_first_not_of(' ') == std::string_view::npos) return {};
+    const FormulaVariables variables = formulaVariables(nature, kind, cells);
+    const Reading other = reading == Reading::Standard ? Reading::Classic : Reading::Standard;
+    const ExprTree tree = parseExpression(formula, variables.list(), {.reading = reading});
+    const ExprTree otherTree = parseExpression(formula, variables.list(), {.reading = other});
+
+    std::string line;
+    if (!hasError(*tree)) {
+        line = std::string(text::ReadsAs) + printExpression(*tree);
+    } else {
+        const std::size_t readable = readableLength(formula, variables.list(), reading);
+        line = readable == 0 ? std::string(text::CannotBeReadAtStart)
+                             : std::string(text::CannotBeReadAfter) + quoted(formula.substr(0, readable));
+    }
+    if (treesEqual(*tree, *otherTree)) return line;
+    line += " in ";
+    line += readingName(reading);
+    line += " (";
+    line += readingName(other);
+    line += hasError(*otherTree) ? " cannot read it)" : " reads " + printExpression(*otherTree) + ")";
+    return line;
+}
+
+} // namespace drovan
