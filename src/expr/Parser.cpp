@@ -293,11 +293,54 @@ bool wrapNumbers(Text& t) {
     return out.finish();
 }
 
+struct Place {
+    std::size_t begin, end;
+};
+
+// Where the parameters' names stand in t, as [begin, end) of t. They are looked for in the text
+// as it reads once its spaces are gone, since the parser reads it so from the next step on ("s
+// in x" is sin x, and a parameter n must not take its letter), and only where no other name
+// starts: after function names, "Error", the listed variables, pi and inf. A name found
+// across a space ("be ta") is placed over it.
+std::vector<Place> parameterPlaces(std::string_view t, std::span<const Variable* const> list,
+                                   std::span<const Variable* const> parameters) {
+    std::string joined;
+    std::vector<std::size_t> from; // the position in t of each character of joined
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == ' ') continue;
+        joined += t[i];
+        from.push_back(i);
+    }
+    std::vector<Place> places;
+    std::size_t p = 0;
+    while (true) {
+        while (std::size_t length = functionLengthAt(joined, p))
+            p += length;
+        if (p >= joined.size()) break;
+        std::size_t length = startsWith(joined, p, "Error") ? 5 : variableNameAt(joined, p, list);
+        if (!length && startsWith(joined, p, "pi")) length = 2;
+        if (!length && startsWith(joined, p, "inf")) length = 3;
+        if (!length) {
+            if (const std::size_t named = variableNameAt(joined, p, parameters)) {
+                places.push_back({from[p], from[p + named - 1] + 1});
+                p += named;
+                continue;
+            }
+        }
+        p += std::max<std::size_t>(length, 1);
+    }
+    return places;
+}
+
 // Whether a name was wrapped. firstChars marks the characters that can begin a listed name,
-// "pi" or a function name.
-bool wrapNames(Text& text, std::span<const Variable* const> list, const CharSet& firstChars) {
+// "pi", a function name or a parameter.
+bool wrapNames(Text& text, std::span<const Variable* const> list, const CharSet& firstChars,
+               std::span<const Variable* const> parameters = {}) {
     Rewrite out(text);
     const std::string_view t = text.str();
+    const std::vector<Place> places =
+        parameters.empty() ? std::vector<Place>{} : parameterPlaces(t, list, parameters);
+    std::size_t nextPlace = 0;
     // A name that already stands alone in its parentheses, as "(x)" does once an enclosing
     // level has wrapped it, is left as it is: "((x))" reads exactly as "(x)" in every later
     // step, and wrapping again at each level would make "x*x*...*x" grow by two characters
@@ -317,6 +360,13 @@ bool wrapNames(Text& text, std::span<const Variable* const> list, const CharSet&
         while (std::size_t length = functionLengthAt(t, p))
             p += length;
         if (p >= t.size()) break;
+        while (nextPlace < places.size() && places[nextPlace].begin < p)
+            ++nextPlace;
+        if (nextPlace < places.size() && places[nextPlace].begin == p) {
+            wrap(p, places[nextPlace].end - p);
+            p = places[nextPlace++].end;
+            continue;
+        }
         // The printer writes an error node inside a longer formula as "Error". It is enclosed as
         // a name is, and its letters are not variables (r would be), so that the text reads
         // back to the same tree: in r*Error-x the minus must follow a ")" to be binary.
@@ -481,12 +531,14 @@ constexpr std::size_t NoSums = std::size(listAndSums);
 class Parser {
   public:
     Parser(std::span<const Variable* const> list, ParseOptions options)
-        : m_list(list), m_count(static_cast<std::int16_t>(list.size())), m_shortcuts(options.shortcuts) {
+        : m_list(list), m_parameters(options.parameters), m_count(static_cast<std::int16_t>(list.size())),
+          m_shortcuts(options.shortcuts) {
         static constexpr CharSet special("()*/^#E,+-. 0123456789");
-        for (const Variable* v : list) {
-            if (!v->name.empty()) m_nameFirstChars.add(v->name[0]);
-            if (v->name.size() != 1 || special(v->name[0])) m_oneLetterNames = false;
-        }
+        for (const std::span<const Variable* const> names : {list, m_parameters})
+            for (const Variable* v : names) {
+                if (!v->name.empty()) m_nameFirstChars.add(v->name[0]);
+                if (v->name.size() != 1 || special(v->name[0])) m_oneLetterNames = false;
+            }
     }
 
     // Takes its text by value and rewrites it in place: the last piece cut from a text takes
@@ -521,12 +573,14 @@ class Parser {
             node->value = UndefinedValue;
             return node;
         }
-        for (const Variable* v : m_list) {
-            if (v->name == text) {
-                node->type = NodeVar;
-                node->variable = v;
-                node->cell = v->cell;
-                return node;
+        for (const std::span<const Variable* const> names : {m_list, m_parameters}) {
+            for (const Variable* v : names) {
+                if (v->name == text) {
+                    node->type = NodeVar;
+                    node->variable = v;
+                    node->cell = v->cell;
+                    return node;
+                }
             }
         }
 
@@ -535,7 +589,8 @@ class Parser {
         if (!known.wrapped) {
             if (wrapNumbers(t)) products = false;
             if (!known.namesWrapped) {
-                if (m_count > 0 && wrapNames(t, m_list, m_nameFirstChars)) products = false;
+                const bool named = m_count > 0 || !m_parameters.empty();
+                if (named && wrapNames(t, m_list, m_nameFirstChars, m_parameters)) products = false;
                 spacesRemoved = removeSpaces(t);
                 if (spacesRemoved) products = false;
             }
@@ -645,6 +700,7 @@ class Parser {
     }
 
     std::span<const Variable* const> m_list;
+    std::span<const Variable* const> m_parameters;
     std::int16_t m_count;
     bool m_shortcuts;
     bool m_oneLetterNames = true;
@@ -658,8 +714,9 @@ ExprTree parseExpression(std::string_view text, std::span<const Variable* const>
     // A formula ends at its terminator; whatever a caller's buffer holds after one was never
     // part of it.
     text = text.substr(0, text.find('\0'));
-    std::string classic =
-        options.reading == Reading::Standard ? standardAsClassic(text, list) : std::string(text);
+    std::string classic = options.reading == Reading::Standard
+                              ? standardAsClassic(text, list, options.parameters)
+                              : std::string(text);
     return Parser(list, options).parse(Text(std::move(classic), options.shortcuts), 1);
 }
 

@@ -27,6 +27,11 @@ struct ParseOptions {
     /// products from their operators alone. Off, it takes every step over every piece as the algorithm states
     /// it: the reference that the shortcuts are tested against.
     bool shortcuts = true;
+    /// Named values a formula may use wherever it may use a number, read as variables are (a
+    /// read of the parameter's cell). They are looked for after the listed variables, pi and
+    /// inf, and in a text without spaces, so that they never take the letters of another name;
+    /// the nodes' varCount stays the count of the listed variables.
+    std::span<const Variable* const> parameters = {};
 };
 
 /// Parses formula text over the listed variables (first listed name wins). Never fails:

@@ -50,7 +50,8 @@ std::vector<std::size_t> matches(std::string_view t) {
 
 } // namespace
 
-std::string standardAsClassic(std::string_view text, std::span<const Variable* const> list) {
+std::string standardAsClassic(std::string_view text, std::span<const Variable* const> list,
+                              std::span<const Variable* const> parameters) {
     text = text.substr(0, text.find('\0'));
     const std::vector<std::size_t> match = matches(text);
     // closes[p]: the ")" that end calls just before position p.
@@ -80,6 +81,9 @@ std::string standardAsClassic(std::string_view text, std::span<const Variable* c
             const std::size_t name = text[p] == 'p' ? 2 : 5;
             out.append(text.substr(p, name));
             p += name;
+        } else if (const std::size_t named = variableLength(text, p, parameters)) {
+            out.append(text.substr(p, named));
+            p += named;
         } else if (text[p] == 'e' && !looksLikeExponent(text, p)) {
             out += EulerDigits;
             ++p;
@@ -90,10 +94,11 @@ std::string standardAsClassic(std::string_view text, std::span<const Variable* c
     return out;
 }
 
-std::size_t readableLength(std::string_view text, std::span<const Variable* const> list, Reading reading) {
+std::size_t readableLength(std::string_view text, std::span<const Variable* const> list, Reading reading,
+                           std::span<const Variable* const> parameters) {
     text = text.substr(0, text.find('\0'));
     const auto reads = [&](const std::string& t) {
-        return !hasError(*parseExpression(t, list, {.reading = reading}));
+        return !hasError(*parseExpression(t, list, {.reading = reading, .parameters = parameters}));
     };
     if (reads(std::string(text))) return text.size();
     // A beginning can be completed when an operand, then the ")" of every group still open,

@@ -26,13 +26,16 @@ inline constexpr long double EulerNumber = 2.71828182845904523536L;
 
 /// The standard reading of text spelled out for the classic one: every call of a function on
 /// a parenthesised group is enclosed in parentheses of its own, and every "e" that stands for
-/// Euler's number becomes its digits. The listed variables are the names the text may use.
-std::string standardAsClassic(std::string_view text, std::span<const Variable* const> list);
+/// Euler's number becomes its digits. The listed variables and the parameters are the names
+/// the text may use; a parameter is met after every other name.
+std::string standardAsClassic(std::string_view text, std::span<const Variable* const> list,
+                              std::span<const Variable* const> parameters = {});
 
 /// The length of the longest beginning of text that the reading can still complete to a
 /// formula without an error: text itself when the text reads; otherwise a reading fails
 /// just after it (for "2*q+x", after "2*"; for "sin(", after "sin(": an argument and a ")"
 /// would complete it).
-std::size_t readableLength(std::string_view text, std::span<const Variable* const> list, Reading reading);
+std::size_t readableLength(std::string_view text, std::span<const Variable* const> list, Reading reading,
+                           std::span<const Variable* const> parameters = {});
 
 } // namespace drovan

@@ -2,13 +2,15 @@
 #pragma once
 
 #include "expr/ExprNode.h"
+#include "expr/Parameters.h"
 #include "expr/TotalDerivative.h"
 
 #include <array>
 
 namespace drovan {
 
-/// The five cells that formulas read, and their Variable records bound to them. Tracers write
+/// The five cells that formulas read, and their Variable records bound to them, with the
+/// window's parameters. Tracers write
 /// the cells and then evaluate. Not copyable: trees hold pointers into it.
 struct VariableCells {
     long double cellX = 0;
@@ -21,6 +23,8 @@ struct VariableCells {
     const Variable variableR{"r", &cellR};
     const Variable variableA{"a", &cellA};
     const Variable variableT{"t", &cellT};
+    /// The named values formulas may read besides the variables.
+    ParameterTable parameters;
 
     VariableCells() = default;
     VariableCells(const VariableCells&) = delete;

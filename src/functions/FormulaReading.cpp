@@ -23,14 +23,17 @@ std::string readsAsLine(std::string_view formula, std::uint8_t nature, CurveKind
     if (formula.find_first_not_of(' ') == std::string_view::npos) return {};
     const FormulaVariables variables = formulaVariables(nature, kind, cells);
     const Reading other = reading == Reading::Standard ? Reading::Classic : Reading::Standard;
-    const ExprTree tree = parseExpression(formula, variables.list(), {.reading = reading});
-    const ExprTree otherTree = parseExpression(formula, variables.list(), {.reading = other});
+    const auto parameters = cells.parameters.variables();
+    const ExprTree tree =
+        parseExpression(formula, variables.list(), {.reading = reading, .parameters = parameters});
+    const ExprTree otherTree =
+        parseExpression(formula, variables.list(), {.reading = other, .parameters = parameters});
 
     std::string line;
     if (!hasError(*tree)) {
         line = std::string(text::ReadsAs) + printExpression(*tree);
     } else {
-        const std::size_t readable = readableLength(formula, variables.list(), reading);
+        const std::size_t readable = readableLength(formula, variables.list(), reading, parameters);
         line = readable == 0 ? std::string(text::CannotBeReadAtStart)
                              : std::string(text::CannotBeReadAfter) + quoted(formula.substr(0, readable));
     }

@@ -135,7 +135,7 @@ FormulaVariables formulaVariables(std::uint8_t nature, CurveKind kind, const Var
 
 bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells,
                        Reading reading) {
-    const ParseOptions options{.reading = reading};
+    const ParseOptions options{.reading = reading, .parameters = cells.parameters.variables()};
     if (text.size() > MaxFormulaLength) text = text.substr(0, MaxFormulaLength);
     const FormulaVariables variables = formulaVariables(function.nature, function.kind, cells);
     bool curvesRemoved = false;

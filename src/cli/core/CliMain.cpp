@@ -15,8 +15,9 @@ namespace drovan::cli {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: drovan-cli expr [--vars LIST] [--set NAME=VALUE]... [--derive NAME]... [--total]\n"
-    "                       [--sweep NAME=FROM:TO:COUNT] [--syntax standard|classic] [--] FORMULA\n"
+    "usage: drovan-cli expr [--vars LIST] [--set NAME=VALUE]... [--param NAME=VALUE]...\n"
+    "                       [--derive NAME]... [--total] [--sweep NAME=FROM:TO:COUNT]\n"
+    "                       [--syntax standard|classic] [--] FORMULA\n"
     "       drovan-cli fct dump FILE\n"
     "       drovan-cli fct render FILE [--size WxH] -o OUT\n"
     "       drovan-cli run SCRIPT|-\n"

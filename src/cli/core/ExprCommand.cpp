@@ -65,6 +65,16 @@ void applySetting(const VariableCells& cells, std::string_view setting) {
     *v.cell = *value;
 }
 
+// --param NAME=VALUE: a parameter the formula may use, defined as the window defines one.
+void applyParameter(VariableCells& cells, std::string_view setting) {
+    const auto split = splitAt(setting, '=');
+    if (!split) throw UsageError("--param: expected NAME=VALUE, got " + inQuotes(setting));
+    const std::optional<long double> value = readWholeNumber(split->second);
+    if (!value) throw UsageError("--param: malformed number " + inQuotes(split->second));
+    if (const std::string problem = cells.parameters.assign(split->first, *value); !problem.empty())
+        throw UsageError("--param: " + inQuotes(split->first) + ": " + problem);
+}
+
 long double sweepBound(std::string_view text, std::string_view what) {
     const std::optional<long double> value = readNumberPrefix(text);
     if (!value) throw UsageError("--sweep: malformed " + std::string(what) + " " + inQuotes(text));
@@ -102,7 +112,7 @@ Sweep readSweep(const VariableCells& cells, std::string_view text) {
     return sweep;
 }
 
-ExprOptions readOptions(const VariableCells& cells, std::span<const std::string_view> args) {
+ExprOptions readOptions(VariableCells& cells, std::span<const std::string_view> args) {
     ExprOptions options;
     bool varsGiven = false;
     bool syntaxGiven = false;
@@ -118,6 +128,8 @@ ExprOptions readOptions(const VariableCells& cells, std::span<const std::string_
             options.parserList = readVariableList(cells, cursor.valueOf(text));
         } else if (text == "--set") {
             applySetting(cells, cursor.valueOf(text));
+        } else if (text == "--param") {
+            applyParameter(cells, cursor.valueOf(text));
         } else if (text == "--derive") {
             options.derivatives.push_back(&variableNamed(cells, cursor.valueOf(text), "--derive"));
         } else if (text == "--syntax") {
@@ -192,7 +204,9 @@ int runExprCommand(std::span<const std::string_view> args, std::ostream& out, st
         return ExitUsage;
     }
 
-    const ExprTree tree = parseExpression(*options.formula, options.parserList, {.reading = options.reading});
+    const ExprTree tree =
+        parseExpression(*options.formula, options.parserList,
+                        {.reading = options.reading, .parameters = cells.parameters.variables()});
     out << "printed: " << printExpression(*tree) << '\n';
     out << "error: " << (hasError(*tree) ? "yes" : "no") << '\n';
     out << "value: " << formatValue(evaluate(*tree)) << '\n';

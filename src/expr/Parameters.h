@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "expr/ExprNode.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drovan {
+
+/// The longest name a parameter may have.
+inline constexpr std::size_t MaxParameterNameLength = 32;
+
+/// Where a parameter's slider runs, and by how much one step moves it.
+struct ParameterRange {
+    long double from = -10;
+    long double to = 10;
+    long double step = 0.2L;
+    bool operator==(const ParameterRange&) const = default;
+};
+
+/// A named value that formulas read as they read a variable: through its cell.
+struct Parameter {
+    long double value = 0;
+    ParameterRange range;
+    /// The name, and the cell (`value`) the trees that use the parameter read.
+    Variable variable;
+};
+
+/// The parameters of a window: each name bound to a cell of its own. A parameter is never
+/// removed, so the trees that read its cell stay valid as long as the table does; Open puts
+/// new values into the cells of the names it already holds. Not copyable: trees hold
+/// pointers into it.
+class ParameterTable {
+  public:
+    ParameterTable() = default;
+    ParameterTable(const ParameterTable&) = delete;
+    ParameterTable& operator=(const ParameterTable&) = delete;
+
+    /// The parameters in the order they were defined, as the parser takes them.
+    std::span<const Variable* const> variables() const { return m_variables; }
+    std::size_t size() const { return m_parameters.size(); }
+    const Parameter& operator[](std::size_t i) const { return m_parameters[i]; }
+    const Parameter* find(std::string_view name) const;
+    Parameter* find(std::string_view name);
+
+    /// Defines a parameter, or sets the value (and the range, when given) of the one of that
+    /// name. Answers the reason of a refusal, or an empty text when done; a refusal changes
+    /// nothing. A new parameter without a range gets the default one, widened to hold its value.
+    std::string assign(std::string_view name, long double value, std::optional<ParameterRange> range = {});
+
+  private:
+    std::deque<Parameter> m_parameters;
+    std::vector<const Variable*> m_variables;
+};
+
+/// Why a name cannot be a new parameter beside the variables and the parameters already
+/// defined, or an empty text when it can. A name is a word of letters that the parser would
+/// never read as anything else, in either reading: it is no function name, variable or
+/// constant and begins with none, holds no E (the exponent operator) and begins neither
+/// with another parameter's name nor is the beginning of one. Such a name is only ever met
+/// where no other name starts, so defining it changes the reading of no formula that does
+/// not use it.
+std::string parameterNameProblem(std::string_view name, std::span<const Variable* const> variables,
+                                 std::span<const Variable* const> parameters);
+
+/// Why a value or a range cannot be a parameter's, or an empty text.
+std::string parameterValueProblem(long double value, const ParameterRange& range);
+
+} // namespace drovan
