@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "families/Families.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "expr/PolarCells.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
 #include "tracers/FamilyCurveIndex.h"
 #include "tracers/FieldCurves.h"
+#include "tracers/GradientTracers.h"
 #include "tracers/TracerFramework.h"
 #include "tracers/TrailIndex.h"
 
@@ -19,12 +22,6 @@ namespace {
 
 // Members and transversal run this far beyond each edge of the view: the double 1.2 widened.
 constexpr long double Enlargement = 1.2;
-// A jump of a gradient component (times its amplitude) beyond this is not extrapolated.
-constexpr long double JumpThreshold = 4;
-
-inline long double square(long double v) {
-    return v * v;
-}
 
 enum class Start { Go, EndBranch, EndOperation };
 enum class Check { Go, EndBranch, EndOperation };
@@ -409,10 +406,9 @@ struct GradientLineWalk : WalkBase {
         const long double gx = evaluate(m_dfdx);
         const long double gy = evaluate(m_dfdy);
         if (gx == UndefinedValue || gy == UndefinedValue) return false;
-        if (std::fabs(gx - m_gxp) * ax > JumpThreshold) m_gxp = gx;
-        if (std::fabs(gy - m_gyp) * ay > JumpThreshold) m_gyp = gy;
-        const long double wx = ax * (gx + (gx - m_gxp) / 2);
-        const long double wy = ay * (gy + (gy - m_gyp) / 2);
+        // The previous gradient is always defined here: a step at an undefined one ends.
+        const long double wx = ax * extrapolatedGradient(gx, m_gxp, ax);
+        const long double wy = ay * extrapolatedGradient(gy, m_gyp, ay);
         if (wx == 0 && wy == 0) return false;
         if (wx * m_ux + wy * m_uy < 0) return false;
         const long double norm = std::sqrt(wx * wx + wy * wy);

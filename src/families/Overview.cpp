@@ -2,6 +2,7 @@
 #include "families/Overview.h"
 
 #include "expr/Evaluator.h"
+#include "expr/PolarCells.h"
 #include "families/Families.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
@@ -100,8 +101,7 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
         const long double y = cy + std::sin(theta) * (ay * OuterEllipse);
         cells.cellX = x;
         cells.cellY = y;
-        cells.cellR = std::sqrt(x * x + y * y);
-        if (x != 0 || y != 0) cells.cellA = std::atan2(y, x);
+        setPolarCells(cells, false);
         ++anchors.samples;
         const long double p = evaluate(*field.p());
         const long double q = evaluate(*field.q());

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "searches/CrossingSearch.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Builders.h"
 #include "expr/Evaluator.h"
+#include "expr/PolarCells.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
 #include "tracers/FieldCurves.h"
@@ -15,7 +18,6 @@ namespace {
 
 constexpr const char* Caption = "Crossing";
 constexpr const char* NotFound = "No crossing found around this point";
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
 bool fail(TraceContext& context) {
     context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
@@ -127,8 +129,7 @@ bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface
 
     cells.cellX = xc;
     cells.cellY = yc;
-    cells.cellR = std::sqrt(xc * xc + yc * yc);
-    cells.cellA = xc == 0 && yc == 0 ? 0 : std::atan2(yc, xc);
+    setPolarCells(cells, true);
     const long double p = evaluate(*field.p());
     const long double q = evaluate(*field.q());
     const long double px = evaluate(*jacobian.px);

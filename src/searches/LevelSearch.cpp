@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "searches/LevelSearch.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "expr/PolarCells.h"
 #include "expr/TotalDerivative.h"
 #include "functions/FunctionDef.h"
+#include "tracers/GradientTracers.h"
 #include "tracers/LevelCurveTracers.h"
 #include "tracers/TracerFramework.h"
 #include "tracers/TrailIndex.h"
@@ -17,17 +20,10 @@ namespace {
 
 constexpr const char* NotFoundCaption = "Search for a level curve";
 constexpr const char* NotFoundText = "Value not found.";
-// A gradient component that changed by more than this (times its amplitude) since the
-// previous point is not extrapolated.
-constexpr long double JumpGuard = 4;
 // The walk ends when it comes back within this many steps of its own trail.
 constexpr long double TrailFraction = 0.25L;
 // Refinement: the level is accepted within this many steps, and reached within step².
 constexpr long double AcceptanceSteps = 4;
-
-inline long double square(long double v) {
-    return v * v;
-}
 
 bool defined(long double v) {
     return v != UndefinedValue;
@@ -172,10 +168,8 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             if (square(m_fv - m_c) < g * m_s0 * m_s0 || (m_fv - m_c) * (fp - m_c) <= 0) {
                 if (refineBehind()) return true;
             }
-            if (!defined(gxp) || std::fabs(m_gx - gxp) * m_ax > JumpGuard) gxp = m_gx;
-            if (!defined(gyp) || std::fabs(m_gy - gyp) * m_ay > JumpGuard) gyp = m_gy;
-            m_wx = m_ax * (m_gx + (m_gx - gxp) / 2);
-            m_wy = m_ay * (m_gy + (m_gy - gyp) / 2);
+            m_wx = m_ax * extrapolatedGradient(m_gx, gxp, m_ax);
+            m_wy = m_ay * extrapolatedGradient(m_gy, gyp, m_ay);
             if (m_wx == 0 && m_wy == 0) {
                 m_wx = m_ax * m_gx;
                 m_wy = m_ay * m_gy;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracers/DiffEqTracers.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"
 #include "tracers/PointTracing.h"
@@ -16,11 +18,6 @@ namespace {
 // step: the double 6.28 widened, not 2π; every stored point depends on it bit for bit.
 constexpr long double TurningConstant = 6.28;
 constexpr int BisectionSteps = 10;
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
-
-inline long double square(long double v) {
-    return v * v;
-}
 
 // A point of the (u, w) plane of a slope equation.
 struct Point {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracers/LevelCurveTracers.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "expr/PolarCells.h"
 #include "functions/FunctionDef.h"
@@ -11,10 +13,6 @@
 
 namespace drovan {
 namespace {
-
-inline long double square(long double v) {
-    return v * v;
-}
 
 // f = c followed in the normalised plane (u = x / Ax, v = y / Ay): each move is a tangent
 // step of normalised length s₀, the gradient turned by a right angle to the side dir, plus
