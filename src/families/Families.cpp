@@ -99,7 +99,7 @@ class FamilyFrame {
     // (checkFamilyCurves), else it is released.
     void finish() {
         TracerState& state = m_context.state;
-        if (state.checkFamilyCurves == 1 && m_transversal) appendFamilyCurve(state, std::move(m_transversal));
+        if (state.checkFamilyCurves && m_transversal) appendFamilyCurve(state, std::move(m_transversal));
         m_transversal.reset();
     }
 
@@ -149,7 +149,7 @@ class FamilyFrame {
     }
 
     template <typename Walk> Check checks(Walk& walk, long double x, long double y, long double& d) {
-        const bool familyMode = m_context.state.checkFamilyCurves == 1;
+        const bool familyMode = m_context.state.checkFamilyCurves;
         if (!familyMode && nearFamily(x, y)) return Check::EndBranch;
         if (!memberIfDue(walk, x, y, d)) return Check::EndOperation;
         if (closed(x, y)) {
@@ -169,7 +169,7 @@ class FamilyFrame {
             store(x, y);
             return Check::EndBranch;
         }
-        if (m_context.state.checkFamilyCurves == 0 && nearFamily(x, y)) return Check::EndBranch;
+        if (!m_context.state.checkFamilyCurves && nearFamily(x, y)) return Check::EndBranch;
         if (!memberIfDue(walk, x, y, d)) return Check::EndOperation;
         store(x, y);
         return lastChecks(x, y);
@@ -207,7 +207,7 @@ struct WalkBase {
 // rule of the tracer applied to its slope, which is proportional to 1/s. Mirror exchanges
 // the roles of x and y ("Rect x'(y,x)").
 template <bool Mirror> struct SlopeWalk : WalkBase {
-    static constexpr std::uint8_t MemberKind = Mirror ? SlopeXField : SlopeYField;
+    static constexpr FieldKind MemberKind = Mirror ? SlopeXField : SlopeYField;
 
     SlopeWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_f(f.expression.evaluator()), m_u(Mirror ? c.cells.cellY : c.cells.cellX),
@@ -290,7 +290,7 @@ template <bool Mirror> struct SlopeWalk : WalkBase {
 // An integral curve of T = (−(Ax/Ay) · Q, (Ay/Ax) · P), perpendicular to (P, Q) in the
 // normalised plane, stepped as the system tracer steps with its turning factor fixed at 1.
 struct SystemWalk : WalkBase {
-    static constexpr std::uint8_t MemberKind = SystemField;
+    static constexpr FieldKind MemberKind = SystemField;
 
     SystemWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_p(f.expression.item(1)), m_q(f.expression.item(2)) {}
@@ -377,7 +377,7 @@ struct SystemWalk : WalkBase {
 // plane, stepped like a gradient line on the normalised gradient; it ends at a summit or a
 // pit instead of passing over it.
 struct GradientLineWalk : WalkBase {
-    static constexpr std::uint8_t MemberKind = LevelField;
+    static constexpr FieldKind MemberKind = LevelField;
 
     GradientLineWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_dfdx(f.derivative1.evaluator()), m_dfdy(f.derivative2.evaluator()) {}
@@ -433,7 +433,7 @@ struct GradientLineWalk : WalkBase {
 // followed with the step of the level-curve tracer (a tangent move plus a Newton correction
 // towards the level), turning back at a saddle whatever the options say.
 struct LevelCurveWalk : WalkBase {
-    static constexpr std::uint8_t MemberKind = GradientField;
+    static constexpr FieldKind MemberKind = GradientField;
 
     LevelCurveWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_f(f.expression.evaluator()), m_dfdx(f.derivative1.evaluator()),
@@ -572,7 +572,7 @@ void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSu
     }
 }
 
-void drawFamily(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t fieldKind,
+void drawFamily(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind fieldKind,
                 long double x0, long double y0, long double spacing) {
     switch (fieldKind) {
     case SlopeYField:

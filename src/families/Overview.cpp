@@ -61,12 +61,12 @@ class OverviewState {
     FunctionDef& m_function;
     TracerState& m_state;
     const long double m_step;
-    const std::uint8_t m_checkFamilyCurves;
+    const bool m_checkFamilyCurves;
 };
 
 // The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors.
 void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                      std::uint8_t fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
+                      FieldKind fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
     const PlotView& view = context.view;
     VariableCells& cells = context.cells;
     TracerState& state = context.state;
@@ -169,8 +169,8 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
 // A family from each anchor of a limit curve, its own limit curve taken out of the family
 // curves meanwhile so that the transversal does not stop at once against it; or, with no
 // limit curve, from each fallback anchor, the transversals kept as family curves.
-void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                  std::uint8_t fieldKind, const OverviewAnchors& anchors, long double spacing) {
+void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind fieldKind,
+                  const OverviewAnchors& anchors, long double spacing) {
     TracerState& state = context.state;
     FamilyCurveIndex index(context.view, function.step);
     for (const auto& curve : state.familyCurves)
@@ -182,13 +182,13 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
             const int place = static_cast<int>(i);
             std::unique_ptr<CurveRecord> own = state.familyCurves.detachAt(place);
             index.setActive(i, false);
-            state.checkFamilyCurves = 0;
+            state.checkFamilyCurves = false;
             drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
             index.setActive(i, true);
             if (own) state.familyCurves.insertAt(std::move(own), place);
         }
     } else {
-        state.checkFamilyCurves = 1;
+        state.checkFamilyCurves = true;
         for (const CurvePoint& anchor : anchors.fallbacks)
             drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
     }
@@ -197,8 +197,8 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
 
 } // namespace
 
-void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                  std::uint8_t fieldKind, bool withFamilies, long double spacing, OverviewAnchors* found) {
+void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind fieldKind,
+                  bool withFamilies, long double spacing, OverviewAnchors* found) {
     const long double s1 = function.step / 2;
     if (!(s1 > 0) || !std::isfinite(s1)) return;
     std::optional<DirectionField> field = buildDirectionField(function, fieldKind);
@@ -211,7 +211,7 @@ void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& 
         OverviewAnchors& anchors = found ? *found : own;
         // The limit curves are traced with half the step.
         function.step = s1;
-        state.checkFamilyCurves = 0;
+        state.checkFamilyCurves = false;
         scanOuterEllipse(context, function, surface, fieldKind, *field, anchors);
         field.reset();
         restore.afterScan();

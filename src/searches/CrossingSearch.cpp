@@ -69,7 +69,7 @@ bool eigenAngles(long double px, long double py, long double qx, long double qy,
 }
 
 void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double xc,
-                        long double yc, long double theta, std::uint8_t kind) {
+                        long double yc, long double theta, FieldKind kind) {
     // A function that has no field has no branch either.
     if (kind > SystemField) return;
     const PlotView& view = context.view;
@@ -110,7 +110,7 @@ void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSur
 }
 
 bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                    long double y0, std::uint8_t kind, RandomSequence& random, CrossingPoint* found) {
+                    long double y0, FieldKind kind, RandomSequence& random, CrossingPoint* found) {
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return fail(context);
     const PlotView& view = context.view;

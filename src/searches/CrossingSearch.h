@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "functions/DirectionField.h"
 #include "platform/DrawingSurface.h"
 #include "searches/LevelSearch.h"
 #include "tracers/TraceContext.h"
@@ -30,14 +31,13 @@ struct CrossingPoint {
 /// were drawn. `found`, when given, receives the point and the Jacobian as soon as they are
 /// evaluated and defined (also when no branch is drawn then); it is left alone otherwise.
 bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                    long double y0, std::uint8_t kind, RandomSequence& random,
-                    CrossingPoint* found = nullptr);
+                    long double y0, FieldKind kind, RandomSequence& random, CrossingPoint* found = nullptr);
 
 /// One curve leaving the crossing point (xc, yc) at the angle θ of the plane scaled by the
 /// view: the function's tracer for that field kind, started one step away along θ with that
 /// start direction, its curve then joined to the crossing point.
 void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double xc,
-                        long double yc, long double theta, std::uint8_t kind);
+                        long double yc, long double theta, FieldKind kind);
 
 /// The two angles, in the plane scaled by the view (one unit of x is Ax, one of y is Ay), of
 /// the eigenvectors of the Jacobian ((px, py), (qx, qy)) with real distinct eigenvalues;

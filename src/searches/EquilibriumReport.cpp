@@ -36,7 +36,7 @@ constexpr long double FarthestMove = 0.05L;
 
 } // namespace
 
-CrossingPoint refineCrossing(const FunctionDef& function, std::uint8_t kind, VariableCells& cells,
+CrossingPoint refineCrossing(const FunctionDef& function, FieldKind kind, VariableCells& cells,
                              const PlotView& view, const CrossingPoint& found) {
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return found;

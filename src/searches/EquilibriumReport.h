@@ -54,7 +54,7 @@ struct FunctionDef;
 /// the Jacobian is singular or undefined on the way, when the steps do not settle within 50,
 /// or when they lead farther than a twentieth of the amplitude from it. The variable cells
 /// are as they were afterwards.
-CrossingPoint refineCrossing(const FunctionDef& function, std::uint8_t kind, VariableCells& cells,
+CrossingPoint refineCrossing(const FunctionDef& function, FieldKind kind, VariableCells& cells,
                              const PlotView& view, const CrossingPoint& found);
 
 /// The status line's report of a crossing point: "Saddle at (3.14159, 0): eigenvalues 1, -1",

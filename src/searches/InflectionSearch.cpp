@@ -20,7 +20,7 @@ ExprTree squareOf(const ExprNode& tree) {
 
 } // namespace
 
-ExprTree buildInflectionTree(const FunctionDef& function, std::uint8_t kind, const VariableCells& cells) {
+ExprTree buildInflectionTree(const FunctionDef& function, FieldKind kind, const VariableCells& cells) {
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return nullptr;
     const FieldJacobian d = deriveField(field, cells);
@@ -38,7 +38,7 @@ ExprTree buildInflectionTree(const FunctionDef& function, std::uint8_t kind, con
 }
 
 bool searchInflection(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                      long double y0, std::uint8_t kind, RandomSequence& random) {
+                      long double y0, FieldKind kind, RandomSequence& random) {
     ExprTree g = buildInflectionTree(function, kind, context.cells);
     bool found = false;
     if (g) {

@@ -177,7 +177,7 @@ class PointTracing {
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
 // at hand.
 inline bool PointTracing::familyMode() const {
-    return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves == 1;
+    return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves;
 }
 
 inline void PointTracing::store(long double x, long double y, long double arc) {

@@ -82,7 +82,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         long double x = view.worldX(px);
         long double y = view.worldY(py);
         // In trace mode a click starts from the highlighted stored point.
-        if (window.traceMode == 1 && window.highlight.shown()) {
+        if (window.traceMode && window.highlight.shown()) {
             x = window.highlight.x;
             y = window.highlight.y;
         }
@@ -101,7 +101,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             searchLevelFrom(window, *function, surface, x, y);
             break;
         case SearchCrossing: {
-            const std::uint8_t kind = functionClassCode(*function);
+            const FieldKind kind = functionClassCode(*function);
             TraceContext context = window.traceContext();
             CrossingPoint found;
             found.x = UndefinedValue;
@@ -112,7 +112,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             break;
         }
         case SearchInflection: {
-            const std::uint8_t kind = functionClassCode(*function);
+            const FieldKind kind = functionClassCode(*function);
             TraceContext context = window.traceContext();
             if (kind != NoField) searchInflection(context, *function, surface, x, y, kind, window.random);
             break;

@@ -10,7 +10,7 @@
 
 namespace drovan {
 
-void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
+void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
     if (!window.commandEnabled(command)) return;
     // What a command stores, removes or moves is a change of the state (Open and Save settle it).
     const ChangeWatch watch(window);

@@ -105,10 +105,10 @@ TEST_F(MainWindowTest, StartsAsANewWindow) {
     EXPECT_EQ(combo()->currentIndex(), -1);
     EXPECT_FALSE(combo()->isEditable());
 
-    for (int command : {CmdFamily, CmdDeleteCurve, CmdSearchLevel, CmdLimitCurves, CmdOverview, CmdCrossing,
-                        CmdDeleteFunctionCurves, CmdInflection})
+    for (Command command : {CmdFamily, CmdDeleteCurve, CmdSearchLevel, CmdLimitCurves, CmdOverview,
+                            CmdCrossing, CmdDeleteFunctionCurves, CmdInflection})
         EXPECT_FALSE(window.commandAction(command)->isEnabled()) << command;
-    for (int command :
+    for (Command command :
          {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
         EXPECT_TRUE(window.commandAction(command)->isEnabled()) << command;
     EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
@@ -248,7 +248,8 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
         for (std::size_t i = 0; i < menus[m].entries.size(); ++i) {
             const Entry& entry = menus[m].entries[i];
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), QLatin1String(entry.text));
-            EXPECT_EQ(actions[static_cast<qsizetype>(i)], window.commandAction(entry.command))
+            EXPECT_EQ(actions[static_cast<qsizetype>(i)],
+                      window.commandAction(static_cast<Command>(entry.command)))
                 << entry.command;
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->objectName(), QString::number(entry.command));
         }

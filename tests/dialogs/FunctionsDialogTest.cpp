@@ -22,8 +22,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr int PointCommands[] = {CmdFamily,   CmdLimitCurves,          CmdOverview,
-                                 CmdCrossing, CmdDeleteFunctionCurves, CmdInflection};
+constexpr Command PointCommands[] = {CmdFamily,   CmdLimitCurves,          CmdOverview,
+                                     CmdCrossing, CmdDeleteFunctionCurves, CmdInflection};
 
 const Strings FunctionTypes = {"Rect y(x)", "Rect x(y)", "Rect y,x (t)",
                                "Pol r(a)",  "Pol a(r)",  "Pol r,a (t)"};
@@ -256,7 +256,7 @@ TEST_F(FunctionsDialogTest, DeleteAsksFirst) {
     EXPECT_EQ(controls().names.selection, -1);
     EXPECT_TRUE(window.comboEntries().empty());
     EXPECT_TRUE(window.isTemplate(window.currentFunction()));
-    for (int command : PointCommands)
+    for (Command command : PointCommands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdSearchLevel));
     EXPECT_EQ(host.repaints, repaints); // it had no curves
@@ -602,7 +602,7 @@ TEST_F(FunctionsDialogTest, ConfirmListsSelectsAndEnables) {
         EXPECT_EQ(window.comboEntries(), Strings{"f"}) << nature;
         EXPECT_EQ(window.currentFunction(), &f) << nature;
         EXPECT_EQ(window.panel.statusLine, text::ClickHint) << nature;
-        for (int command : PointCommands)
+        for (Command command : PointCommands)
             EXPECT_EQ(window.commandEnabled(command), c.pointCommands) << command;
         EXPECT_EQ(window.commandEnabled(CmdSearchLevel), c.levelSearch) << nature;
         // Confirming again lists it once.
@@ -622,7 +622,7 @@ TEST_F(FunctionsDialogTest, BecomingAFunctionLeavesTheCombo) {
     define("f", Function, 0, "x");
     EXPECT_TRUE(window.comboEntries().empty());
     EXPECT_TRUE(window.isTemplate(window.currentFunction()));
-    for (int command : PointCommands)
+    for (Command command : PointCommands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdSearchLevel));
     // A Function that is not current leaves the current one alone.

@@ -61,7 +61,7 @@ TEST(DirectionField, EachKindGivesItsFieldAndItsJacobian) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const FunctionDef function = compiled(c.nature, c.kind, c.text, cells);
-        const std::uint8_t kind = functionClassCode(function);
+        const FieldKind kind = functionClassCode(function);
         const DirectionField field = buildDirectionField(function, kind);
         ASSERT_TRUE(field);
         const FieldJacobian d = deriveField(field, cells);

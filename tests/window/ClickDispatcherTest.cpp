@@ -92,7 +92,7 @@ TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
 TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
     // y' = x has neither a crossing nor a point of inflection, and no level to search.
     FunctionDef& f = current(0, "x");
-    for (const std::uint8_t mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
+    for (const ClickMode mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
         SCOPED_TRACE(int(mode));
         shown.clear();
         window.clickMode = mode;

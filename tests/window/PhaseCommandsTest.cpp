@@ -114,7 +114,7 @@ TEST_F(PhaseCommands, ExportsTakeTheFieldWhileItIsOn) {
     // The bytes of the three exports of the menu.
     const auto exports = [&] {
         std::vector<std::string> files;
-        for (const int command : {CmdSaveBitmap, CmdSavePng, CmdExportSvg}) {
+        for (const Command command : {CmdSaveBitmap, CmdSavePng, CmdExportSvg}) {
             const std::string name = dir + "/export" + std::to_string(n++);
             services.queueFileName(name);
             runCommand(window, dialogs, command);

@@ -118,7 +118,7 @@ TEST_F(SearchCommands, EverySearchLeavesTheWindowAsItWas) {
         std::uint8_t nature;
         CurveKind kind;
         const char* text;
-        std::uint8_t command;
+        Command command;
         long double x, y;
         int rightPresses;
         int curves;
