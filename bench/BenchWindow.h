@@ -31,8 +31,7 @@ struct BenchWindow {
     BenchWindow& operator=(const BenchWindow&) = delete;
 
     /// A function of that nature, kind and formula appended to the list.
-    FunctionDef& define(std::uint8_t nature, CurveKind kind, std::string_view text,
-                        const std::string& name = "f") {
+    FunctionDef& define(Nature nature, CurveKind kind, std::string_view text, const std::string& name = "f") {
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, window.functions[0]));
         function->nature = nature;
         function->kind = kind;

@@ -39,7 +39,7 @@ void startSinCos(BenchWindow& w, FunctionDef& f) {
 }
 
 template <void (*Start)(BenchWindow&, FunctionDef&)>
-void traceCurves(benchmark::State& state, std::uint8_t nature, std::string_view text) {
+void traceCurves(benchmark::State& state, Nature nature, std::string_view text) {
     BenchWindow w(1280, 800);
     FunctionDef& f = w.define(nature, 0, text);
     std::size_t points = 0;
@@ -55,7 +55,7 @@ void traceCurves(benchmark::State& state, std::uint8_t nature, std::string_view 
 // The trees alone, at the points those tracings store: f, ∂f/∂x and ∂f/∂y a step for a level
 // curve, the two derivatives for a gradient line.
 template <void (*Start)(BenchWindow&, FunctionDef&)>
-void evaluateAlong(benchmark::State& state, std::uint8_t nature, std::string_view text) {
+void evaluateAlong(benchmark::State& state, Nature nature, std::string_view text) {
     BenchWindow w(1280, 800);
     FunctionDef& f = w.define(nature, 0, text);
     Start(w, f);

@@ -432,7 +432,7 @@ void FunctionsDialog::onConfirmChange() {
 
     const int nature = checkedNature();
     if (nature >= 0 && nature != function.nature) {
-        function.nature = static_cast<std::uint8_t>(nature);
+        function.nature = static_cast<Nature>(nature);
         function.traced = 0;
     }
     // Only a list that lost its selection (the type list of a nature without types) has

@@ -72,7 +72,7 @@ class MainWindowTest : public ::testing::Test {
 
     /// A user function with one stored horizontal curve y = 1 from x = -2 to 2, listed in the
     /// panel when its nature can be drawn from a point.
-    FunctionDef& addFunctionWithCurve(const std::string& name, std::uint8_t nature) {
+    FunctionDef& addFunctionWithCurve(const std::string& name, Nature nature) {
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, core().functions[0]));
         function->nature = nature;
         auto curve = std::make_unique<CurveRecord>();

@@ -74,7 +74,7 @@ class FunctionsDialogTest : public testing::WindowFixture {
     }
 
     /// Loads the function, sets its nature, type and formula, and confirms.
-    FunctionDef& define(const std::string& name, std::uint8_t nature, int kind, const std::string& formula) {
+    FunctionDef& define(const std::string& name, Nature nature, int kind, const std::string& formula) {
         if (findByName(window.functions, name) < 0) create(name);
         EXPECT_TRUE(dialog->selectName(name)) << name;
         dialog->clickNature(nature);
@@ -330,7 +330,7 @@ TEST_F(FunctionsDialogTest, DeletingAnotherFunctionKeepsTheTraceCurve) {
 
 TEST_F(FunctionsDialogTest, NatureSetsTheTypesAndTheControlsShown) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind recordKind;
         const Strings* types;
         int selection;
@@ -371,7 +371,7 @@ TEST_F(FunctionsDialogTest, NatureSetsTheTypesAndTheControlsShown) {
 
 TEST_F(FunctionsDialogTest, TypeSelectionNamesTheInterval) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         int type;
         const char* title;
         bool endsShown;
@@ -527,7 +527,7 @@ TEST_F(FunctionsDialogTest, FormulaThatNoLongerReadsLosesItsCurves) {
                 if (window.backBuffer.pixel(x, y) == magenta.colour) ++count;
         return count;
     };
-    for (std::uint8_t nature : {Function, LevelCurve}) {
+    for (Nature nature : {Function, LevelCurve}) {
         const int natureNumber = nature;
         SCOPED_TRACE(natureNumber);
         open();
@@ -586,7 +586,7 @@ TEST_F(FunctionsDialogTest, ConfirmedFormulaIsReprinted) {
 
 TEST_F(FunctionsDialogTest, ConfirmListsSelectsAndEnables) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         bool pointCommands;
         bool levelSearch;
     };
@@ -742,7 +742,7 @@ TEST_F(FunctionsDialogTest, OptionsOnlyForPointNatures) {
     dialog->clickNature(Function);
     dialog->onOptions();
     EXPECT_TRUE(subDialogs.optionsRuns.empty());
-    for (std::uint8_t nature : {DiffEqOrder1, LevelCurve, LevelGradient}) {
+    for (Nature nature : {DiffEqOrder1, LevelCurve, LevelGradient}) {
         dialog->clickNature(nature);
         dialog->onOptions();
     }

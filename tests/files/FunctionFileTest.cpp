@@ -512,7 +512,7 @@ TEST(FunctionFileWrite, ValuesTheReaderWouldRefuseAreNeverWritten) {
              f.kind = 1;
          }},
         {"negative kind", [](PlotView&, FunctionDef& f) { f.kind = -1; }},
-        {"nature 5", [](PlotView&, FunctionDef& f) { f.nature = 5; }},
+        {"nature 5", [](PlotView&, FunctionDef& f) { f.nature = static_cast<Nature>(5); }},
         {"step 0", [](PlotView&, FunctionDef& f) { f.step = 0; }},
         {"NaN point",
          [](PlotView&, FunctionDef& f) {

@@ -13,7 +13,7 @@
 namespace drovan {
 namespace {
 
-FunctionDef compiled(std::uint8_t nature, CurveKind kind, std::string_view text, const VariableCells& cells) {
+FunctionDef compiled(Nature nature, CurveKind kind, std::string_view text, const VariableCells& cells) {
     FunctionDef function = makeFromTemplate("f", makeTemplate());
     function.nature = nature;
     function.kind = kind;
@@ -23,7 +23,7 @@ FunctionDef compiled(std::uint8_t nature, CurveKind kind, std::string_view text,
 
 TEST(FunctionClassCode, NumbersThePointInitiatedFunctions) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         std::uint8_t code;
     };
@@ -44,7 +44,7 @@ TEST(FunctionClassCode, NumbersThePointInitiatedFunctions) {
 TEST(DirectionField, EachKindGivesItsFieldAndItsJacobian) {
     VariableCells cells;
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
         // P, Q and the Jacobian at (x, y) = (0.5, 2), from the closed forms.

@@ -31,7 +31,7 @@ class InflectionSearchTest : public testing::TracerFixture {
 
 TEST_F(InflectionSearchTest, GIsTheCurvatureOfTheFieldsCurves) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
     };

@@ -538,7 +538,7 @@ TEST_F(ExplicitTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatW
 
 TEST_F(ExplicitTracerTest, OnlyExplicitFunctionsOfAKnownKindAreTraced) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         bool drawn;
     };

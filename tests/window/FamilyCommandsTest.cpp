@@ -28,7 +28,7 @@ TEST_F(FamilyCommands, TheCommandsFollowTheClassOfTheSelection) {
     for (const Command command : commands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         bool enabled;
     };

@@ -173,9 +173,8 @@ TEST_F(PhaseCommands, ACrossingFoundIsReportedInTheStatusLine) {
 
 TEST_F(PhaseCommands, DrawNullclinesIsEnabledLikeTheCrossingSearch) {
     EXPECT_FALSE(window.commandEnabled(CmdNullclines));
-    const std::pair<std::uint8_t, CurveKind> natures[] = {{LevelCurve, 0},   {LevelGradient, 0},
-                                                          {DiffEqOrder1, 0}, {DiffEqOrder1, 2},
-                                                          {DiffEqOrder2, 0}, {Function, 0}};
+    const std::pair<Nature, CurveKind> natures[] = {{LevelCurve, 0},   {LevelGradient, 0}, {DiffEqOrder1, 0},
+                                                    {DiffEqOrder1, 2}, {DiffEqOrder2, 0},  {Function, 0}};
     int n = 0;
     for (const auto& [nature, kind] : natures) {
         use("f" + std::to_string(n++), nature, kind, "x");
