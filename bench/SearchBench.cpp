@@ -41,9 +41,7 @@ void levelSearch(benchmark::State& state) {
     for (auto _ : state) {
         TraceContext context = w.window.traceContext();
         LevelSearch search{f, c.level, w.window.random};
-        long double x = c.x;
-        long double y = c.y;
-        benchmark::DoNotOptimize(searchLevelCurve(context, search, w.host.window(), x, y, true));
+        benchmark::DoNotOptimize(searchLevelCurve(context, search, w.host.window(), c.x, c.y));
         evaluations += search.evaluations;
         ++searches;
         f.curves.clear();

@@ -44,15 +44,14 @@ bool searchInflection(TraceContext& context, FunctionDef& function, DrawingSurfa
     if (g) {
         FunctionDef record = makeSearchRecord(function, std::move(g), context.cells);
         LevelSearch search{record, 0, random};
-        long double xf = x0;
-        long double yf = y0;
-        found = searchLevelCurve(context, search, surface, xf, yf, false);
+        const std::optional<PlanePoint> point = findLevelPoint(context, search, surface, x0, y0);
+        found = point.has_value();
         if (found) {
-            context.cells.cellX = xf;
-            context.cells.cellY = yf;
+            context.cells.cellX = point->x;
+            context.cells.cellY = point->y;
             PointTraceOptions options;
             options.polarCells = true;
-            traceLevelCurve(context, record, surface, xf, yf, options);
+            traceLevelCurve(context, record, surface, point->x, point->y, options);
             if (!record.curves.empty()) {
                 try {
                     function.curves.insertCopyAt(record.curves[0], function.curves.count());

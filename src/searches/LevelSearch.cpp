@@ -253,11 +253,19 @@ bool refineOntoLevel(TraceContext& context, LevelSearch& search, DrawingSurface&
     return true;
 }
 
-bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double& x,
-                      long double& y, bool draw) {
-    FunctionDef& function = search.function;
+namespace {
+
+// What a walk of the search gave: whether it found a point (left in the cells), and whether
+// its trail filled the room of the picture first.
+struct WalkEnd {
     bool found = false;
     bool noRoom = false;
+};
+
+WalkEnd walkToLevel(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double x,
+                    long double y, bool draw) {
+    FunctionDef& function = search.function;
+    WalkEnd end;
     // A level or a start point that is not a number cannot be met by any walk.
     if (function.expression && function.derivative1 && function.derivative2 && std::isfinite(search.level) &&
         std::isfinite(x) && std::isfinite(y)) {
@@ -265,27 +273,33 @@ bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface
         setPointScanBounds(context.view, context.state, IntervalAxis::None, UndefinedValue, UndefinedValue);
         try {
             LevelWalk walk(context, search, surface, draw);
-            found = walk.run(x, y);
-            noRoom = walk.noRoom;
+            end.found = walk.run(x, y);
+            end.noRoom = walk.noRoom;
         } catch (const std::bad_alloc&) {
             // The trail found no memory: the search ends with what it has, nothing.
         }
     }
-    if (draw) {
-        // A walk that filled the room of the picture says so instead: it did not end by itself.
-        if (noRoom && !found)
-            reportNoRoom(context, NoRoom::Budget);
-        else if (!found)
-            context.services.messageBox(NotFoundCaption, NotFoundText, MessageIcon::Information,
-                                        MessageButtons::Ok);
-    } else if (found) {
-        x = context.cells.cellX;
-        y = context.cells.cellY;
-    } else {
-        x = UndefinedValue;
-        y = UndefinedValue;
-    }
-    return found;
+    return end;
+}
+
+} // namespace
+
+bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double x,
+                      long double y) {
+    const WalkEnd end = walkToLevel(context, search, surface, x, y, true);
+    // A walk that filled the room of the picture says so instead: it did not end by itself.
+    if (end.noRoom && !end.found)
+        reportNoRoom(context, NoRoom::Budget);
+    else if (!end.found)
+        context.services.messageBox(NotFoundCaption, NotFoundText, MessageIcon::Information,
+                                    MessageButtons::Ok);
+    return end.found;
+}
+
+std::optional<PlanePoint> findLevelPoint(TraceContext& context, LevelSearch& search, DrawingSurface& surface,
+                                         long double x, long double y) {
+    if (!walkToLevel(context, search, surface, x, y, false).found) return std::nullopt;
+    return PlanePoint{context.cells.cellX, context.cells.cellY};
 }
 
 FunctionDef makeSearchRecord(const FunctionDef& from, ExprTree f, const VariableCells& cells) {

@@ -57,7 +57,7 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
     if (function.nature != LevelCurve) return;
     TraceContext context = window.traceContext();
     LevelSearch search{function, window.searchLevel, window.random};
-    searchLevelCurve(context, search, surface, x, y, true);
+    searchLevelCurve(context, search, surface, x, y);
 }
 
 } // namespace
@@ -102,13 +102,13 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             break;
         case SearchCrossing: {
             const FieldKind kind = functionClassCode(*function);
+            if (kind == NoField) break;
+            // One field and Jacobian for the search and the report of what it found.
+            const CrossingField field = buildCrossingField(*function, kind, window.cells);
             TraceContext context = window.traceContext();
-            CrossingPoint found;
-            found.x = UndefinedValue;
-            if (kind != NoField)
-                searchCrossing(context, *function, surface, x, y, kind, window.random, &found);
-            if (found.x != UndefinedValue)
-                crossing = refineCrossing(*function, kind, window.cells, view, found);
+            const CrossingSearchEnd end =
+                searchCrossing(context, *function, surface, x, y, field, window.random);
+            if (end.point) crossing = refineCrossing(field, window.cells, view, *end.point);
             break;
         }
         case SearchInflection: {

@@ -12,7 +12,7 @@
 namespace drovan {
 
 namespace {
-bool drawsFromPoint(std::uint8_t nature) {
+bool drawsFromPoint(Nature nature) {
     return nature == DiffEqOrder1 || nature == LevelCurve || nature == LevelGradient;
 }
 } // namespace
@@ -78,7 +78,7 @@ void PlotWindow::removeFunctionAt(int index) {
 bool PlotWindow::commandEnabled(Command command) const {
     // With the template current nothing can be drawn, whatever its own nature.
     const FunctionDef* function = m_current != nullptr && !isTemplate(m_current) ? m_current : nullptr;
-    const std::uint8_t nature = function != nullptr ? function->nature : std::uint8_t{Function};
+    const Nature nature = function != nullptr ? function->nature : Function;
     switch (command) {
     case CmdDeleteCurve:
         return traceMode;
