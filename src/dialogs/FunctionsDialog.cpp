@@ -428,8 +428,28 @@ void FunctionsDialog::onConfirmChange() {
                           f.step,   f.intervalFrom, f.intervalTo};
     };
     const auto before = settings(function);
-    bool compiled = false;
 
+    applyNatureAndKind(function);
+    const FormulaApplied formula = isTemplate ? FormulaApplied{} : applyFormula(function);
+    function.visible = m_controls.drawFunction ? 1 : 0;
+    function.recomputeOnZoom = m_controls.recomputeOnZoom ? 1 : 0;
+    applyStepAndInterval(function);
+    if (formula.compiled || settings(function) != before) m_window.noteChange();
+
+    if (isTemplate) {
+        withdrawReason();
+        return;
+    }
+    const bool erroneous = showConfirmedFormula(function);
+    updateWindowAfterConfirm(function, wasListed, erroneous);
+
+    // A traced function changes the picture; an erroneous one or one of another nature only
+    // when it lost curves.
+    if (!formula.curvesRemoved && (erroneous || function.nature != Function)) return;
+    if (m_controls.alwaysRedraw) m_window.redraw();
+}
+
+void FunctionsDialog::applyNatureAndKind(FunctionDef& function) {
     const int nature = checkedNature();
     if (nature >= 0 && nature != function.nature) {
         function.nature = static_cast<Nature>(nature);
@@ -442,21 +462,22 @@ void FunctionsDialog::onConfirmChange() {
         function.kind = kind;
         function.traced = 0;
     }
+}
 
-    bool curvesRemoved = false;
-    if (!isTemplate && (m_controls.formula.modified || function.traced == 0)) {
-        m_controls.formula.modified = false;
-        compiled = true;
-        if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
-        const std::string_view text = m_controls.formula.text;
-        curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells);
-        // An explicit function loses its curves only when its formula no longer reads.
-        if (curvesRemoved && function.nature == Function) m_window.dropHighlightOn(function);
-    }
+FunctionsDialog::FormulaApplied FunctionsDialog::applyFormula(FunctionDef& function) {
+    FormulaApplied applied;
+    if (!m_controls.formula.modified && function.traced != 0) return applied;
+    m_controls.formula.modified = false;
+    applied.compiled = true;
+    if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
+    const std::string_view text = m_controls.formula.text;
+    applied.curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells);
+    // An explicit function loses its curves only when its formula no longer reads.
+    if (applied.curvesRemoved && function.nature == Function) m_window.dropHighlightOn(function);
+    return applied;
+}
 
-    function.visible = m_controls.drawFunction ? 1 : 0;
-    function.recomputeOnZoom = m_controls.recomputeOnZoom ? 1 : 0;
-
+void FunctionsDialog::applyStepAndInterval(FunctionDef& function) {
     if (m_controls.step.modified) {
         m_controls.step.modified = false;
         const std::string_view text = m_controls.step.text;
@@ -480,13 +501,9 @@ void FunctionsDialog::onConfirmChange() {
             *parseIntervalText(std::string_view(edit->text).substr(0, FunctionsDialogControls::FieldLimit));
         function.traced = 0;
     }
-    if (compiled || settings(function) != before) m_window.noteChange();
+}
 
-    if (isTemplate) {
-        withdrawReason();
-        return;
-    }
-
+bool FunctionsDialog::showConfirmedFormula(const FunctionDef& function) {
     const bool erroneous = hasError(*function.expression);
     if (erroneous) {
         refuse(std::string(text::FormulaRefused) + printExpression(*function.expression));
@@ -494,7 +511,10 @@ void FunctionsDialog::onConfirmChange() {
         setEditText(m_controls.formula, printExpression(*function.expression));
         withdrawReason();
     }
+    return erroneous;
+}
 
+void FunctionsDialog::updateWindowAfterConfirm(FunctionDef& function, bool wasListed, bool erroneous) {
     const bool listed = m_window.isListed(function);
     if (listed && !wasListed) m_window.setStatus(text::ClickHint);
     if (!listed && wasListed) {
@@ -507,11 +527,6 @@ void FunctionsDialog::onConfirmChange() {
         traceExplicit(context, function);
     }
     if (listed) m_window.select(&function);
-
-    // A traced function changes the picture; an erroneous one or one of another nature only
-    // when it lost curves.
-    if (!curvesRemoved && (erroneous || function.nature != Function)) return;
-    if (m_controls.alwaysRedraw) m_window.redraw();
 }
 
 void FunctionsDialog::onNewFunction() {

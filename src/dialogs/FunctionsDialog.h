@@ -166,6 +166,20 @@ class FunctionsDialog {
     void onOptions();
 
   private:
+    // What applying the formula did: compiled it, and whether the function lost curves.
+    struct FormulaApplied {
+        bool compiled = false;
+        bool curvesRemoved = false;
+    };
+    // The steps of Confirm change, in their order.
+    void applyNatureAndKind(FunctionDef& function);
+    FormulaApplied applyFormula(FunctionDef& function);
+    void applyStepAndInterval(FunctionDef& function);
+    // The formula printed back, or the refusal that says where reading failed; true for an
+    // erroneous one.
+    bool showConfirmedFormula(const FunctionDef& function);
+    // The panel's list, the selection and an explicit function's curve follow the change.
+    void updateWindowAfterConfirm(FunctionDef& function, bool wasListed, bool erroneous);
     bool checked(std::uint8_t nature) const { return m_controls.natureChecked[nature]; }
     /// The first checked radio button in the order 108, 109, 122, 127, 113, or -1.
     int checkedNature() const;
