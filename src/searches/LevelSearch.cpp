@@ -105,6 +105,45 @@ class LevelWalk {
 
     bool attempt(TrailIndex& trail, int index, long double x, long double y);
 
+    // The direction (wx, wy) of the next move: the extrapolated gradient, else the gradient,
+    // else a random one, never zero. True when it turned back against the previous gradient:
+    // an extremum of f lies behind.
+    bool chooseDirection(long double& gxp, long double& gyp) {
+        m_wx = m_ax * extrapolatedGradient(m_gx, gxp, m_ax);
+        m_wy = m_ay * extrapolatedGradient(m_gy, gyp, m_ay);
+        if (m_wx == 0 && m_wy == 0) {
+            m_wx = m_ax * m_gx;
+            m_wy = m_ay * m_gy;
+        }
+        while (m_wx == 0 && m_wy == 0) {
+            m_wx = randomIndex(m_search.random) - 512;
+            m_wy = randomIndex(m_search.random) - 512;
+        }
+        return m_wx * gxp + m_wy * gyp < 0;
+    }
+
+    // After a move, whether the walk goes on: it ends when it overflowed (it would never
+    // leave the scan bounds), came back onto its trail, at a right-button press, outside the
+    // scan bounds, or when its trail holds what the picture has room for.
+    bool goesOn(TrailIndex& trail) {
+        const long double xw = m_cells.cellX;
+        const long double yw = m_cells.cellY;
+        if (!std::isfinite(xw) || !std::isfinite(yw)) return false;
+        const bool backOnTrail = trail.near(xw, yw);
+        trail.add(xw, yw);
+        if (backOnTrail) return false;
+        if (m_search.function.stopOnRightButton && m_context.services.pollRightButton()) {
+            m_context.services.setCursor(CursorShape::Hourglass);
+            return false;
+        }
+        if (outsideScanBounds(m_context.state, xw, yw)) return false;
+        if (trail.size() >= m_room) {
+            noRoom = true;
+            return false;
+        }
+        return true;
+    }
+
   public:
     /// The walk ended because its trail held as many points as the picture had room for.
     bool noRoom = false;
@@ -143,8 +182,6 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
     if (index == 1) dir = -dir;
     if (irregularHere()) return false;
     m_moved = false;
-    const FunctionDef& function = m_search.function;
-    const TracerState& state = m_context.state;
     for (;;) {
         evaluateHere(false);
         if (!defined(m_fv) || !defined(m_gx) || !defined(m_gy)) {
@@ -168,18 +205,7 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             if (square(m_fv - m_c) < g * m_s0 * m_s0 || (m_fv - m_c) * (fp - m_c) <= 0) {
                 if (refineBehind()) return true;
             }
-            m_wx = m_ax * extrapolatedGradient(m_gx, gxp, m_ax);
-            m_wy = m_ay * extrapolatedGradient(m_gy, gyp, m_ay);
-            if (m_wx == 0 && m_wy == 0) {
-                m_wx = m_ax * m_gx;
-                m_wy = m_ay * m_gy;
-            }
-            while (m_wx == 0 && m_wy == 0) {
-                m_wx = randomIndex(m_search.random) - 512;
-                m_wy = randomIndex(m_search.random) - 512;
-            }
-            // The gradient has turned back: an extremum of f lies behind.
-            const bool turned = m_wx * gxp + m_wy * gyp < 0;
+            const bool turned = chooseDirection(gxp, gyp);
             if (turned) dir = -dir;
             m_m = dir * m_s0 / std::sqrt(m_wx * m_wx + m_wy * m_wy);
             move(+1);
@@ -190,22 +216,7 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             fp = m_fv;
         }
 
-        const long double xw = m_cells.cellX;
-        const long double yw = m_cells.cellY;
-        // A walk that overflowed would never leave the scan bounds.
-        if (!std::isfinite(xw) || !std::isfinite(yw)) return false;
-        const bool backOnTrail = trail.near(xw, yw);
-        trail.add(xw, yw);
-        if (backOnTrail) return false;
-        if (function.stopOnRightButton && m_context.services.pollRightButton()) {
-            m_context.services.setCursor(CursorShape::Hourglass);
-            return false;
-        }
-        if (outsideScanBounds(state, xw, yw)) return false;
-        if (trail.size() >= m_room) {
-            noRoom = true;
-            return false;
-        }
+        if (!goesOn(trail)) return false;
     }
 }
 
