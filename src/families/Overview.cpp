@@ -64,24 +64,44 @@ class OverviewState {
     const bool m_checkFamilyCurves;
 };
 
-// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors.
-void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                      FieldKind fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
-    const PlotView& view = context.view;
-    VariableCells& cells = context.cells;
-    TracerState& state = context.state;
-    // The limit curves are traced within twice the view, each towards the centre.
+// The options of the limit curves: traced within twice the view, with the polar cells set.
+PointTraceOptions limitCurveOptions(const PlotView& view) {
     PointTraceOptions options;
     options.polarCells = true;
     options.bounds = ScanBounds{
         view.centreX - LimitBounds * view.amplitudeX, view.centreX + LimitBounds * view.amplitudeX,
         view.centreY - LimitBounds * view.amplitudeY, view.centreY + LimitBounds * view.amplitudeY};
+    return options;
+}
+
+// A limit curve from (x, y) on the outer ellipse, its anchor on the inner ellipse, and its
+// copy in the family curves. A tracing that could not even store its start point leaves an
+// empty copy, so that the copies stay in the order of the anchors.
+void traceLimitCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                     FieldKind fieldKind, long double x, long double y, const PointTraceOptions& options,
+                     std::pair<long double, long double> anchor, OverviewAnchors& anchors) {
+    const int before = function.curves.count();
+    traceFieldCurve(context, function, surface, fieldKind, x, y, options);
+    anchors.limits.appendPoint(anchor.first, anchor.second, 0);
+    auto copy = function.curves.count() > before
+                    ? std::make_unique<CurveRecord>(function.curves[function.curves.count() - 1])
+                    : std::make_unique<CurveRecord>();
+    context.state.familyCurves.append(std::move(copy));
+}
+
+// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors.
+void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                      FieldKind fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
+    const PlotView& view = context.view;
+    VariableCells& cells = context.cells;
+    // Each limit curve is traced towards the centre.
+    PointTraceOptions options = limitCurveOptions(view);
     const long double cx = view.centreX;
     const long double cy = view.centreY;
     const long double ax = view.amplitudeX;
     const long double ay = view.amplitudeY;
     const long double s1 = function.step;
-    const long double coarse = coarseIncrement(view, state, s1);
+    const long double coarse = coarseIncrement(view, context.state, s1);
 
     long double a = 0;
     long double ap = 0;
@@ -134,16 +154,7 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
                 sigmaChanged = false;
             }
             if (a >= 0 && ap < 0) {
-                const int before = function.curves.count();
-                traceFieldCurve(context, function, surface, fieldKind, x, y, options);
-                const auto [ix, iy] = inner(theta);
-                anchors.limits.appendPoint(ix, iy, 0);
-                // A tracing that could not even store its start point leaves an empty copy, so
-                // that the copies stay in the order of the anchors.
-                auto copy = function.curves.count() > before
-                                ? std::make_unique<CurveRecord>(function.curves[function.curves.count() - 1])
-                                : std::make_unique<CurveRecord>();
-                state.familyCurves.append(std::move(copy));
+                traceLimitCurve(context, function, surface, fieldKind, x, y, options, inner(theta), anchors);
                 // The picture is full: a further limit curve could store nothing.
                 if (context.outOfRoom) break;
             }
