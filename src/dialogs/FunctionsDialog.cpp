@@ -169,13 +169,13 @@ void FunctionsDialog::updateOptionsButton() {
         m_selectedIndex > 0 && (checked(DiffEqOrder1) || checked(LevelCurve) || checked(LevelGradient));
 }
 
-bool FunctionsDialog::typedNumbersRead(const FunctionDef& function) {
+std::optional<FunctionsDialog::TypedInterval> FunctionsDialog::readTypedNumbers(const FunctionDef& function) {
     const auto typed = [](const EditState& edit) {
         return std::string_view(edit.text).substr(0, FunctionsDialogControls::FieldLimit);
     };
     if (m_controls.step.modified && !readNumberField(typed(m_controls.step))) {
         refuse(notANumber("Step", typed(m_controls.step)));
-        return false;
+        return std::nullopt;
     }
     long double from = function.intervalFrom;
     long double to = function.intervalTo;
@@ -185,7 +185,7 @@ bool FunctionsDialog::typedNumbersRead(const FunctionDef& function) {
         const std::optional<long double> value = parseIntervalText(typed(*edit));
         if (!value) {
             refuse(notANumber(m_controls.intervalTitle + which, typed(*edit)));
-            return false;
+            return std::nullopt;
         }
         *end = *value;
     }
@@ -194,9 +194,9 @@ bool FunctionsDialog::typedNumbersRead(const FunctionDef& function) {
     if (intervalTyped && m_controls.intervalFrom.visible && from != UndefinedValue && to != UndefinedValue &&
         !(from < to)) {
         refuse(from == to ? IntervalEmpty : IntervalReversed);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return TypedInterval{from, to};
 }
 
 std::optional<std::string> FunctionsDialog::acceptedName(const std::string& answer, const char* caption) {
@@ -263,6 +263,8 @@ void FunctionsDialog::clickCheckBox(int id) {
 }
 
 void FunctionsDialog::pressButton(int button) {
+    // What a button changes of the state is one step of the history.
+    const UndoStep step(m_window);
     switch (button) {
     case ConfirmButton:
         onConfirmChange();
@@ -421,7 +423,8 @@ void FunctionsDialog::onConfirmChange() {
     FunctionDef& function = *loaded;
     const bool isTemplate = m_selectedIndex == 0;
     // Nothing is applied while a typed number does not read.
-    if (!typedNumbersRead(function)) return;
+    const std::optional<TypedInterval> interval = readTypedNumbers(function);
+    if (!interval) return;
     const bool wasListed = m_window.isListed(function);
     const auto settings = [](const FunctionDef& f) {
         return std::tuple{f.nature, f.kind,         f.visible,   f.recomputeOnZoom,
@@ -433,7 +436,7 @@ void FunctionsDialog::onConfirmChange() {
     const FormulaApplied formula = isTemplate ? FormulaApplied{} : applyFormula(function);
     function.visible = m_controls.drawFunction ? 1 : 0;
     function.recomputeOnZoom = m_controls.recomputeOnZoom ? 1 : 0;
-    applyStepAndInterval(function);
+    applyStepAndInterval(function, *interval);
     if (formula.compiled || settings(function) != before) m_window.noteChange();
 
     if (isTemplate) {
@@ -477,7 +480,7 @@ FunctionsDialog::FormulaApplied FunctionsDialog::applyFormula(FunctionDef& funct
     return applied;
 }
 
-void FunctionsDialog::applyStepAndInterval(FunctionDef& function) {
+void FunctionsDialog::applyStepAndInterval(FunctionDef& function, const TypedInterval& interval) {
     if (m_controls.step.modified) {
         m_controls.step.modified = false;
         const std::string_view text = m_controls.step.text;
@@ -492,13 +495,12 @@ void FunctionsDialog::applyStepAndInterval(FunctionDef& function) {
             setEditText(m_controls.step, formatStepText(function.step));
         }
     }
-    for (auto [edit, end] : {std::pair{&m_controls.intervalFrom, &function.intervalFrom},
-                             std::pair{&m_controls.intervalTo, &function.intervalTo}}) {
+    for (auto [edit, end, typed] :
+         {std::tuple{&m_controls.intervalFrom, &function.intervalFrom, interval.from},
+          std::tuple{&m_controls.intervalTo, &function.intervalTo, interval.to}}) {
         if (!edit->modified) continue;
         edit->modified = false;
-        // Read before anything was applied (typedNumbersRead).
-        *end =
-            *parseIntervalText(std::string_view(edit->text).substr(0, FunctionsDialogControls::FieldLimit));
+        *end = typed;
         function.traced = 0;
     }
 }
@@ -523,6 +525,8 @@ void FunctionsDialog::updateWindowAfterConfirm(FunctionDef& function, bool wasLi
     }
     if (!erroneous && function.nature == Function && function.traced == 0) {
         if (!function.curves.empty()) m_window.dropHighlightOn(function);
+        LongWork work(m_window, text::DrawingWork, &function);
+        work.follow(function, 0, 1);
         TraceContext context = m_window.traceContext();
         traceExplicit(context, function);
     }

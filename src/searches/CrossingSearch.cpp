@@ -19,8 +19,10 @@ namespace {
 constexpr const char* Caption = "Crossing";
 constexpr const char* NotFound = "No crossing found around this point";
 
+// Says that nothing was found, unless the user stopped the search.
 bool fail(TraceContext& context) {
-    context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
+    if (!context.services.pollStop())
+        context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
     return false;
 }
 
@@ -172,8 +174,10 @@ CrossingSearchEnd searchCrossing(TraceContext& context, FunctionDef& function, D
         fail(context);
         return end;
     }
-    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi})
+    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi}) {
+        if (context.services.pollStop()) break;
         drawCrossingBranch(context, function, surface, xc, yc, theta, crossing.kind);
+    }
     end.drawn = true;
     return end;
 }

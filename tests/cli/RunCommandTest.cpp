@@ -743,5 +743,42 @@ TEST(RunCommand, ScriptFilesAndUsage) {
     }
 }
 
+TEST(RunCommand, NumberFieldsTakeFormulasWithoutVariables) {
+    constexpr long double Pi = 3.14159265358979323851L;
+    CliSession cli;
+    const ScriptResult result = cli.run("zoom 1/2 0 2*pi pi\naxes 0 -1/4 pi/2 1\n"
+                                        "define L function 2 \"t/2 , 0\" from=0 to=2*pi step=1/64\n"
+                                        "from pi/4 mouse");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const PlotWindow& window = cli.window();
+    EXPECT_EQ(window.view.centreX, 0.5L);
+    EXPECT_EQ(window.view.amplitudeX, 2 * Pi);
+    EXPECT_EQ(window.view.axesY, -0.25L);
+    EXPECT_EQ(window.view.scaleX, Pi / 2);
+    const FunctionDef& f = window.functions[findByName(window.functions, "L")];
+    EXPECT_EQ(f.intervalTo, 2 * Pi);
+    EXPECT_EQ(f.step, 1.0L / 64);
+    EXPECT_EQ(window.panel.fromX, "pi/4");
+    // A word that is neither is still a wrong argument.
+    expectRuns({"zoom 0 0 x 4", "", "s:1: error: wrong arguments to zoom: 'x' is not a number\n", 2});
+    // One with a number in front goes to the field, which refuses it.
+    expectRuns({"zoom 0 0 2*x 4", "beep\n", "", 0});
+}
+
+TEST(RunCommand, UnsavedChangesAreNeverAskedAbout) {
+    // The desktop program asks "Save changes?" before Open; a script opens at once.
+    TempDir dir;
+    CliSession first;
+    ASSERT_EQ(first.run("zoom 1 0 4 4\nsave " + dir.file("a.fct")).status, 0);
+    CliSession cli;
+    const ScriptResult result = cli.run("define f level 0 \"x*y\"\nopen " + dir.file("a.fct") + "\nshow");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.find("Save changes?"), std::string::npos) << result.out;
+    EXPECT_EQ(cli.window().view.centreX, 1);
+    EXPECT_EQ(cli.window().functions.count(), 1);
+    EXPECT_FALSE(cli.window().changes().any());
+}
+
 } // namespace
 } // namespace drovan::cli
