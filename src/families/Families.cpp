@@ -74,13 +74,13 @@ class FamilyFrame {
     // released by `finish`.
     template <typename Walk> void runBranches(Walk& walk, bool storeStartInFirstBranch, CheckOrder order) {
         VariableCells& cells = m_context.cells;
-        for (int branch = 0; branch < 2; ++branch) {
+        for (const Branch branch : {BackwardBranch, ForwardBranch}) {
             m_branch = branch;
-            long double dir = branch == 0 ? -1 : 1;
+            long double dir = branch == BackwardBranch ? -1 : 1;
             cells.cellX = m_x0;
             cells.cellY = m_y0;
             long double d = 0;
-            if (branch == 0 && storeStartInFirstBranch) storeStart();
+            if (branch == BackwardBranch && storeStartInFirstBranch) storeStart();
             const Start start = walk.start(dir, d);
             if (start == Start::EndOperation) return;
             if (start == Start::EndBranch) continue;
@@ -113,7 +113,7 @@ class FamilyFrame {
     }
 
     void store(long double x, long double y) {
-        if (m_branch == 0)
+        if (m_branch == BackwardBranch)
             m_transversal->prependPoint(x, y, 0);
         else
             m_transversal->appendPoint(x, y, 0);
@@ -189,7 +189,7 @@ class FamilyFrame {
     TrailIndex m_trail;
     const bool m_indexed = m_context.state.indexFamilyCurves;
     std::unique_ptr<CurveRecord> m_transversal;
-    int m_branch = 0;
+    Branch m_branch = BackwardBranch;
 };
 
 // Where a walk of the transversal reaches the window, its function and the member tracers.

@@ -174,7 +174,7 @@ template <bool Mirror> bool SlopeEquation<Mirror>::curvedStep(long double s, lon
 }
 
 template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& tracing) {
-    long double dir = tracing.branch == 1 ? 1 : -1;
+    long double dir = tracing.branch == ForwardBranch ? 1 : -1;
     long double arc = 0;
     tracing.startBranch();
     long double sp = evaluate(m_f);
@@ -360,7 +360,7 @@ class SystemEquation {
 };
 
 BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
-    long double dir = tracing.branch == 1 ? 1 : -1;
+    long double dir = tracing.branch == ForwardBranch ? 1 : -1;
     long double arc = 0;
     tracing.startBranch();
     long double pp = evaluate(m_p);

@@ -36,7 +36,7 @@ class GradientWalk {
 };
 
 BranchEnd GradientWalk::runBranch(PointTracing& tracing) {
-    long double dir = tracing.branch == 1 ? 1 : -1;
+    long double dir = tracing.branch == ForwardBranch ? 1 : -1;
     tracing.startBranch();
     if (m_polar) setPolarCells(m_cells, true);
     // The previous gradient, UndefinedValue right after a step across an undefined point.

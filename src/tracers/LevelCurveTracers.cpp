@@ -63,7 +63,7 @@ class LevelCurveWalk {
 };
 
 BranchEnd LevelCurveWalk::runBranch(PointTracing& tracing) {
-    long double dir = tracing.branch == 1 ? 1 : -1;
+    long double dir = tracing.branch == ForwardBranch ? 1 : -1;
     tracing.startBranch();
     if (m_polar) setPolarCells(m_cells, true);
     long double arc = 0;

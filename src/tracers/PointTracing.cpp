@@ -39,7 +39,7 @@ bool PointTracing::storeStart() {
         m_drawn.reset();
         return false;
     }
-    branch = m_rules.oneBranch ? 1 : 0;
+    branch = m_rules.oneBranch ? ForwardBranch : BackwardBranch;
     return true;
 }
 
@@ -67,7 +67,7 @@ void PointTracing::beep() {
 
 void PointTracing::runOutOfRoom(NoRoom why) {
     if (!m_noRoom) m_noRoom = why;
-    branch = 2;
+    branch = NoBranch;
 }
 
 void PointTracing::finish() {
