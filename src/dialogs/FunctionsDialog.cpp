@@ -320,10 +320,10 @@ void FunctionsDialog::loadFunction() {
     m_controls.drawFunctionShown = !isTemplate;
     m_controls.formula.visible = !isTemplate;
     if (!isTemplate) {
-        m_controls.drawFunction = function->visible != 0;
+        m_controls.drawFunction = function->visible;
         setEditText(m_controls.formula, printExpression(*function->expression));
     }
-    m_controls.recomputeOnZoom = function->recomputeOnZoom != 0;
+    m_controls.recomputeOnZoom = function->recomputeOnZoom;
 
     m_controls.natureChecked.fill(false);
     if (function->nature <= DiffEqOrder2) m_controls.natureChecked[function->nature] = true;
@@ -376,7 +376,7 @@ void FunctionsDialog::onNatureChanged() {
     // Unlike the other edits this reaches the record before Confirm change, so that
     // "Options..." already shows "Stop".
     if (checked(LevelGradient) && m_selectedIndex > 0 && function && function->continueAtSingularities) {
-        function->continueAtSingularities = 0;
+        function->continueAtSingularities = false;
         m_window.noteChange();
     }
     const int typeCount = static_cast<int>(m_controls.types.entries.size());
@@ -434,8 +434,8 @@ void FunctionsDialog::onConfirmChange() {
 
     applyNatureAndKind(function);
     const FormulaApplied formula = isTemplate ? FormulaApplied{} : applyFormula(function);
-    function.visible = m_controls.drawFunction ? 1 : 0;
-    function.recomputeOnZoom = m_controls.recomputeOnZoom ? 1 : 0;
+    function.visible = m_controls.drawFunction;
+    function.recomputeOnZoom = m_controls.recomputeOnZoom;
     applyStepAndInterval(function, *interval);
     if (formula.compiled || settings(function) != before) m_window.noteChange();
 
@@ -456,20 +456,20 @@ void FunctionsDialog::applyNatureAndKind(FunctionDef& function) {
     const int nature = checkedNature();
     if (nature >= 0 && nature != function.nature) {
         function.nature = static_cast<Nature>(nature);
-        function.traced = 0;
+        function.traced = false;
     }
     // Only a list that lost its selection (the type list of a nature without types) has
     // none; its first entry stands for it, as no kind may lie outside its nature's list.
     const CurveKind kind = static_cast<CurveKind>(std::max(m_controls.types.selection, 0));
     if (kind != function.kind) {
         function.kind = kind;
-        function.traced = 0;
+        function.traced = false;
     }
 }
 
 FunctionsDialog::FormulaApplied FunctionsDialog::applyFormula(FunctionDef& function) {
     FormulaApplied applied;
-    if (!m_controls.formula.modified && function.traced != 0) return applied;
+    if (!m_controls.formula.modified && function.traced) return applied;
     m_controls.formula.modified = false;
     applied.compiled = true;
     if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
@@ -487,7 +487,7 @@ void FunctionsDialog::applyStepAndInterval(FunctionDef& function, const TypedInt
         if (const std::optional<long double> step =
                 parseStepText(text.substr(0, FunctionsDialogControls::FieldLimit))) {
             function.step = *step;
-            if (function.nature == Function) function.traced = 0;
+            if (function.nature == Function) function.traced = false;
         } else {
             m_window.services().messageBox("Confirm change", "The drawing step must be positive.",
                                            MessageIcon::None, MessageButtons::Ok);
@@ -501,7 +501,7 @@ void FunctionsDialog::applyStepAndInterval(FunctionDef& function, const TypedInt
         if (!edit->modified) continue;
         edit->modified = false;
         *end = typed;
-        function.traced = 0;
+        function.traced = false;
     }
 }
 
@@ -523,7 +523,7 @@ void FunctionsDialog::updateWindowAfterConfirm(FunctionDef& function, bool wasLi
         m_window.functionsChanged();
         if (m_window.currentFunction() == &function) m_window.select(nullptr);
     }
-    if (!erroneous && function.nature == Function && function.traced == 0) {
+    if (!erroneous && function.nature == Function && !function.traced) {
         if (!function.curves.empty()) m_window.dropHighlightOn(function);
         LongWork work(m_window, text::DrawingWork, &function);
         work.follow(function, 0, 1);

@@ -138,7 +138,7 @@ class FamilyFrame {
 
     Check lastChecks(long double x, long double y) {
         TracerState& state = m_context.state;
-        if (m_function.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
+        if (m_function.stopOnRightButton && m_context.services.pollRightButton()) {
             m_context.services.setCursor(CursorShape::Hourglass);
             return Check::EndBranch;
         }
@@ -200,7 +200,7 @@ struct WalkBase {
     const long double ax = context.view.amplitudeX;
     const long double ay = context.view.amplitudeY;
     const long double s0 = function.step;
-    const bool goOn = function.continueAtSingularities == 1;
+    const bool goOn = function.continueAtSingularities;
 
     void beep() { context.services.beep(); }
 };

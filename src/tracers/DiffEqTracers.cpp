@@ -38,7 +38,7 @@ template <bool Mirror> class SlopeEquation {
           m_aw(Mirror ? context.view.amplitudeX : context.view.amplitudeY),
           m_du(Mirror ? options.startDirectionY : options.startDirectionX),
           m_dw(Mirror ? options.startDirectionX : options.startDirectionY), m_s0(function.step),
-          m_goOn(function.continueAtSingularities == 1) {}
+          m_goOn(function.continueAtSingularities) {}
 
     BranchEnd runBranch(PointTracing& tracing);
 
@@ -266,7 +266,7 @@ class SystemEquation {
           m_ay(context.view.amplitudeY), m_dx(options.startDirectionX), m_dy(options.startDirectionY),
           m_s0(function.step), m_turnLimit(std::min(2 * TurningConstant * function.step, MaxTurnLimit)),
           m_tanLimit2(square(std::tan(m_turnLimit))), m_minK(std::ldexp(function.step, -40)),
-          m_goOn(function.continueAtSingularities == 1) {}
+          m_goOn(function.continueAtSingularities) {}
 
     BranchEnd runBranch(PointTracing& tracing);
 

@@ -24,7 +24,7 @@ class LevelCurveWalk {
         : m_f(function.expression.evaluator()), m_dfdx(function.derivative1.evaluator()),
           m_dfdy(function.derivative2.evaluator()), m_cells(context.cells), m_ax(context.view.amplitudeX),
           m_ay(context.view.amplitudeY), m_dx(options.startDirectionX), m_dy(options.startDirectionY),
-          m_s0(function.step), m_goOn(function.continueAtSingularities == 1), m_polar(options.polarCells) {}
+          m_s0(function.step), m_goOn(function.continueAtSingularities), m_polar(options.polarCells) {}
 
     // The level and the gradient at the start point (in the cells); false when the level is
     // undefined (after a beep) or the gradient undefined or zero (silently).

@@ -31,7 +31,7 @@ bool PointTracing::createCurve() {
 bool PointTracing::storeStart() {
     try {
         m_curve->appendPoint(m_x0, m_y0, 0);
-        if (m_function.stopNearDrawn == 1 && m_context.state.indexDrawnPoints) {
+        if (m_function.stopNearDrawn && m_context.state.indexDrawnPoints) {
             m_drawn.emplace(m_context.view, m_s0 / 2);
             m_drawn->add(m_x0, m_y0);
         }

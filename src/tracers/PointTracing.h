@@ -218,7 +218,7 @@ inline bool PointTracing::afterStep(long double arc) {
     const PlotView& view = m_context.view;
     TracerState& state = m_context.state;
     const bool family = familyMode();
-    if (f.stopNearDrawn == 1 && nearDrawn(x, y)) {
+    if (f.stopNearDrawn && nearDrawn(x, y)) {
         store(x, y, arc);
         if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
         return false;
@@ -233,12 +233,12 @@ inline bool PointTracing::afterStep(long double arc) {
             if (d == 0) return false;
         }
     }
-    if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartArmed &&
+    if (!f.stopNearDrawn && f.stopNearStart && nearStartArmed &&
         nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
         branch = NoBranch;
         return false;
     }
-    if (f.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
+    if (f.stopOnRightButton && m_context.services.pollRightButton()) {
         m_context.services.setCursor(CursorShape::Hourglass);
         return false;
     }
