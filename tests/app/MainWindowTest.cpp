@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
         QMenu* menu = titles[m]->menu();
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> actions = menu->actions();
-        // Entries beyond these come after them (see AdditionsFollowTheSeedEntries).
+        // Entries added later come after these.
         ASSERT_GE(actions.size(), static_cast<qsizetype>(menus[m].entries.size())) << menus[m].title;
         for (std::size_t i = 0; i < menus[m].entries.size(); ++i) {
             const Entry& entry = menus[m].entries[i];
