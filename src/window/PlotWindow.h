@@ -67,7 +67,7 @@ class PlotWindow {
     /// The program's one pseudo-random sequence (the jumps of the level searches).
     RandomSequence random;
     TracerState tracer;
-    /// "Trace": a click starts from the highlighted stored point, and moves highlight them.
+    /// "Trace": mouse moves highlight the nearest stored point, and a click starts from it.
     bool traceMode = false;
     ClickMode clickMode = DrawCurve;
     VariableCells cells;
