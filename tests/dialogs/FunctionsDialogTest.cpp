@@ -408,6 +408,26 @@ TEST_F(FunctionsDialogTest, GradientStopsAtSingularitiesAtOnce) {
     EXPECT_EQ(window.functions[0].continueAtSingularities, 1);
 }
 
+TEST_F(FunctionsDialogTest, ANewFunctionThatTakesAPointNatureFromTheTemplateIsListedAtOnce) {
+    open();
+    define("graph", Function, 0, "x");
+    ASSERT_TRUE(dialog->selectName("Default values"));
+    dialog->clickNature(LevelCurve);
+    dialog->onConfirmChange();
+    ASSERT_EQ(window.panel.statusLine, text::StartHint);
+    int notified = 0;
+    host.onPanelChanged = [&notified] { ++notified; };
+    create("level");
+    // In list order, with the hint of a function a click can draw.
+    EXPECT_EQ(window.comboEntries(), Strings{"level"});
+    EXPECT_GT(notified, 0);
+    EXPECT_EQ(window.panel.statusLine, text::ClickHint);
+    create("plain");
+    EXPECT_EQ(window.comboEntries(), (Strings{"level", "plain"}));
+    // The template itself is never listed, whatever its nature.
+    EXPECT_FALSE(window.isListed(window.functions[0]));
+}
+
 TEST_F(FunctionsDialogTest, TemplateNatureShapesNewFunctions) {
     open();
     dialog->clickNature(LevelCurve);
