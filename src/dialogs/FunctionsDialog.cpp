@@ -484,7 +484,7 @@ FunctionsDialog::FormulaApplied FunctionsDialog::applyFormula(FunctionDef& funct
     if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
     const std::string_view text = m_controls.formula.text;
     applied.curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells,
-                                               m_window.formulaReading);
+                                              m_window.formulaReading);
     // An explicit function loses its curves only when its formula no longer reads.
     if (applied.curvesRemoved && function.nature == Function) m_window.dropHighlightOn(function);
     return applied;
