@@ -12,6 +12,7 @@
 #include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
+#include "window/ParameterCommands.h"
 
 #include <climits>
 #include <cmath>
@@ -84,6 +85,12 @@
 //                              param: TEXT   ("Curv. absc. or time :", empty while hidden)
 //                              combo: A, B   (the function list in list order, ", " between)
 //                              current: NAME (the selected function, "Default values" at start)
+//                              parameter: NAME = VALUE from FROM to TO step STEP
+//                                            (one line for each parameter, in the order defined)
+//   param NAME VALUE [FROM TO [STEP]]
+//                            defines the parameter or sets its value (and range: STEP is a
+//                            hundredth of it unless given) and traces again every function
+//                            that reads it; a refused name or range ends the run with its reason
 //
 // A word that must hold a number needs a prefix that strtold reads as one; texts typed into a
 // dialog are passed as written and read by the dialog itself.
@@ -550,6 +557,23 @@ void runSyntax(ScriptSession& s, Args args) {
         wrongArguments("syntax", "expected standard or classic, got " + inQuotes(args[0].text));
 }
 
+// Defines or sets a parameter as the parameters' panel does; a refused one ends the run with
+// its reason.
+void runParam(ScriptSession& s, Args args) {
+    if (args.size() == 3) wrongArguments("param", "a range needs FROM and TO");
+    const std::string& name = args[0].text;
+    const long double value = number("param", args[1]);
+    std::optional<ParameterRange> range;
+    if (args.size() >= 4) {
+        range = ParameterRange{number("param", args[2]), number("param", args[3]), 0};
+        range->step = args.size() == 5 ? number("param", args[4]) : (range->to - range->from) / 100;
+    }
+    PlotWindow& window = s.window();
+    if (const std::string problem = window.cells.parameters.problem(name, value, range); !problem.empty())
+        wrongArguments("param", inQuotes(name) + ": " + problem);
+    setParameter(window, name, value, range);
+}
+
 void runShow(ScriptSession& s, Args) {
     const PlotWindow& window = s.window();
     const PanelState& panel = window.panel;
@@ -563,6 +587,13 @@ void runShow(ScriptSession& s, Args) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         out << (i > 0 ? ", " : "") << entries[i];
     out << '\n' << "current: " << window.currentFunction()->name << '\n';
+    const ParameterTable& parameters = window.cells.parameters;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter& p = parameters[i];
+        out << "parameter: " << p.variable.name << " = " << formatValue(p.value) << " from "
+            << formatValue(p.range.from) << " to " << formatValue(p.range.to) << " step "
+            << formatValue(p.range.step) << '\n';
+    }
     out.flush();
 }
 
@@ -607,6 +638,7 @@ constexpr CommandEntry Commands[] = {
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
+    {"param", "param NAME VALUE [FROM TO [STEP]]", 2, 5, runParam},
     {"syntax", "syntax standard|classic", 1, 1, runSyntax},
 };
 

@@ -82,32 +82,41 @@ Parameter* ParameterTable::find(std::string_view name) {
     return const_cast<Parameter*>(std::as_const(*this).find(name));
 }
 
+ParameterRange ParameterTable::rangeFor(const Parameter* known, long double value,
+                                        std::optional<ParameterRange> range) const {
+    if (range) return *range;
+    if (known) return known->range;
+    ParameterRange wide;
+    wide.from = std::min(wide.from, value);
+    wide.to = std::max(wide.to, value);
+    return wide;
+}
+
+std::string ParameterTable::problem(std::string_view name, long double value,
+                                    std::optional<ParameterRange> range) const {
+    const Parameter* known = find(name);
+    if (!known) {
+        // The variables of every formula: a parameter is never one of them, nor begins with one.
+        static const Variable x{"x"}, y{"y"}, r{"r"}, a{"a"}, t{"t"};
+        static const Variable* const variables[] = {&x, &y, &r, &a, &t};
+        if (std::string problem = parameterNameProblem(name, variables, m_variables); !problem.empty())
+            return problem;
+    }
+    return parameterValueProblem(value, rangeFor(known, value, range));
+}
+
 std::string ParameterTable::assign(std::string_view name, long double value,
                                    std::optional<ParameterRange> range) {
-    if (Parameter* known = find(name)) {
-        Parameter& parameter = *known;
-        const ParameterRange kept = range.value_or(parameter.range);
-        if (std::string problem = parameterValueProblem(value, kept); !problem.empty()) return problem;
-        parameter.value = value;
-        parameter.range = kept;
-        return {};
+    if (std::string refused = problem(name, value, range); !refused.empty()) return refused;
+    Parameter* parameter = find(name);
+    const ParameterRange kept = rangeFor(parameter, value, range);
+    if (!parameter) {
+        parameter = &m_parameters.emplace_back();
+        parameter->variable = Variable{std::string(name), &parameter->value};
+        m_variables.push_back(&parameter->variable);
     }
-    // The standard variables: a parameter is never one of them, nor begins with one.
-    static const Variable x{"x"}, y{"y"}, r{"r"}, a{"a"}, t{"t"};
-    static const Variable* const standard[] = {&x, &y, &r, &a, &t};
-    if (std::string problem = parameterNameProblem(name, standard, m_variables); !problem.empty())
-        return problem;
-    ParameterRange kept = range.value_or(ParameterRange{});
-    if (!range) {
-        kept.from = std::min(kept.from, value);
-        kept.to = std::max(kept.to, value);
-    }
-    if (std::string problem = parameterValueProblem(value, kept); !problem.empty()) return problem;
-    Parameter& parameter = m_parameters.emplace_back();
-    parameter.value = value;
-    parameter.range = kept;
-    parameter.variable = Variable{std::string(name), &parameter.value};
-    m_variables.push_back(&parameter.variable);
+    parameter->value = value;
+    parameter->range = kept;
     return {};
 }
 

@@ -53,8 +53,15 @@ class ParameterTable {
     /// name. Answers the reason of a refusal, or an empty text when done; a refusal changes
     /// nothing. A new parameter without a range gets the default one, widened to hold its value.
     std::string assign(std::string_view name, long double value, std::optional<ParameterRange> range = {});
+    /// What assign would answer, without changing anything.
+    std::string problem(std::string_view name, long double value,
+                        std::optional<ParameterRange> range = {}) const;
 
   private:
+    // The range assign gives the parameter.
+    ParameterRange rangeFor(const Parameter* known, long double value,
+                            std::optional<ParameterRange> range) const;
+
     std::deque<Parameter> m_parameters;
     std::vector<const Variable*> m_variables;
 };

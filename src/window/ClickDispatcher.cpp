@@ -45,12 +45,6 @@ long double startCoordinate(const std::optional<long double>& typed, long double
     return centre - amplitude < v && v < centre + amplitude ? v : mouse;
 }
 
-// A function of r or a needs the polar cells set before each evaluation.
-bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function) {
-    return function.expression && (containsVariable(*function.expression, window.cells.variableR) ||
-                                   containsVariable(*function.expression, window.cells.variableA));
-}
-
 // The level search walks the current function's own f, so it needs a level-curve function.
 void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
                      long double y) {
@@ -74,6 +68,11 @@ const char* clickWorkName(std::uint8_t mode) {
 }
 
 } // namespace
+
+bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function) {
+    return function.expression && (containsVariable(*function.expression, window.cells.variableR) ||
+                                   containsVariable(*function.expression, window.cells.variableA));
+}
 
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     FunctionDef* function = window.currentFunction();

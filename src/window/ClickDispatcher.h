@@ -6,6 +6,10 @@
 namespace drovan {
 
 class PlotWindow;
+struct FunctionDef;
+
+/// Whether a function reads r or a, so that the polar cells must be set before each evaluation.
+bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function);
 
 /// A left click at client point (px, py): starts the tracing, family or search that the
 /// click mode and the current function call for.

@@ -97,6 +97,27 @@ TEST(ExprCommand, SyntaxChoosesTheReading) {
     EXPECT_EQ(runExpr({"--syntax", "standard", "--syntax", "classic", "x"}).status, ExitUsage);
 }
 
+// A parameter reads where a number may stand, and derives as a constant.
+TEST(ExprCommand, ParametersReadTheirValues) {
+    const OutputCase cases[] = {
+        {{"--param", "k=2", "--set", "x=3", "--derive", "x", "k*x^2"},
+         "printed: k*x^2\nerror: no\nvalue: 18\nd/dx: k*(2*x)\nd/dx value: 12\n"},
+        {{"--param", "k=2", "--param", "k=0.5", "2k"}, "printed: 2*k\nerror: no\nvalue: 1\n"},
+        {{"--param", "c=4", "--set", "x=0", "c cos x"}, "printed: c*(cos x)\nerror: no\nvalue: 4\n"},
+        {{"k*x"}, "printed: Error*x\nerror: yes\nvalue: undefined\n"},
+    };
+    for (const OutputCase& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const CommandResult run = runExpr(c.args);
+        EXPECT_EQ(run.status, ExitSuccess);
+        EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_EQ(runExpr({"--param", "sin=1", "x"}).err,
+              "drovan-cli: --param: 'sin': sin is a function name.\n");
+    EXPECT_EQ(runExpr({"--param", "k", "x"}).err, "drovan-cli: --param: expected NAME=VALUE, got 'k'\n");
+    EXPECT_EQ(runExpr({"--param", "k=z", "x"}).status, ExitUsage);
+}
+
 TEST(ExprCommand, FormulasThatDoNotParseAreNotUsageErrors) {
     const OutputCase cases[] = {
         {{"x+"}, "printed: x+Error\nerror: yes\nvalue: undefined\n"},
