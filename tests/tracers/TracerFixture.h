@@ -108,4 +108,20 @@ inline std::size_t indexOfStart(const CurveRecord& curve) {
     return i;
 }
 
+/// `trimmed` is `full` with each branch ended at one of its points or where it ended: the
+/// same points, bit for bit, around the same start point.
+inline void expectTrimOf(const CurveRecord& trimmed, const CurveRecord& full) {
+    const std::size_t start = indexOfStart(trimmed);
+    const std::size_t fullStart = indexOfStart(full);
+    ASSERT_LT(start, trimmed.size());
+    ASSERT_LE(start, fullStart);
+    ASSERT_LE(trimmed.size() - start, full.size() - fullStart);
+    const std::size_t offset = fullStart - start;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        const CurvePoint& p = trimmed[i];
+        const CurvePoint& q = full[i + offset];
+        ASSERT_TRUE(p.x == q.x && p.y == q.y && p.param == q.param) << i;
+    }
+}
+
 } // namespace drovan::testing
