@@ -14,8 +14,8 @@ class FamilyCurveIndex;
 /// The most points a branch of a point-initiated tracing stores, the start point included;
 /// the branch that reaches it ends there and the other branch is still traced. A curve that
 /// never ends by itself (one that neither leaves its bounds nor settles onto a path it has
-/// traced, with no right-button press) would otherwise fill the memory; two million points are 20,000 amplitudes of curve at the
-/// default step, far more than any picture shows, and about 100 MB.
+/// traced, with no right-button press) would otherwise fill the memory; two million points are 20,000
+/// amplitudes of curve at the default step, far more than any picture shows, and about 100 MB.
 inline constexpr std::size_t MaxTracedPoints = 2'000'000;
 
 /// What a main window keeps for the tracers between and during tracings.
