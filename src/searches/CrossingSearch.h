@@ -25,10 +25,16 @@ struct CrossingPoint {
 /// (field kind `kind`, its function class code): finds the nearest zero of
 /// F = P²/Ax² + Q²/Ay² from (x0, y0) with the find-only level search, and when two real
 /// directions leave it (a saddle or a node), traces the four curves that start from it along
-/// the eigenvectors of the field's Jacobian, appended to the function's curves. Otherwise
-/// shows "No crossing found around this point" and draws nothing. True when the branches
-/// were drawn. `found`, when given, receives the point and the Jacobian as soon as they are
-/// evaluated and defined (also when no branch is drawn then); it is left alone otherwise.
+/// the eigenvectors of the field's Jacobian, appended to the function's curves. The point
+/// found is a crossing only where the field vanishes: Newton's method on (P, Q) settles from
+/// it, and the field there is at most half its size one step away along the axes (the second
+/// smallest of the four; not so next to a pole). When nothing is found, shows "No crossing found around this
+/// point"; at a crossing that no two real directions leave (a focus, a centre, a star node),
+/// shows its report (`equilibriumReport`) with the clause that no curve leaves it along a
+/// fixed direction. Either way nothing is drawn. True when the branches were drawn.
+/// `found`, when given, receives the crossing refined by `refineCrossing`, with the Jacobian
+/// there, whenever one is found (also when no branch is drawn then); it is left alone
+/// otherwise.
 bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
                     long double y0, std::uint8_t kind, RandomSequence& random,
                     CrossingPoint* found = nullptr);

@@ -140,8 +140,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             found.x = UndefinedValue;
             if (kind != NoField)
                 searchCrossing(context, *function, surface, x, y, kind, window.random, &found);
-            if (found.x != UndefinedValue)
-                crossing = refineCrossing(*function, kind, window.cells, view, found);
+            if (found.x != UndefinedValue) crossing = found;
             break;
         }
         case SearchInflection: {
