@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tracers/GridCells.h"
 #include "view/PlotView.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace drovan {
@@ -53,7 +55,7 @@ class BranchTrail {
     std::size_t size() const { return m_points.size(); }
 
   private:
-    static constexpr std::uint32_t None = UINT32_MAX;
+    static constexpr std::uint32_t None = GridCells::None;
 
     struct Point {
         double u, v;
@@ -63,45 +65,27 @@ class BranchTrail {
         /// The previous point of the same cell, None at the end of the chain.
         std::uint32_t next;
     };
-    struct Cell {
-        std::int64_t i, j;
-        friend bool operator==(const Cell&, const Cell&) = default;
-    };
-    struct Slot {
-        Cell cell;
-        std::uint32_t last = None;
-        /// The path at the first point of the cell: a cell entered less than SettleBehind
-        /// steps ago holds nothing to come back onto.
-        float firstPath = 0;
-    };
 
-    bool place(long double x, long double y, double& u, double& v) const;
-    Cell cellOf(double u, double v) const;
-    std::size_t slotOf(const Cell& cell) const;
-    std::size_t slotOfCurrent(const Cell& cell);
-    void insert(const Cell& cell, double u, double v, double path);
-    void grow();
+    GridCells::Cell cellOf(double u, double v) const;
+    void insert(double u, double v, double path);
     bool nearChain(std::uint32_t k, double u, double v, double du, double dv, double behind) const;
-    bool backOnTrail(const Cell& cell, double u, double v, double du, double dv, double path);
+    bool backOnTrail(double u, double v, double du, double dv, double path) const;
     bool backAtStart(double u, double v, double du, double dv, double path) const;
     bool nearSegment(std::uint32_t a, double u, double v, double du, double dv) const;
 
+    const PlotView& m_view;
     // The scales of the normalised plane; a product with them is as good as the quotient
     // for a record that only decides where a branch ends.
     const long double m_inverseAx;
     const long double m_inverseAy;
     const double m_step;
-    const double m_cellSize;
     const double m_inverseCell;
     long double m_x0 = 0;
     long double m_y0 = 0;
     /// The length of the path to the last point, summed without the rounding of a float.
     double m_path = 0;
     std::vector<Point> m_points;
-    std::vector<Slot> m_slots;
-    std::size_t m_usedSlots = 0;
-    Cell m_currentCell{};
-    std::size_t m_currentSlot = None;
+    std::optional<GridCells> m_cells;
     bool m_watching = false;
     bool m_previousBack = false;
     // The run of points back on the trail began on its first segment.

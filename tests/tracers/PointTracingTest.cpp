@@ -2,8 +2,10 @@
 #include "tracers/PointTracing.h"
 
 #include "Approx.h"
+#include "functions/DirectionField.h"
 #include "platform/RecordingSurface.h"
 #include "tracers/DiffEqTracers.h"
+#include "tracers/FieldCurves.h"
 #include "tracers/GradientTracers.h"
 #include "tracers/LevelCurveTracers.h"
 #include "tracers/TracerFixture.h"
@@ -109,11 +111,9 @@ TEST_F(PointTracingTest, TheSegmentToANearDrawnStopFollowsItsRule) {
         clearCurves(f.curves);
         surface.clearRecord();
         state.checkFamilyCurves = c.family;
-        state.startDirectionX = 1;
         ScriptedWalk walk{{{}, {{1, 0}, {1, 0}, {-1, 0}, {-1, 0}}}};
-        run(walk, {FamilyMode::Obeyed, c.segment});
+        run(walk, {FamilyMode::Obeyed, c.segment, true});
         state.checkFamilyCurves = 0;
-        state.startDirectionX = 0;
         EXPECT_EQ(walk.linesWhileTracing, c.lines);
         // The stop point is stored; the walk never gets to its last move.
         if (c.family == 0) {
@@ -154,7 +154,7 @@ TEST_F(PointTracingTest, TheNearDrawnTestThroughCellsStopsWhereThePlainScanStops
         else if (c.nature == DiffEqOrder1)
             traceDiffEqSystem(context, function, surface, c.x0, c.y0);
         else if (c.nature == LevelCurve)
-            traceLevelCurve(context, function, surface, c.x0, c.y0, UndefinedValue);
+            traceLevelCurve(context, function, surface, c.x0, c.y0);
         else
             traceGradientLine(context, function, surface, c.x0, c.y0);
         EXPECT_EQ(function.curves.count(), 1);
@@ -180,13 +180,13 @@ TEST_F(PointTracingTest, TheNearDrawnTestThroughCellsStopsWhereThePlainScanStops
 }
 
 TEST_F(PointTracingTest, ACurveCanBeCreatedBeforeItsStartPointIsStored) {
-    PointTracing tracing(context, f, surface, 0.5L, -0.25L);
+    PointTracing tracing(context, f, surface, 0.5L, -0.25L,
+                         {FamilyMode::Obeyed, NearDrawnSegment::Always, true});
     ASSERT_TRUE(tracing.createCurve());
     ASSERT_EQ(f.curves.count(), 1);
     EXPECT_TRUE(f.curves[0].empty());
     EXPECT_EQ(tracing.curve(), &f.curves[0]);
     EXPECT_EQ(surface.calls().front().kind, RecordingSurface::Kind::SetPen);
-    state.startDirectionY = 1;
     ASSERT_TRUE(tracing.storeStart());
     EXPECT_EQ(tracing.branch, 1);
     ASSERT_EQ(f.curves[0].size(), 1u);
@@ -214,16 +214,7 @@ TEST_F(PointTracingTest, EveryPointTracerEndsWhereItsStepCannotBeComputed) {
             FunctionDef& g = define(c.nature, c.kind, c.text);
             const long double x0 = amplitude / 3;
             const long double y0 = amplitude / 7;
-            if (c.nature == LevelCurve)
-                traceLevelCurve(context, g, surface, x0, y0, UndefinedValue);
-            else if (c.nature == LevelGradient)
-                traceGradientLine(context, g, surface, x0, y0);
-            else if (c.kind == 2)
-                traceDiffEqSystem(context, g, surface, x0, y0);
-            else if (c.kind == 1)
-                traceDiffEqX(context, g, surface, x0, y0);
-            else
-                traceDiffEqY(context, g, surface, x0, y0);
+            traceFieldCurve(context, g, surface, functionClassCode(g), x0, y0);
             ASSERT_EQ(g.curves.count(), 1);
             for (const CurvePoint& p : g.curves[0])
                 EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.param));
