@@ -129,6 +129,7 @@ class ScriptSession {
     ScriptedServices m_scripted;
     ScriptAnswers m_answers{m_scripted};
     ScriptedHost m_host;
+    StillClock m_clock;
     PlotWindow m_window{m_answers, m_host};
     ScriptDialogs m_dialogs;
     std::string m_lastStatus;

@@ -64,9 +64,10 @@ class FamilyFrame {
     }
 
     // The member through (x, y); false, with nothing traced, when the picture has no room
-    // left for a point (the member before said so).
+    // left for a point (the member before said so) or the operation was asked to stop.
     template <typename Walk> bool member(Walk& walk, long double x, long double y) {
-        if (m_context.outOfRoom || pointsLeft(m_context, m_function) == 0) return false;
+        if (m_context.outOfRoom || pointsLeft(m_context, m_function) == 0 || m_context.services.pollStop())
+            return false;
         traceFieldCurve(m_context, m_function, walk.surface, Walk::MemberKind, x, y, m_memberOptions);
         return true;
     }
@@ -144,6 +145,8 @@ class FamilyFrame {
             m_context.services.setCursor(CursorShape::Hourglass);
             return Check::EndBranch;
         }
+        // Esc or "Stop" ends the whole family, keeping the members traced so far.
+        if (m_context.services.pollStop()) return Check::EndOperation;
         if (outsideScanBounds(state, x, y)) return Check::EndBranch;
         // A transversal that never ends by itself (a spiral that never closes) stops where a
         // traced curve would.

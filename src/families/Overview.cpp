@@ -63,8 +63,9 @@ class OverviewState {
     const std::uint8_t m_checkFamilyCurves;
 };
 
-// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors.
-void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors;
+// false when a request to stop the operation ended it.
+bool scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                       std::uint8_t fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
     const PlotView& view = context.view;
     VariableCells& cells = context.cells;
@@ -159,11 +160,13 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
             context.services.setCursor(CursorShape::Hourglass);
             break;
         }
+        if (context.services.pollStop()) return false;
         const long double next = theta + inc;
         // An increment below the precision of the angle would never end the scan.
         if (!(next > theta)) break;
         theta = next;
     }
+    return true;
 }
 
 // A family from each anchor of a limit curve, its own limit curve taken out of the family
@@ -178,9 +181,10 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
     if (state.indexFamilyCurves) state.familyIndex = &index;
     if (!anchors.limits.empty()) {
         for (std::size_t i = 0; i < anchors.limits.size(); ++i) {
+            if (context.services.pollStop()) break;
             const CurvePoint& anchor = anchors.limits[i];
             const int place = static_cast<int>(i);
-            std::unique_ptr<CurveRecord> own = state.familyCurves.detachAt(place);
+            std::shared_ptr<CurveRecord> own = state.familyCurves.detachAt(place);
             index.setActive(i, false);
             state.checkFamilyCurves = 0;
             drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
@@ -189,8 +193,10 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
         }
     } else {
         state.checkFamilyCurves = 1;
-        for (const CurvePoint& anchor : anchors.fallbacks)
+        for (const CurvePoint& anchor : anchors.fallbacks) {
+            if (context.services.pollStop()) break;
             drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
+        }
     }
     state.familyIndex = nullptr;
 }
@@ -212,10 +218,10 @@ void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& 
         // The limit curves are traced with half the step.
         function.step = s1;
         state.checkFamilyCurves = 0;
-        scanOuterEllipse(context, function, surface, fieldKind, *field, anchors);
+        const bool scanned = scanOuterEllipse(context, function, surface, fieldKind, *field, anchors);
         field.reset();
         restore.afterScan();
-        if (withFamilies && !context.outOfRoom)
+        if (withFamilies && scanned && !context.outOfRoom)
             drawFamilies(context, function, surface, fieldKind, anchors, spacing);
     } catch (const std::bad_alloc&) {
         // The curves drawn so far stay; the state is put back all the same.

@@ -102,6 +102,11 @@ inline constexpr long double MinimumStep = 1E-8L;
 /// beyond them (it takes up to 749) is not read.
 inline constexpr std::size_t MaxFormulaLength = 249;
 
+/// A copy that holds the same curve records as `function`, shared and not copied.
+FunctionDef sharingCurves(const FunctionDef& function);
+/// Whether every field but the curves is the same (the trees compared node by node).
+bool sameDefinition(const FunctionDef& a, const FunctionDef& b);
+
 FunctionDef makeTemplate();
 FunctionDef makeBlank();
 FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ);

@@ -24,8 +24,10 @@ constexpr long double Pi = 3.14159265358979323846264338327950288L;
 // A zero of the field is at most this part of the field one step away along either axis.
 constexpr long double VanishingPart = 0.5L;
 
+// Says that nothing was found, unless the user stopped the search.
 bool fail(TraceContext& context) {
-    context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
+    if (!context.services.pollStop())
+        context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
     return false;
 }
 
@@ -214,12 +216,15 @@ bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface
     long double theta2 = 0;
     if (!eigenAngles(px, py, qx, qy, view.amplitudeX, view.amplitudeY, theta1, theta2)) {
         // A focus, a centre, a star node: the crossing is there, but no branch to draw.
-        context.services.messageBox(Caption, equilibriumReport(refined, view) + NoDirection,
-                                    MessageIcon::Information, MessageButtons::Ok);
+        if (!context.services.pollStop())
+            context.services.messageBox(Caption, equilibriumReport(refined, view) + NoDirection,
+                                        MessageIcon::Information, MessageButtons::Ok);
         return false;
     }
-    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi})
+    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi}) {
+        if (context.services.pollStop()) break;
         drawCrossingBranch(context, function, surface, xc, yc, theta, kind);
+    }
     return true;
 }
 

@@ -62,7 +62,9 @@ bool searchInflection(TraceContext& context, FunctionDef& function, DrawingSurfa
             }
         }
     }
-    if (!found) context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
+    // Unless the user stopped the search, it says that nothing was found.
+    if (!found && !context.services.pollStop())
+        context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
     return found;
 }
 

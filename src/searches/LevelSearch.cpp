@@ -65,6 +65,9 @@ class LevelWalk {
           m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY), m_s0(search.function.step),
           m_c(search.level), m_draw(draw) {}
 
+    /// The walk ended because its trail held as many points as the picture had room for.
+    bool noRoom = false;
+
     bool run(long double x, long double y) {
         // The trail is never drawn: it only tells a walk that comes back on itself. It takes
         // the memory of as many stored points, so it holds no more than the picture has room
@@ -109,11 +112,6 @@ class LevelWalk {
 
     bool attempt(TrailIndex& trail, int index, long double x, long double y);
 
-  public:
-    /// The walk ended because its trail held as many points as the picture had room for.
-    bool noRoom = false;
-
-  private:
     TraceContext& m_context;
     LevelSearch& m_search;
     DrawingSurface& m_surface;
@@ -207,6 +205,7 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             m_context.services.setCursor(CursorShape::Hourglass);
             return false;
         }
+        if (m_context.services.pollStop()) return false;
         if (outsideScanBounds(state, xw, yw)) return false;
         if (trail.size() >= m_room) {
             noRoom = true;
@@ -281,7 +280,7 @@ bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface
         // A walk that filled the room of the picture says so instead: it did not end by itself.
         if (noRoom && !found)
             reportNoRoom(context, NoRoom::Budget);
-        else if (!found)
+        else if (!found && !context.services.pollStop())
             context.services.messageBox(NotFoundCaption, NotFoundText, MessageIcon::Information,
                                         MessageButtons::Ok);
     } else if (found) {

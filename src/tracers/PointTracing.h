@@ -141,6 +141,8 @@ class PointTracing {
     void runOutOfRoom(NoRoom why);
     /// Whether the tracing ended at the point budget or for want of memory.
     bool outOfRoom() const { return m_noRoom.has_value(); }
+    /// Whether a request to stop the whole operation ended it (no further branch).
+    bool stopped() const { return m_stopped; }
 
     /// The end of the tracing: the curve into the back buffer; in family mode also on the
     /// surface, or dropped from the function's curves when the last branch ended near a
@@ -162,6 +164,7 @@ class PointTracing {
     TraceContext& m_context;
     FunctionDef& m_function;
     DrawingSurface& m_surface;
+    bool m_stopped = false;
     CurveRecord* m_curve = nullptr;
     const long double m_x0;
     const long double m_y0;
@@ -237,6 +240,10 @@ inline bool PointTracing::afterStep(long double arc) {
         m_context.services.setCursor(CursorShape::Hourglass);
         return false;
     }
+    if (m_context.services.pollStop()) {
+        m_stopped = true;
+        return false;
+    }
     // It would go round for ever; the other branch is still traced, unless the branch came
     // back to its start point, which a closed orbit does, as the near-start test would
     // have found a little later.
@@ -265,7 +272,7 @@ inline void PointTracing::show() {
 template <typename Equation> void runBranches(PointTracing& tracing, Equation& equation) {
     try {
         while (tracing.branch < 2) {
-            if (equation.runBranch(tracing) == BranchEnd::Tracing) break;
+            if (equation.runBranch(tracing) == BranchEnd::Tracing || tracing.stopped()) break;
             if (tracing.familyMode() && tracing.d <= 0) break;
             ++tracing.branch;
         }

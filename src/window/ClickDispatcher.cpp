@@ -60,6 +60,19 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
     searchLevelCurve(context, search, surface, x, y, true);
 }
 
+const char* clickWorkName(std::uint8_t mode) {
+    switch (mode) {
+    case DrawFamily:
+        return text::FamilyWork;
+    case SearchLevel:
+    case SearchCrossing:
+    case SearchInflection:
+        return text::SearchWork;
+    default:
+        return text::DrawingWork;
+    }
+}
+
 } // namespace
 
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
@@ -69,11 +82,12 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     if (!readStartField(window, window.panel.fromX, "Draw from x", fromX) ||
         !readStartField(window, window.panel.fromY, "Draw from y", fromY))
         return;
-    // Whatever the click stores is a change of the state.
-    const ChangeWatch watch(window);
+    // Whatever the click stores is a change of the state, and a step of the history.
+    const UndoStep step(window);
     // What a crossing search found, reported in the status line instead of the hint.
     std::optional<CrossingPoint> crossing;
     {
+        LongWork work(window, clickWorkName(window.clickMode), function);
         DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
         window.setStatus(text::StopHint);
