@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +100,20 @@ class CrossingSearchTest : public testing::TracerFixture {
         return searchCrossing(context, function, windowSurface, x0, y0, functionClassCode(function), random);
     }
     const std::vector<std::string>& log() { return services.scripted.log; }
+
+    // A search from a fresh log, with the point it hands on (x UndefinedValue when none).
+    struct Outcome {
+        bool drawn;
+        CrossingPoint found;
+    };
+    Outcome searchFrom(FunctionDef& function, long double x0, long double y0) {
+        services.scripted.log.clear();
+        Outcome outcome{false, {}};
+        outcome.found.x = UndefinedValue;
+        outcome.drawn = searchCrossing(context, function, windowSurface, x0, y0, functionClassCode(function),
+                                       random, &outcome.found);
+        return outcome;
+    }
 
     // The crossing point is the one end that all four curves share.
     static CurvePoint crossingOf(const FunctionDef& function) {
@@ -249,26 +262,20 @@ TEST_F(CrossingSearchTest, ACrossingThatNoTwoDirectionsLeaveIsReportedInTheBox) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FunctionDef& f = define(c.nature, c.kind, c.text);
-        services.scripted.log.clear();
-        CrossingPoint found;
-        found.x = UndefinedValue;
-        EXPECT_FALSE(
-            searchCrossing(context, f, windowSurface, 0.3L, 0.2L, functionClassCode(f), random, &found));
+        const Outcome outcome = searchFrom(f, 0.3L, 0.2L);
+        EXPECT_FALSE(outcome.drawn);
         EXPECT_EQ(log(), std::vector<std::string>{std::string("message: Crossing: ") + c.report +
                                                   "; no curve leaves it along a fixed direction"});
         EXPECT_EQ(f.curves.count(), 0);
-        EXPECT_NEAR(static_cast<double>(found.x), static_cast<double>(c.x), 1e-12);
-        EXPECT_NEAR(static_cast<double>(found.y), static_cast<double>(c.y), 1e-12);
+        EXPECT_NEAR(static_cast<double>(outcome.found.x), static_cast<double>(c.x), 1e-12);
+        EXPECT_NEAR(static_cast<double>(outcome.found.y), static_cast<double>(c.y), 1e-12);
     }
     // Every point is a zero of the field 0, 0: the search stops within a random jump of
     // its start, and that point is reported.
     FunctionDef& zero = define(DiffEqOrder1, 2, "0 , 0");
-    services.scripted.log.clear();
-    CrossingPoint found;
-    found.x = UndefinedValue;
-    EXPECT_FALSE(
-        searchCrossing(context, zero, windowSurface, 0.25L, 0.5L, functionClassCode(zero), random, &found));
-    EXPECT_LT(normalisedDistance(0.25L, 0.5L, found.x, found.y), 2 * zero.step);
+    const Outcome outcome = searchFrom(zero, 0.25L, 0.5L);
+    EXPECT_FALSE(outcome.drawn);
+    EXPECT_LT(normalisedDistance(0.25L, 0.5L, outcome.found.x, outcome.found.y), 2 * zero.step);
     ASSERT_EQ(log().size(), 1u);
     EXPECT_EQ(log()[0].rfind("message: Crossing: Degenerate equilibrium at (", 0), 0u) << log()[0];
     const std::string tail = "): eigenvalues 0, 0; no curve leaves it along a fixed direction";
@@ -298,14 +305,11 @@ TEST_F(CrossingSearchTest, APointNextToAPoleIsNoCrossing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FunctionDef& f = define(c.nature, c.kind, c.text);
-        services.scripted.log.clear();
-        CrossingPoint found;
-        found.x = UndefinedValue;
-        EXPECT_FALSE(
-            searchCrossing(context, f, windowSurface, c.x0, c.y0, functionClassCode(f), random, &found));
+        const Outcome outcome = searchFrom(f, c.x0, c.y0);
+        EXPECT_FALSE(outcome.drawn);
         EXPECT_EQ(log(), std::vector<std::string>{NoCrossing});
         EXPECT_EQ(f.curves.count(), 0);
-        EXPECT_EQ(found.x, UndefinedValue);
+        EXPECT_EQ(outcome.found.x, UndefinedValue);
     }
 }
 
@@ -332,19 +336,11 @@ TEST_F(CrossingSearchTest, TheSaddleIsFoundAtExtremeAmplitudes) {
     }
 }
 
-// FNV-1a over the 80 bits of every coordinate and param of every curve, in order.
+// The hash of every curve of the function, in order, as one.
 std::uint64_t curvesHash(const FunctionDef& function) {
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = testing::HashBasis;
     for (const auto& curve : function.curves)
-        for (const CurvePoint& p : *curve)
-            for (const long double* v : {&p.x, &p.y, &p.param}) {
-                unsigned char bytes[sizeof(long double)] = {};
-                std::memcpy(bytes, v, sizeof(long double));
-                for (int i = 0; i < 10; ++i) {
-                    hash ^= bytes[i];
-                    hash *= 1099511628211ull;
-                }
-            }
+        hash = testing::pointsHash(*curve, hash);
     return hash;
 }
 

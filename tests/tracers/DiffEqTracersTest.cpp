@@ -312,23 +312,6 @@ TEST_F(DiffEqTracerTest, VerticalTangentsWithoutAFoldArePassed) {
     }
 }
 
-// FNV-1a over the 80 bits of every coordinate and param, in chain order.
-std::uint64_t pointsHash(const CurveRecord& curve) {
-    static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended reals");
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const CurvePoint& p : curve) {
-        for (const long double* v : {&p.x, &p.y, &p.param}) {
-            unsigned char bytes[sizeof(long double)] = {};
-            std::memcpy(bytes, v, sizeof(long double));
-            for (int i = 0; i < 10; ++i) {
-                hash ^= bytes[i];
-                hash *= 1099511628211ull;
-            }
-        }
-    }
-    return hash;
-}
-
 TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit) {
     // Recorded before the steps near vertical tangents followed the curvature: curves whose
     // slope never changes sharply take only first- and second-order steps, which must stay
@@ -363,7 +346,7 @@ TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit)
         FunctionDef& f = define(c.kind, c.text);
         const CurveRecord& curve = trace(f, c.x0, c.y0);
         EXPECT_EQ(curve.size(), c.size);
-        EXPECT_EQ(pointsHash(curve), c.hash);
+        EXPECT_EQ(testing::pointsHash(curve), c.hash);
     }
 }
 
