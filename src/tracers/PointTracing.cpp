@@ -13,7 +13,7 @@ PointTracing::PointTracing(TraceContext& context, FunctionDef& function, Drawing
                            long double x0, long double y0, PointTracingRules rules)
     : m_context(context), m_function(function), m_surface(surface), m_x0(x0), m_y0(y0), m_s0(function.step),
       m_rules(rules), m_trail(context.view, function.step),
-      m_watchTrail(context.state.endSettledBranches && function.stopNearDrawn == 0) {}
+      m_watchTrail(context.state.endSettledBranches && !function.stopNearDrawn) {}
 
 bool PointTracing::createCurve() {
     m_room = pointsLeft(m_context, m_function);
@@ -32,7 +32,7 @@ bool PointTracing::createCurve() {
 bool PointTracing::storeStart() {
     try {
         m_curve->appendPoint(m_x0, m_y0, 0);
-        if (m_function.stopNearDrawn == 1 && m_context.state.indexDrawnPoints) {
+        if (m_function.stopNearDrawn && m_context.state.indexDrawnPoints) {
             m_drawn.emplace(m_context.view, m_s0 / 2);
             m_drawn->add(m_x0, m_y0);
         }
@@ -40,7 +40,7 @@ bool PointTracing::storeStart() {
         m_drawn.reset();
         return false;
     }
-    branch = m_rules.oneBranch ? 1 : 0;
+    branch = m_rules.oneBranch ? ForwardBranch : BackwardBranch;
     return true;
 }
 
@@ -70,7 +70,7 @@ void PointTracing::beep() {
 
 void PointTracing::runOutOfRoom(NoRoom why) {
     if (!m_noRoom) m_noRoom = why;
-    branch = 2;
+    branch = NoBranch;
 }
 
 void PointTracing::finish() {

@@ -101,18 +101,11 @@ class CrossingSearchTest : public testing::TracerFixture {
     }
     const std::vector<std::string>& log() { return services.scripted.log; }
 
-    // A search from a fresh log, with the point it hands on (x UndefinedValue when none).
-    struct Outcome {
-        bool drawn;
-        CrossingPoint found;
-    };
-    Outcome searchFrom(FunctionDef& function, long double x0, long double y0) {
+    // A search from a fresh log, with the point it hands on.
+    CrossingSearchEnd searchFrom(FunctionDef& function, long double x0, long double y0) {
         services.scripted.log.clear();
-        Outcome outcome{false, {}};
-        outcome.found.x = UndefinedValue;
-        outcome.drawn = searchCrossing(context, function, windowSurface, x0, y0, functionClassCode(function),
-                                       random, &outcome.found);
-        return outcome;
+        return searchCrossing(context, function, windowSurface, x0, y0,
+                              buildCrossingField(function, functionClassCode(function), cells), random);
     }
 
     // The crossing point is the one end that all four curves share.
@@ -218,7 +211,7 @@ TEST_F(CrossingSearchTest, ThePendulumsSaddleAndItsSeparatrices) {
 
 TEST_F(CrossingSearchTest, NoCrossingIsAnsweredWithTheMessageAndDrawsNothing) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
     };
@@ -244,7 +237,7 @@ TEST_F(CrossingSearchTest, ACrossingThatNoTwoDirectionsLeaveIsReportedInTheBox) 
     // what it is (the eigenvalues of each Jacobian in closed form), not that nothing was
     // found, and the point is handed on for the status line. Nothing is drawn.
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
         long double x, y;
@@ -262,20 +255,22 @@ TEST_F(CrossingSearchTest, ACrossingThatNoTwoDirectionsLeaveIsReportedInTheBox) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FunctionDef& f = define(c.nature, c.kind, c.text);
-        const Outcome outcome = searchFrom(f, 0.3L, 0.2L);
+        const CrossingSearchEnd outcome = searchFrom(f, 0.3L, 0.2L);
         EXPECT_FALSE(outcome.drawn);
         EXPECT_EQ(log(), std::vector<std::string>{std::string("message: Crossing: ") + c.report +
                                                   "; no curve leaves it along a fixed direction"});
         EXPECT_EQ(f.curves.count(), 0);
-        EXPECT_NEAR(static_cast<double>(outcome.found.x), static_cast<double>(c.x), 1e-12);
-        EXPECT_NEAR(static_cast<double>(outcome.found.y), static_cast<double>(c.y), 1e-12);
+        ASSERT_TRUE(outcome.point);
+        EXPECT_NEAR(static_cast<double>(outcome.point->x), static_cast<double>(c.x), 1e-12);
+        EXPECT_NEAR(static_cast<double>(outcome.point->y), static_cast<double>(c.y), 1e-12);
     }
     // Every point is a zero of the field 0, 0: the search stops within a random jump of
     // its start, and that point is reported.
     FunctionDef& zero = define(DiffEqOrder1, 2, "0 , 0");
-    const Outcome outcome = searchFrom(zero, 0.25L, 0.5L);
+    const CrossingSearchEnd outcome = searchFrom(zero, 0.25L, 0.5L);
     EXPECT_FALSE(outcome.drawn);
-    EXPECT_LT(normalisedDistance(0.25L, 0.5L, outcome.found.x, outcome.found.y), 2 * zero.step);
+    ASSERT_TRUE(outcome.point);
+    EXPECT_LT(normalisedDistance(0.25L, 0.5L, outcome.point->x, outcome.point->y), 2 * zero.step);
     ASSERT_EQ(log().size(), 1u);
     EXPECT_EQ(log()[0].rfind("message: Crossing: Degenerate equilibrium at (", 0), 0u) << log()[0];
     const std::string tail = "): eigenvalues 0, 0; no curve leaves it along a fixed direction";
@@ -289,7 +284,7 @@ TEST_F(CrossingSearchTest, APointNextToAPoleIsNoCrossing) {
     // times larger than a step away, and answered a saddle with four branches. sin(a)/r reads
     // as sin(a/r), whose curves of zeros crowd into the origin.
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
         long double x0, y0;
@@ -305,11 +300,11 @@ TEST_F(CrossingSearchTest, APointNextToAPoleIsNoCrossing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FunctionDef& f = define(c.nature, c.kind, c.text);
-        const Outcome outcome = searchFrom(f, c.x0, c.y0);
+        const CrossingSearchEnd outcome = searchFrom(f, c.x0, c.y0);
         EXPECT_FALSE(outcome.drawn);
         EXPECT_EQ(log(), std::vector<std::string>{NoCrossing});
         EXPECT_EQ(f.curves.count(), 0);
-        EXPECT_EQ(outcome.found.x, UndefinedValue);
+        EXPECT_FALSE(outcome.point);
     }
 }
 
@@ -348,7 +343,7 @@ TEST_F(CrossingSearchTest, CrossingsAtOrdinaryAmplitudesKeepTheirBranchesBitForB
     // Recorded before the field's sum of squares was built otherwise at extreme amplitudes
     // and before a point had to be a zero of the field to count.
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
         long double x0, y0, ax, ay;

@@ -101,7 +101,8 @@ TEST_F(RefineCrossing, NewtonTakesTheSearchedPointOntoTheZeroOfTheField) {
         const CrossingPoint found{c.x0, c.y0, 9, 9, 9, 9};
         bool settled = false;
         const CrossingPoint p =
-            refineCrossing(*c.function, functionClassCode(*c.function), cells, view, found, &settled);
+            refineCrossing(buildCrossingField(*c.function, functionClassCode(*c.function), cells), cells,
+                           view, found, &settled);
         EXPECT_TRUE(settled);
         EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(c.x), 1e-15);
         EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(c.y), 1e-15);
@@ -126,8 +127,8 @@ TEST_F(RefineCrossing, ThePointFoundStaysWhenNewtonCannotImproveIt) {
          {std::pair{&singular, 0.001L}, std::pair{&away, 2.0L}, std::pair{&undefined, 0.0L}}) {
         const CrossingPoint found{x0, 0.0001L, 1, 2, 3, 4};
         bool settled = true;
-        const CrossingPoint p =
-            refineCrossing(*function, functionClassCode(*function), cells, view, found, &settled);
+        const CrossingPoint p = refineCrossing(
+            buildCrossingField(*function, functionClassCode(*function), cells), cells, view, found, &settled);
         EXPECT_FALSE(settled);
         EXPECT_EQ(std::vector<long double>({p.x, p.y, p.px, p.py, p.qx, p.qy}),
                   std::vector<long double>({x0, 0.0001L, 1, 2, 3, 4}));
@@ -149,7 +150,8 @@ TEST_F(RefineCrossing, MultipleRootsAndAVanishingFieldSettle) {
         const CrossingPoint found{c.x0, 0.0002L, 9, 9, 9, 9};
         bool settled = false;
         const CrossingPoint p =
-            refineCrossing(*c.function, functionClassCode(*c.function), cells, view, found, &settled);
+            refineCrossing(buildCrossingField(*c.function, functionClassCode(*c.function), cells), cells,
+                           view, found, &settled);
         EXPECT_TRUE(settled) << testing::showValue(c.x0);
         EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(c.x), 1e-10);
     }

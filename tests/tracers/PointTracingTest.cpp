@@ -128,7 +128,7 @@ TEST_F(PointTracingTest, TheSegmentToANearDrawnStopFollowsItsRule) {
 // wind onto a focus, leave the view or cross themselves, from every point tracer.
 TEST_F(PointTracingTest, TheNearDrawnTestThroughCellsStopsWhereThePlainScanStops) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
         long double x0, y0, step;
@@ -200,7 +200,7 @@ TEST_F(PointTracingTest, EveryPointTracerEndsWhereItsStepCannotBeComputed) {
     // overflow or vanish: each tracing returns, with finite points only. The system tracer
     // used to retake its step for ever there, polling no right button.
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
     };
