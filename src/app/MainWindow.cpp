@@ -3,6 +3,7 @@
 
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"
+#include "app/HelpWindows.h"
 #include "app/PainterSurface.h"
 #include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -274,7 +276,7 @@ void MainWindow::Host::closeFunctionsDialog() {
 
 MainWindow::MainWindow() {
     setObjectName(QStringLiteral("VeltraFenetre"));
-    setWindowTitle(QLatin1String(ApplicationName));
+    setWindowTitle(QLatin1String(WindowTitle));
     m_services.setDialogParent(this);
     m_services.onReason = [this](const QString& reason) { showReason(reason); };
     m_reasonTimer.setSingleShot(true);
@@ -329,6 +331,7 @@ void MainWindow::createMenu() {
     m_actions.at(CmdDirectionField)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    createStandardEntries();
 }
 
 namespace {
@@ -337,6 +340,83 @@ QSettings userSettings() {
     return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
 }
 } // namespace
+
+namespace {
+/// The examples that the build writes, with the titles their entries show.
+struct Example {
+    const char* file;
+    const char* title;
+};
+constexpr Example Examples[] = {
+    {"pendulum.fct", "Pendulum phase portrait"},
+    {"saddle.fct", "Level curves of a saddle"},
+    {"riccati-family.fct", "A family of y' = x - y\u00b2"},
+    {"lissajous.fct", "Lissajous curve"},
+};
+} // namespace
+
+void MainWindow::createStandardEntries() {
+    QMenu* file = menuBar()->actions().front()->menu();
+    file->addSeparator();
+    QAction* save = file->addAction(QStringLiteral("Save"));
+    save->setObjectName(QString::number(CmdSave));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] { runCommand(CmdSave); });
+    m_actions.emplace(CmdSave, save);
+    m_actions.at(CmdOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_examplesMenu = file->addMenu(QStringLiteral("Examples"));
+    m_examplesMenu->setObjectName(QStringLiteral("examples"));
+    setExamplesFolder(installedExamplesFolder());
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("Quit"));
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("help"));
+    QAction* manual = help->addAction(QStringLiteral("&Manual"));
+    manual->setObjectName(QStringLiteral("manual"));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(manual, &QAction::triggered, this, &MainWindow::showManual);
+    QAction* about = help->addAction(QStringLiteral("&About Drovan"));
+    about->setObjectName(QStringLiteral("about"));
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+QString MainWindow::installedExamplesFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/drovan/examples");
+}
+
+void MainWindow::setExamplesFolder(const QString& folder) {
+    m_examplesMenu->clear();
+    for (const Example& example : Examples) {
+        const QString path = QDir(folder).filePath(QLatin1String(example.file));
+        if (!QFileInfo::exists(path)) continue;
+        QAction* action = m_examplesMenu->addAction(QString::fromUtf8(example.title));
+        action->setObjectName(QLatin1String(example.file));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (!m_core.commandEnabled(CmdOpen)) return;
+            m_core.openNamedFile(QFile::encodeName(QDir::cleanPath(path)).toStdString());
+            // An example is read, not written: Save asks where to keep the changes.
+            m_core.currentFile.clear();
+        });
+    }
+    m_examplesMenu->setEnabled(!m_examplesMenu->isEmpty());
+}
+
+void MainWindow::showManual() {
+    if (m_manual) {
+        m_manual->raise();
+        m_manual->activateWindow();
+        return;
+    }
+    m_manual = openManualWindow(this);
+}
+
+void MainWindow::showAbout() {
+    showAboutBox(this);
+}
 
 void MainWindow::rememberFile(const QString& path) {
     QSettings settings = userSettings();

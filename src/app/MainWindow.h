@@ -24,8 +24,8 @@ namespace drovan {
 
 class FunctionsDialogView;
 
-/// The application's name, which is also the main window's title.
-inline constexpr const char* ApplicationName = "Drovan 1.1";
+/// The main window's title: the program's name and version.
+inline constexpr const char* WindowTitle = "Drovan " DROVAN_VERSION;
 
 /// The desktop main window (object name "VeltraFenetre"): the menu "MENU_1", and a client
 /// area below it that holds the control panel over its left PANEL_WIDTH pixels, the status line
@@ -63,6 +63,18 @@ class MainWindow final : public QMainWindow {
     QMenu* recentFilesMenu() const { return m_recentMenu; }
     /// At most this many recent files are listed.
     static constexpr int RecentFileCount = 5;
+    /// The "Examples" submenu of the File menu, after "Recent files": each example function
+    /// file of the examples folder, opened as Open opens a file.
+    QMenu* examplesMenu() const { return m_examplesMenu; }
+    /// share/drovan/examples beside the folder of the program, as it is installed and as the
+    /// build writes it.
+    static QString installedExamplesFolder();
+    /// Lists the examples of that folder in the Examples submenu (the installed one at start).
+    void setExamplesFolder(const QString& folder);
+    /// The Help menu's Manual (F1): a window that shows the manual of the program.
+    void showManual();
+    /// The Help menu's About box.
+    void showAbout();
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
     void runCommand(int command);
 
@@ -115,6 +127,8 @@ class MainWindow final : public QMainWindow {
     void createMenu();
     void rememberFile(const QString& path);
     void showRecentFiles();
+    /// "Save", "Examples" and "Quit" after the File menu's entries; the Help menu.
+    void createStandardEntries();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
     /// into the widgets.
@@ -150,6 +164,8 @@ class MainWindow final : public QMainWindow {
     QLabel* m_paramValue = nullptr;
     std::map<int, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;
+    QMenu* m_examplesMenu = nullptr;
+    QPointer<QWidget> m_manual;
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.
     PanelState m_shown;

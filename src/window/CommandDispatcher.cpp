@@ -35,6 +35,9 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     case CmdSaveAs:
         window.saveFile();
         break;
+    case CmdSave:
+        window.saveCurrentFile();
+        break;
     case CmdMerge:
         window.mergeFile();
         break;

@@ -220,6 +220,7 @@ void PlotWindow::openNamedFile(const std::string& name) {
     adoptFile(std::move(*contents));
     m_host.closeFunctionsDialog();
     redraw();
+    currentFile = name;
     m_host.fileUsed(name);
 }
 
@@ -249,17 +250,29 @@ void PlotWindow::exportSvgFile() {
 
 void PlotWindow::saveFile() {
     const std::optional<std::string> name = m_services.saveFileName("Save as", FctFilter);
-    if (!name) return;
+    if (name) writeFunctionFileTo(*name);
+}
+
+void PlotWindow::saveCurrentFile() {
+    if (currentFile.empty())
+        saveFile();
+    else
+        writeFunctionFileTo(currentFile);
+}
+
+void PlotWindow::writeFunctionFileTo(const std::string& name) {
     WaitCursor wait(m_services);
     const FunctionFileBytes file = encodeFunctionFile(view, functions, cells);
     if (!file.bytes) {
         m_services.messageBox("Save", saveProblemText(file), MessageIcon::Information, MessageButtons::Ok);
         return;
     }
-    if (!writeFileAtomically(*name, *file.bytes))
+    if (!writeFileAtomically(name, *file.bytes)) {
         reportInvalidFile("Save");
-    else
-        m_host.fileUsed(*name);
+        return;
+    }
+    currentFile = name;
+    m_host.fileUsed(name);
 }
 
 void PlotWindow::mergeFile() {

@@ -58,6 +58,8 @@ enum Command : int {
     CmdExportSvg = 123,
     CmdDirectionField = 124,
     CmdNullclines = 125,
+    /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
+    CmdSave = 130,
 };
 
 namespace text {
@@ -197,6 +199,8 @@ class PlotWindow {
     /// Open with the file dialog answered by that name (a file given on the command line).
     void openNamedFile(const std::string& name);
     void saveFile();
+    /// Save without asking for a name: into currentFile, or as saveFile when there is none.
+    void saveCurrentFile();
     void mergeFile();
     void saveAsBitmap();
 
@@ -204,7 +208,12 @@ class PlotWindow {
     /// order from index `from`.
     void appendComboEntries(int from);
 
+    /// The function file last opened or saved (not merged); empty before either.
+    std::string currentFile;
+
   private:
+    /// Writes the state into that file, or says why it cannot.
+    void writeFunctionFileTo(const std::string& name);
     /// "Invalid file." in a message box with that caption.
     void reportInvalidFile(const char* caption);
     /// The contents of a function file, or "Invalid file." with that caption.

@@ -229,7 +229,8 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
     QMenuBar* bar = window.menuBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("MENU_1"));
     const QList<QAction*> titles = bar->actions();
-    ASSERT_EQ(titles.size(), 3);
+    // Menus beyond these come after them (the Help menu last).
+    ASSERT_GE(titles.size(), 3);
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(titles[m]->text(), QLatin1String(menus[m].title));
         QMenu* menu = titles[m]->menu();
@@ -631,7 +632,7 @@ TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
 
 TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     const QList<QAction*> titles = window.menuBar()->actions();
-    ASSERT_EQ(titles.size(), 3);
+    ASSERT_GE(titles.size(), 3);
     QAction* nullclines = window.commandAction(CmdNullclines);
     QAction* field = window.commandAction(CmdDirectionField);
     ASSERT_TRUE(nullclines && field);
