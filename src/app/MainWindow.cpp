@@ -8,6 +8,7 @@
 #include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
 #include "window/ClickDispatcher.h"
+#include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
@@ -397,7 +398,7 @@ void MainWindow::setExamplesFolder(const QString& folder) {
         action->setObjectName(QLatin1String(example.file));
         connect(action, &QAction::triggered, this, [this, path] {
             if (!m_core.commandEnabled(CmdOpen)) return;
-            m_core.openNamedFile(QFile::encodeName(QDir::cleanPath(path)).toStdString());
+            openNamedFile(m_core, QFile::encodeName(QDir::cleanPath(path)).toStdString());
             // An example is read, not written: Save asks where to keep the changes.
             m_core.currentFile.clear();
         });
@@ -436,7 +437,7 @@ void MainWindow::showRecentFiles() {
         const QString path = files[i];
         QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
         connect(action, &QAction::triggered, this, [this, path] {
-            if (m_core.commandEnabled(CmdOpen)) m_core.openNamedFile(path.toStdString());
+            if (m_core.commandEnabled(CmdOpen)) openNamedFile(m_core, path.toStdString());
         });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
@@ -529,7 +530,7 @@ void MainWindow::showPanel() {
         m_paramValue->setVisible(panel.paramShown);
         m_shown.paramShown = panel.paramShown;
     }
-    if (panel.comboEntries != m_shown.comboEntries) showFunctionList();
+    if (m_core.comboEntries() != m_shownEntries) showFunctionList();
     showCurrentFunction();
     for (const auto& [command, action] : m_actions)
         action->setEnabled(m_core.commandEnabled(command));
@@ -545,7 +546,7 @@ void MainWindow::showReason(const QString& reason) {
 }
 
 void MainWindow::showFunctionList() {
-    const std::vector<std::string>& entries = m_core.panel.comboEntries;
+    const std::vector<std::string>& entries = m_core.comboEntries();
     // The selection stays on its name when that is still listed. With the template current
     // (after Open, or when the current function went) nothing is selected.
     const QString selected = m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
@@ -554,10 +555,10 @@ void MainWindow::showFunctionList() {
     for (const std::string& name : entries)
         m_combo->addItem(toQt(name));
     int index = -1;
-    if (!selected.isEmpty() && !m_core.isTemplate(m_core.currentFunction))
+    if (!selected.isEmpty() && !m_core.isTemplate(m_core.currentFunction()))
         index = m_combo->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_combo->setCurrentIndex(index);
-    m_shown.comboEntries = entries;
+    m_shownEntries = entries;
 }
 
 void MainWindow::refillWindow() {
@@ -592,7 +593,7 @@ void MainWindow::clientPainted() {
 
 void MainWindow::openAtStart(const QStringList& arguments) {
     if (arguments.size() < 2 || arguments[1].isEmpty()) return;
-    m_core.openNamedFile(arguments[1].toStdString());
+    openNamedFile(m_core, arguments[1].toStdString());
 }
 
 void MainWindow::screenshotAfterFirstPaint(const QString& path) {
@@ -613,7 +614,7 @@ void MainWindow::defineFunctions() {
 }
 
 void MainWindow::showCurrentFunction() {
-    const FunctionDef* current = m_core.currentFunction;
+    const FunctionDef* current = m_core.currentFunction();
     const int index = m_core.isTemplate(current)
                           ? -1
                           : m_combo->findText(toQt(current->name), Qt::MatchExactly | Qt::MatchCaseSensitive);

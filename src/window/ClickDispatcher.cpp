@@ -88,7 +88,7 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
 } // namespace
 
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
-    FunctionDef* function = window.currentFunction;
+    FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function) || px < PANEL_WIDTH || py < STATUS_HEIGHT) return;
     // What a crossing search found, reported in the status line instead of the hint.
     std::optional<CrossingPoint> crossing;

@@ -2,6 +2,7 @@
 #include "window/CommandDispatcher.h"
 
 #include "tracers/ExplicitTracers.h"
+#include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
@@ -30,28 +31,28 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         deleteCurvesOfCurrent(window);
         break;
     case CmdOpen:
-        window.openFile();
+        openFile(window);
         break;
     case CmdSaveAs:
-        window.saveFile();
+        saveFile(window);
         break;
     case CmdSave:
-        window.saveCurrentFile();
+        saveCurrentFile(window);
         break;
     case CmdMerge:
-        window.mergeFile();
+        mergeFile(window);
         break;
     case CmdSaveBitmap:
-        window.saveAsBitmap();
+        saveAsBitmap(window);
         break;
     case CmdDefine:
         dialogs.functionsDialog(window);
         break;
     case CmdSavePng:
-        window.savePngFile();
+        savePngFile(window);
         break;
     case CmdExportSvg:
-        window.exportSvgFile();
+        exportSvgFile(window);
         break;
     case CmdScaleLabels:
         window.scaleLabelsShown = !window.scaleLabelsShown;

@@ -19,12 +19,8 @@ void toggleDirectionField(PlotWindow& window) {
     window.host().panelChanged();
 }
 
-void fieldFollowsSelection(PlotWindow& window) {
-    if (window.directionFieldShown) window.redraw();
-}
-
 void drawNullclinesOfCurrent(PlotWindow& window) {
-    FunctionDef* function = window.currentFunction;
+    FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function)) return;
     const std::uint8_t kind = functionClassCode(*function);
     if (kind == NoField) return;

@@ -10,6 +10,8 @@
 #include "tracers/TracerState.h"
 #include "view/PictureContents.h"
 #include "view/PlotView.h"
+#include "window/CommandNumbers.h"
+#include "window/Texts.h"
 #include "window/TraceHighlight.h"
 #include "window/WindowHost.h"
 
@@ -23,8 +25,6 @@
 
 namespace drovan {
 
-struct FunctionFileContents;
-
 enum ClickMode : std::uint8_t {
     DrawCurve = 0,
     DrawFamily = 1,
@@ -32,58 +32,6 @@ enum ClickMode : std::uint8_t {
     SearchCrossing = 3,
     SearchInflection = 4,
 };
-
-/// Menu command numbers.
-enum Command : int {
-    CmdTrace = 101,
-    CmdZoom = 102,
-    CmdAxes = 104,
-    CmdDefine = 105,
-    CmdRedraw = 106,
-    CmdFamily = 108,
-    CmdDeleteCurve = 109,
-    CmdOpen = 110,
-    CmdSaveAs = 111,
-    CmdMerge = 112,
-    CmdSaveBitmap = 113,
-    CmdSearchLevel = 115,
-    CmdLimitCurves = 116,
-    CmdOverview = 117,
-    CmdCrossing = 118,
-    CmdDeleteFunctionCurves = 119,
-    CmdInflection = 120,
-    // Beyond the seed's menu: each after the existing entries of its menu.
-    CmdScaleLabels = 121,
-    CmdSavePng = 122,
-    CmdExportSvg = 123,
-    CmdDirectionField = 124,
-    CmdNullclines = 125,
-    /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
-    CmdSave = 130,
-};
-
-namespace text {
-inline constexpr const char* StartHint = "Go to Function Define, New function to define a function to draw";
-inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
-inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
-inline constexpr const char* InvalidFile = "Invalid file.";
-inline constexpr const char* SearchLevelHint =
-    "Click on screen to draw the nearest level curve of desired level";
-inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";
-inline constexpr const char* SearchInflectionHint =
-    "Click on screen to draw the nearest points of inflection";
-inline constexpr const char* FamilyHint = "Click on screen to draw a family of curves from a point";
-// Why an input was refused, next to the beep.
-inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
-inline constexpr const char* CentreRefused = "Centre must be a number within range";
-inline constexpr const char* ScaleRefused = "Scale must be positive";
-inline constexpr const char* AxesCentreRefused = "Axes position must be a number within range";
-inline constexpr const char* SpacingRefused = "Spacing must be positive";
-/// Followed by the formula printed back, Error standing where reading failed.
-inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
-/// Followed by the name.
-inline constexpr std::string_view NoSuchFunction = "No function is named ";
-} // namespace text
 
 /// The texts and lists of the control panel, as the window core sets them.
 struct PanelState {
@@ -94,8 +42,6 @@ struct PanelState {
     std::string fromY = "mouse";
     std::string paramValue;
     bool paramShown = true;
-    /// Names of the functions a click can draw, in list order.
-    std::vector<std::string> comboEntries;
 };
 
 /// The main window without its toolkit: the view, the functions, the variable cells, the
@@ -120,8 +66,10 @@ class PlotWindow {
     std::uint8_t traceMode = 0;
     std::uint8_t clickMode = DrawCurve;
     VariableCells cells;
+    /// The template first, then the user's functions. Whoever changes the list, a function's
+    /// name or its nature other than through the window's own operations calls
+    /// functionsChanged, and select when the current function went.
     FunctionList functions;
-    FunctionDef* currentFunction = nullptr;
     PanelState panel;
     /// The numbers along the axes, shown over the picture ("Scale labels"), never kept in the
     /// back buffer or the window image.
@@ -132,6 +80,8 @@ class PlotWindow {
     ImageSurface backBuffer;
     int clientWidth = 0;
     int clientHeight = 0;
+    /// The function file last opened or saved (not merged), which Save writes; empty before.
+    std::string currentFile;
 
     UserServices& services() { return m_services; }
     WindowHost& host() { return m_host; }
@@ -152,8 +102,31 @@ class PlotWindow {
         return !functions.empty() && function == &functions[0];
     }
 
+    // --- the current function and the panel's function list ---
+    /// The function a click draws, the template when none is selected.
+    FunctionDef* currentFunction() const { return m_current; }
+    /// Makes `function` current (the template for null). The commands that need a function
+    /// follow it, and the direction field, when shown, is drawn again for it: call it also
+    /// when the current function got a new formula.
+    void select(FunctionDef* function);
+    /// Whether the panel lists the function: every function but the template whose nature
+    /// is not Function (a click can draw it).
+    bool isListed(const FunctionDef& function) const;
+    /// The names of the listed functions, in list order: the panel's function list.
+    const std::vector<std::string>& comboEntries() const;
+    /// Tells the panel that the function list, a name or a nature changed.
+    void functionsChanged();
+    /// Replaces every function (Open): the template becomes current, the highlight and the
+    /// click mode are reset. Nothing is redrawn.
+    void replaceFunctions(FunctionList&& replacement);
+    /// Removes the function at `index` (not the template): it stops being current, and the
+    /// highlight goes when it is on one of its curves.
+    void removeFunctionAt(int index);
+
     // --- menu state ---
-    bool commandEnabled(int command) const { return !m_greyed.contains(command); }
+    /// The commands that need a function follow the current one, "Delete curve under
+    /// cursor" trace mode; any other command is enabled unless enableCommand greyed it.
+    bool commandEnabled(int command) const;
     void enableCommand(int command, bool enabled);
     bool traceChecked() const { return traceMode == 1; }
 
@@ -178,51 +151,22 @@ class PlotWindow {
     /// What the window shows over the picture without keeping it in its image: the scale
     /// labels when they are shown.
     void paintOverlay(DrawingSurface& window) const;
-    /// The plot area (client x from PANEL_WIDTH on) of the back buffer, with the scale labels
-    /// when they are shown, as a PNG file; false when it cannot be written.
-    bool savePlotAreaPng(const std::string& path) const;
     void setStatus(const std::string& text);
     /// Removes the marker cross from the window (the marker stays defined).
     void eraseMarker();
     /// Removes the marker cross from the window and forgets the highlight.
     void dropHighlight();
-
-    // --- file commands ---
-    void openFile();
-    /// "Save as &PNG...": the plot area with the scale labels, in full colour.
-    void savePngFile();
-    /// "Export as S&VG...": background, axes, ticks, scale labels and every stored curve of
-    /// the plot area as vectors.
-    void exportSvgFile();
-    /// The SVG document of exportSvgFile; nullopt when it could not be made.
-    std::optional<std::string> plotAreaSvg();
-    /// Open with the file dialog answered by that name (a file given on the command line).
-    void openNamedFile(const std::string& name);
-    void saveFile();
-    /// Save without asking for a name: into currentFile, or as saveFile when there is none.
-    void saveCurrentFile();
-    void mergeFile();
-    void saveAsBitmap();
-
-    /// The names of the functions a click can draw (nature other than Function), in list
-    /// order from index `from`.
-    void appendComboEntries(int from);
-
-    /// The function file last opened or saved (not merged); empty before either.
-    std::string currentFile;
+    /// dropHighlight when the highlight is on a curve of `function`, whose curves are about
+    /// to go.
+    void dropHighlightOn(const FunctionDef& function);
 
   private:
-    /// Writes the state into that file, or says why it cannot.
-    void writeFunctionFileTo(const std::string& name);
-    /// "Invalid file." in a message box with that caption.
-    void reportInvalidFile(const char* caption);
-    /// The contents of a function file, or "Invalid file." with that caption.
-    std::optional<FunctionFileContents> readFile(const std::string& name, const char* caption);
-    /// Replaces the whole state by a file's contents (Open).
-    void adoptFile(FunctionFileContents&& contents);
-
     UserServices& m_services;
     WindowHost& m_host;
+    FunctionDef* m_current = nullptr;
+    /// The names comboEntries gave last, taken again from the functions when they differ.
+    mutable std::vector<std::string> m_comboEntries;
+    /// Commands greyed by enableCommand.
     std::set<int> m_greyed;
     /// The last picture redrawPicture made (shared with the back buffer until either is
     /// drawn on) and what it shows.

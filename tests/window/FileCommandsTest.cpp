@@ -32,15 +32,15 @@ class FileCommands : public testing::WindowFixture {
 
     void save(const std::string& file) {
         services.queueFileName(file);
-        window.saveFile();
+        saveFile(window);
     }
     void open(const std::string& file) {
         services.queueFileName(file);
-        window.openFile();
+        openFile(window);
     }
     void merge(const std::string& file) {
         services.queueFileName(file);
-        window.mergeFile();
+        mergeFile(window);
     }
     static std::string contentOf(const std::string& file) { return readWholeFile(file).value_or("<none>"); }
     static void writeBytes(const std::string& file, const std::string& bytes) {
@@ -70,7 +70,7 @@ TEST_F(FileCommands, SavedStateOpensBackEqual) {
     otherHost.attach(&other);
     other.resizeView(580, 440);
     otherServices.queueFileName(path("state.fct"));
-    other.openFile();
+    openFile(other);
     ASSERT_TRUE(otherServices.log.empty());
     ASSERT_EQ(other.functions.count(), 3);
     EXPECT_EQ(other.functions[1].name, "circle");
@@ -82,12 +82,12 @@ TEST_F(FileCommands, SavedStateOpensBackEqual) {
     EXPECT_EQ(other.functions[2].intervalFrom, -1);
     EXPECT_EQ(other.functions[2].intervalTo, UndefinedValue);
     EXPECT_EQ(other.view.axesPen, (Pen{{1, 2, 3}, 4}));
-    EXPECT_EQ(other.panel.comboEntries, std::vector<std::string>{"circle"});
-    EXPECT_EQ(other.currentFunction, &other.functions[0]);
+    EXPECT_EQ(other.comboEntries(), std::vector<std::string>{"circle"});
+    EXPECT_EQ(other.currentFunction(), &other.functions[0]);
     EXPECT_EQ(otherHost.dialogCloses, 1);
     // What the file holds is what a second save writes.
     otherServices.queueFileName(path("again.fct"));
-    other.saveFile();
+    saveFile(other);
     EXPECT_EQ(contentOf(path("again.fct")), contentOf(path("state.fct")));
 }
 
@@ -129,10 +129,10 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
 
 TEST_F(FileCommands, CancelledDialogsDoNothing) {
     const int repaints = host.repaints;
-    window.openFile();
-    window.mergeFile();
-    window.saveFile();
-    window.saveAsBitmap();
+    openFile(window);
+    mergeFile(window);
+    saveFile(window);
+    saveAsBitmap(window);
     EXPECT_TRUE(services.log.empty());
     EXPECT_EQ(host.repaints, repaints);
 }
@@ -208,12 +208,11 @@ TEST_F(FileCommands, MergeWarnsOnlyForDifferentZoom) {
     window.view.axesX = 3;
     save(path("axes.fct"));
     window.functions.removeAt(1);
-    window.panel.comboEntries.clear();
     window.view.axesX = 0;
     merge(path("axes.fct"));
     EXPECT_TRUE(services.log.empty());
     EXPECT_EQ(window.functions.count(), 2);
-    EXPECT_EQ(window.panel.comboEntries, std::vector<std::string>{"a"});
+    EXPECT_EQ(window.comboEntries(), std::vector<std::string>{"a"});
 
     window.view.centreX = 1;
     services.queueInput(std::nullopt);
@@ -253,7 +252,7 @@ TEST_F(FileCommands, RenameThatCollidesAsksAgain) {
     ASSERT_EQ(window.functions.count(), 5);
     EXPECT_EQ(window.functions[3].name, "c");
     EXPECT_EQ(window.functions[4].name, "d");
-    EXPECT_EQ(window.panel.comboEntries, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(window.comboEntries(), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 // A file holding the template and `count` more functions f1, f2, ...
@@ -340,7 +339,7 @@ TEST_F(FileCommands, SaveWritesTheFileLastOpenedOrSaved) {
 TEST_F(FileCommands, BitmapOfThePlotArea) {
     const std::string file = path("picture.bmp");
     services.queueFileName(file);
-    window.saveAsBitmap();
+    saveAsBitmap(window);
     EXPECT_TRUE(services.log.empty());
     const std::string bytes = contentOf(file);
     ASSERT_EQ(bytes.size(), 1078u + 400u * 440u);

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/FileCommands.h"
+
+#include "window/PlotWindow.h"
+
+#include "files/AtomicFile.h"
+#include "files/BitmapFile.h"
+#include "files/FunctionFile.h"
+#include "platform/image/SvgSurface.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace drovan {
+
+namespace {
+constexpr const char* FctFilter = "*.fct";
+constexpr const char* BmpFilter = "*.bmp";
+constexpr const char* MergeCaption = "Open and merge";
+constexpr const char* RenamePrompt = "This function has an already used name. New name :";
+constexpr int NameBufferLength = 49;
+constexpr Rgb ExportProgressGrey{128, 128, 128};
+constexpr const char* NothingSaved = "Nothing was saved.";
+
+std::string quoted(const FunctionDef& function) {
+    return "\"" + function.name + "\"";
+}
+
+// Says what in the state a function file cannot hold, so that the user knows what to change.
+std::string saveProblemText(const FunctionFileBytes& result) {
+    const std::string most = std::to_string(MaxFileCount);
+    switch (result.problem) {
+    case SaveProblem::TooManyFunctions:
+        return "There are more than " + most + " functions, more than a function file can hold. " +
+               NothingSaved;
+    case SaveProblem::TooManyCurves:
+        return "The function " + quoted(*result.function) + " has more than " + most +
+               " curves, more than a function file can hold. " + NothingSaved;
+    case SaveProblem::TextTooLong:
+        return "The function " + quoted(*result.function) + " has a formula or a derivative longer than " +
+               most + " characters, more than a function file can hold. " + NothingSaved;
+    case SaveProblem::TooLarge:
+        return "The file would be larger than " + std::to_string(MaxFileSize) +
+               " bytes, more than Open can read. " + NothingSaved;
+    case SaveProblem::NoMemory:
+        return "No memory left";
+    case SaveProblem::UnstorableValue:
+    case SaveProblem::None:
+        break;
+    }
+    if (!result.function)
+        return std::string("The zoom or axes parameters hold a value that a function file cannot hold. ") +
+               NothingSaved;
+    return "The function " + quoted(*result.function) + " holds a value that a function file cannot hold. " +
+           NothingSaved;
+}
+
+/// "Invalid file." in a message box with that caption.
+void reportInvalidFile(PlotWindow& window, const char* caption) {
+    window.services().messageBox(caption, text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
+}
+
+/// The contents of a function file, or "Invalid file." with that caption. The whole file is
+/// read and checked before anything of the current state changes.
+std::optional<FunctionFileContents> readFile(PlotWindow& window, const std::string& name,
+                                             const char* caption) {
+    const std::optional<std::string> bytes = readWholeFile(name);
+    std::optional<FunctionFileContents> contents;
+    if (bytes) contents = readFunctionFile(*bytes, window.cells);
+    if (!contents) reportInvalidFile(window, caption);
+    return contents;
+}
+} // namespace
+
+bool savePlotAreaPng(const PlotWindow& window, const std::string& path) {
+    const int width = std::max(window.clientWidth - PANEL_WIDTH, 0);
+    if (width == 0 || window.backBuffer.isNull()) return false;
+    ImageSurface picture;
+    picture.copyPixelsFrom(window.backBuffer);
+    window.paintOverlay(picture);
+    const std::optional<std::string> png = picture.encodePng(PANEL_WIDTH, 0, width, window.clientHeight);
+    return png && writeFileAtomically(path, *png);
+}
+
+void openFile(PlotWindow& window) {
+    const std::optional<std::string> name = window.services().openFileName("Open", FctFilter);
+    if (name) openNamedFile(window, *name);
+}
+
+void openNamedFile(PlotWindow& window, const std::string& name) {
+    WaitCursor wait(window.services());
+    std::optional<FunctionFileContents> contents = readFile(window, name, "Open");
+    if (!contents) return;
+    window.replaceFunctions(std::move(contents->functions));
+    applyToView(*contents, window.view);
+    window.host().closeFunctionsDialog();
+    window.redraw();
+    window.currentFile = name;
+    window.host().fileUsed(name);
+}
+
+void savePngFile(PlotWindow& window) {
+    const std::optional<std::string> name = window.services().saveFileName("Save as PNG", "*.png");
+    if (!name) return;
+    WaitCursor wait(window.services());
+    if (!savePlotAreaPng(window, *name)) reportInvalidFile(window, "Save as PNG");
+}
+
+std::optional<std::string> plotAreaSvg(PlotWindow& window) {
+    const int width = std::max(window.clientWidth - PANEL_WIDTH, 0);
+    if (width == 0 || window.clientHeight <= 0) return std::nullopt;
+    SvgSurface svg(PANEL_WIDTH, width, window.clientHeight);
+    window.drawPictureOn(svg);
+    window.paintOverlay(svg);
+    return svg.finish();
+}
+
+void exportSvgFile(PlotWindow& window) {
+    const std::optional<std::string> name = window.services().saveFileName("Export as SVG", "*.svg");
+    if (!name) return;
+    WaitCursor wait(window.services());
+    const std::optional<std::string> svg = plotAreaSvg(window);
+    if (!svg || !writeFileAtomically(*name, *svg)) reportInvalidFile(window, "Export as SVG");
+}
+
+namespace {
+
+// Writes the state into that file, or says why it cannot.
+void writeFunctionFileTo(PlotWindow& window, const std::string& name) {
+    UserServices& services = window.services();
+    WaitCursor wait(services);
+    const FunctionFileBytes file = encodeFunctionFile(window.view, window.functions, window.cells);
+    if (!file.bytes) {
+        services.messageBox("Save", saveProblemText(file), MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    if (!writeFileAtomically(name, *file.bytes)) {
+        reportInvalidFile(window, "Save");
+        return;
+    }
+    window.currentFile = name;
+    window.host().fileUsed(name);
+}
+
+} // namespace
+
+void saveFile(PlotWindow& window) {
+    const std::optional<std::string> name = window.services().saveFileName("Save as", FctFilter);
+    if (name) writeFunctionFileTo(window, *name);
+}
+
+void saveCurrentFile(PlotWindow& window) {
+    if (window.currentFile.empty())
+        saveFile(window);
+    else
+        writeFunctionFileTo(window, window.currentFile);
+}
+
+void mergeFile(PlotWindow& window) {
+    UserServices& services = window.services();
+    const std::optional<std::string> name = services.openFileName(MergeCaption, FctFilter);
+    if (!name) return;
+    WaitCursor wait(services);
+    std::optional<FunctionFileContents> contents = readFile(window, *name, MergeCaption);
+    if (!contents) return;
+    FunctionList& functions = window.functions;
+    FunctionList& incoming = contents->functions;
+    // Every record but the file's template may be merged; a list that could not be saved
+    // again is refused before anything is asked or changed.
+    if (static_cast<std::size_t>(functions.count()) + static_cast<std::size_t>(incoming.count() - 1) >
+        MaxFileCount) {
+        services.messageBox(MergeCaption,
+                            "The functions of the file and the current ones would be more than " +
+                                std::to_string(MaxFileCount) +
+                                ", more than a function file can hold. Nothing was merged.",
+                            MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    const PlotView& view = window.view;
+    if (contents->amplitudeX != view.amplitudeX || contents->amplitudeY != view.amplitudeY ||
+        contents->centreX != view.centreX || contents->centreY != view.centreY)
+        services.messageBox(MergeCaption,
+                            "The file to merge has not the same zoom parameters as the current window. "
+                            "This may lead to an unexpected display.",
+                            MessageIcon::Information, MessageButtons::Ok);
+
+    // Detached from the end, so that no entry is shifted; merged in file order from the back
+    // of this list. The file's template stays behind and is released with the rest.
+    std::vector<std::unique_ptr<FunctionDef>> candidates;
+    candidates.reserve(static_cast<std::size_t>(incoming.count()));
+    while (incoming.count() > 1)
+        candidates.push_back(incoming.detachAt(incoming.count() - 1));
+    std::unordered_set<std::string> names;
+    names.reserve(static_cast<std::size_t>(functions.count()) + candidates.size());
+    for (const auto& function : functions)
+        names.insert(function->name);
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        std::unique_ptr<FunctionDef> candidate = std::move(*it);
+        bool merged = true;
+        while (names.contains(candidate->name)) {
+            std::optional<std::string> newName =
+                services.inputText(MergeCaption, RenamePrompt, candidate->name, NameBufferLength);
+            if (!newName) {
+                merged = false;
+                break;
+            }
+            renameFunction(*candidate, *newName);
+        }
+        if (merged) {
+            names.insert(candidate->name);
+            functions.append(std::move(candidate));
+        }
+    }
+    window.clickMode = DrawCurve;
+    window.functionsChanged();
+    window.host().closeFunctionsDialog();
+    window.redraw();
+    window.host().fileUsed(*name);
+}
+
+void saveAsBitmap(PlotWindow& window) {
+    const std::optional<std::string> name = window.services().saveFileName("Save as bitmap", BmpFilter);
+    if (!name) return;
+    WaitCursor wait(window.services());
+    DrawingSurface& surface = window.host().windowSurface();
+    const int right = std::max(window.clientWidth, PANEL_WIDTH);
+    // Each row turns grey on the screen as it is written, to show the progress.
+    const std::string bytes =
+        encodeBitmap(window.backBuffer, window.clientWidth, window.clientHeight, [&](int y) {
+            surface.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, ExportProgressGrey);
+            window.host().flushWindow();
+        });
+    if (!writeFileAtomically(*name, bytes)) reportInvalidFile(window, "Save as bitmap");
+    window.host().repaint();
+}
+
+} // namespace drovan

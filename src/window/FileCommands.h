@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace drovan {
+
+class PlotWindow;
+
+/// "&Open...": asks for a function file and replaces the functions, the view and the colours
+/// by its contents.
+void openFile(PlotWindow& window);
+/// Open with the file dialog answered by that name (a file given on the command line).
+void openNamedFile(PlotWindow& window, const std::string& name);
+/// "Save &as...".
+void saveFile(PlotWindow& window);
+/// "Save" (Ctrl+S): without asking, into the file last opened or saved (currentFile), or as
+/// saveFile when there is none.
+void saveCurrentFile(PlotWindow& window);
+/// "Open and &merge...": appends the functions of a file, asking for new names where they
+/// collide.
+void mergeFile(PlotWindow& window);
+/// "Save as &bitmap...": the whole client area as an 8-bit bitmap.
+void saveAsBitmap(PlotWindow& window);
+/// "Save as &PNG...": the plot area with the scale labels, in full colour.
+void savePngFile(PlotWindow& window);
+/// "Export as S&VG...": background, axes, ticks, scale labels and every stored curve of
+/// the plot area as vectors.
+void exportSvgFile(PlotWindow& window);
+
+/// The plot area (client x from PANEL_WIDTH on) of the back buffer, with the scale labels
+/// when they are shown, as a PNG file; false when it cannot be written.
+bool savePlotAreaPng(const PlotWindow& window, const std::string& path);
+/// The SVG document of exportSvgFile; nullopt when it could not be made.
+std::optional<std::string> plotAreaSvg(PlotWindow& window);
+
+} // namespace drovan
