@@ -52,13 +52,6 @@ struct Window {
     }
 };
 
-std::size_t storedPoints(const FunctionDef& function) {
-    std::size_t points = 0;
-    for (const auto& curve : function.curves)
-        points += curve->size();
-    return points;
-}
-
 constexpr int StartPoints = 16;
 
 // Closed circles of radius 0.2 to 3.2; each is traced once round by its backward branch.

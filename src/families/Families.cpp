@@ -65,7 +65,7 @@ class FamilyFrame {
     // The member through (x, y); false, with nothing traced, when the picture has no room
     // left for a point (the member before said so).
     template <typename Walk> bool member(Walk& walk, long double x, long double y) {
-        if (pointsLeft(m_context, m_function) == 0) return false;
+        if (m_context.outOfRoom || pointsLeft(m_context, m_function) == 0) return false;
         walk.member(x, y);
         return true;
     }

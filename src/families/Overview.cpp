@@ -157,6 +157,8 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
                                 ? std::make_unique<CurveRecord>(function.curves[function.curves.count() - 1])
                                 : std::make_unique<CurveRecord>();
                 state.familyCurves.append(std::move(copy));
+                // The picture is full: a further limit curve could store nothing.
+                if (context.outOfRoom) break;
             }
             ap = a;
             pp = p;
@@ -235,7 +237,8 @@ void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& 
         state.startDirectionX = 0;
         state.startDirectionY = 0;
         state.boundsPreset = 0;
-        if (withFamilies) drawFamilies(context, function, surface, fieldKind, anchors, spacing);
+        if (withFamilies && !context.outOfRoom)
+            drawFamilies(context, function, surface, fieldKind, anchors, spacing);
     } catch (const std::bad_alloc&) {
         // The curves drawn so far stay; the state is put back all the same.
     }

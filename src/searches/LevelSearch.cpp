@@ -66,10 +66,13 @@ class LevelWalk {
           m_c(search.level), m_draw(draw) {}
 
     bool run(long double x, long double y) {
-        // The trail is never drawn: it only tells a walk that comes back on itself.
+        // The trail is never drawn: it only tells a walk that comes back on itself. It takes
+        // the memory of as many stored points, so it holds no more than the picture has room
+        // for: at a step far below the view's size it could otherwise outgrow the memory.
+        m_room = pointsLeft(m_context, m_search.function);
         TrailIndex trail(m_context.view, m_s0 * TrailFraction);
         trail.add(x, y);
-        return attempt(trail, 0, x, y) || attempt(trail, 1, x, y);
+        return attempt(trail, 0, x, y) || (!noRoom && attempt(trail, 1, x, y));
     }
 
   private:
@@ -106,6 +109,11 @@ class LevelWalk {
 
     bool attempt(TrailIndex& trail, int index, long double x, long double y);
 
+  public:
+    /// The walk ended because its trail held as many points as the picture had room for.
+    bool noRoom = false;
+
+  private:
     TraceContext& m_context;
     LevelSearch& m_search;
     DrawingSurface& m_surface;
@@ -115,6 +123,7 @@ class LevelWalk {
     VariableCells& m_cells;
     const long double m_ax, m_ay, m_s0, m_c;
     const bool m_draw;
+    std::size_t m_room = 0;
     // f and its gradient at the current point.
     long double m_fv = 0, m_gx = 0, m_gy = 0;
     // The last move: m times the direction (wx, wy) of the normalised plane.
@@ -199,9 +208,10 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             return false;
         }
         if (outsideScanBounds(state, xw, yw)) return false;
-        // At a step far below the view's size the trail could outgrow the memory: it holds
-        // no more points than the picture may.
-        if (trail.size() >= state.pointBudget) return false;
+        if (trail.size() >= m_room) {
+            noRoom = true;
+            return false;
+        }
     }
 }
 
@@ -253,6 +263,7 @@ bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface
                       long double& y, bool draw) {
     FunctionDef& function = search.function;
     bool found = false;
+    bool noRoom = false;
     // A level or a start point that is not a number cannot be met by any walk.
     if (function.expression && function.derivative1 && function.derivative2 && std::isfinite(search.level) &&
         std::isfinite(x) && std::isfinite(y)) {
@@ -261,12 +272,16 @@ bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface
         try {
             LevelWalk walk(context, search, surface, draw);
             found = walk.run(x, y);
+            noRoom = walk.noRoom;
         } catch (const std::bad_alloc&) {
             // The trail found no memory: the search ends with what it has, nothing.
         }
     }
     if (draw) {
-        if (!found)
+        // A walk that filled the room of the picture says so instead: it did not end by itself.
+        if (noRoom && !found)
+            reportNoRoom(context, NoRoom::Budget);
+        else if (!found)
             context.services.messageBox(NotFoundCaption, NotFoundText, MessageIcon::Information,
                                         MessageButtons::Ok);
     } else if (found) {

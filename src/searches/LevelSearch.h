@@ -44,7 +44,9 @@ struct LevelSearch {
 /// level and downhill while above, until the level is near or passed, then pulls the point
 /// onto it with `refineOntoLevel`; two attempts, the second walking the other way.
 /// With `draw`, the level curve through the point found is traced and drawn (one new curve of
-/// the function), and "Value not found." is shown when there is none; (x, y) stay as given.
+/// the function), and "Value not found." is shown when there is none, or the memory message
+/// when the walk's trail came to hold as many points as the picture had room for (the trail
+/// costs what stored points do); (x, y) stay as given.
 /// Without `draw`, nothing is drawn or shown, and (x, y) receive the point found, or
 /// UndefinedValue in both. True when a point was found.
 bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double& x,

@@ -131,7 +131,8 @@ class ComponentScan {
         if (!(std::fabs(start.v) <= std::fmax(std::fabs(a.v), std::fabs(b.v)))) return true;
         if (m_trail.near(start.x, start.y)) return true;
         trace(start.x, start.y);
-        return !m_watch.pressed;
+        // A full picture ends the drawing as a press does: a further piece could store nothing.
+        return !m_watch.pressed && !m_context.outOfRoom;
     }
 
     void trace(long double x, long double y) {
@@ -149,8 +150,14 @@ class ComponentScan {
         }
         for (const CurvePoint& p : *curve)
             m_trail.add(p.x, p.y);
+        const std::size_t size = curve->size();
         try {
-            if (m_function.curves.append(std::move(curve))) ++m_result.pieces;
+            if (m_function.curves.append(std::move(curve))) {
+                ++m_result.pieces;
+                // Every piece kept counts against the budget of the pieces after it, which
+                // see it in the picture, or here when there is none.
+                if (!m_context.picture) m_context.heldPoints += size;
+            }
         } catch (const std::bad_alloc&) {
             // The piece stays on the screen only.
         }
@@ -181,20 +188,25 @@ NullclineResult drawNullclines(TraceContext& context, FunctionDef& function, Dra
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return result;
     PressWatch watch(context.services);
-    TraceContext watched{context.view,       context.cells,  context.state,     watch,
-                         context.backBuffer, context.window, context.showWindow};
+    // With the window's picture, so that the pieces kept count against its point budget.
+    TraceContext watched{context.view,       context.cells,  context.state,      watch,
+                         context.backBuffer, context.window, context.showWindow, context.picture};
+    watched.outOfRoom = context.outOfRoom;
+    if (!context.picture) watched.heldPoints = context.heldPoints + storedPoints(function);
     try {
         for (const ExprNode* component : {field.p(), field.q()}) {
             if (isConstant(*component, context.cells)) continue;
             ComponentScan scan(watched, function, surface, *component, watch, result);
             if (!scan.run()) {
-                result.interrupted = true;
+                result.interrupted = watch.pressed;
                 break;
             }
         }
     } catch (const std::bad_alloc&) {
         // What was traced until then is kept.
     }
+    context.outOfRoom = watched.outOfRoom;
+    result.noRoom = watched.outOfRoom;
     return result;
 }
 

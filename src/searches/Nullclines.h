@@ -21,6 +21,9 @@ struct NullclineResult {
     int pieces = 0;
     /// A right-button press ended it: the pieces traced until then are kept.
     bool interrupted = false;
+    /// The picture came to hold its point budget, which the message said: the pieces traced
+    /// until then are kept.
+    bool noRoom = false;
 };
 
 /// Every piece of the curves P = 0 and Q = 0 of the function's field of kind `kind` (its

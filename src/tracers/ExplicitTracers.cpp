@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace drovan {
 namespace {
@@ -508,20 +509,16 @@ template <typename Curve>
 void trace(TraceContext& context, FunctionDef& function, Curve& curve, long double p0, long double p1,
            long double initialStalled) {
     clearCurves(function.curves);
-    bool noRoom = false;
+    std::optional<NoRoom> noRoom;
     try {
-        noRoom = scanPieces(context, function.curves, curve, p0, p1, initialStalled,
-                            pointsLeft(context, function)) == ScanEnd::NoRoom;
+        if (scanPieces(context, function.curves, curve, p0, p1, initialStalled,
+                       pointsLeft(context, function)) == ScanEnd::NoRoom)
+            noRoom = NoRoom::Budget;
     } catch (const std::bad_alloc&) {
-        noRoom = true;
+        noRoom = NoRoom::Memory;
     }
     function.traced = 1;
-    if (!noRoom) return;
-    try {
-        context.services.messageBox(PointBudgetCaption, PointBudgetText, MessageIcon::Warning,
-                                    MessageButtons::Ok);
-    } catch (const std::bad_alloc&) {
-    }
+    if (noRoom) reportNoRoom(context, *noRoom);
 }
 
 // The interval of a graph, clipped to the view along its parameter's axis.

@@ -54,7 +54,10 @@ void FamilyCurveIndex::grow() {
 void FamilyCurveIndex::add(const CurveRecord& curve) {
     if (m_active.size() >= None || m_points.size() + curve.size() >= None) throw std::bad_alloc();
     const auto number = static_cast<std::uint32_t>(m_active.size());
-    m_points.reserve(m_points.size() + curve.size());
+    // Grows geometrically: an overview adds thousands of short curves, and growing to the
+    // exact size each time would copy every point stored so far for each of them.
+    const std::size_t needed = m_points.size() + curve.size();
+    if (needed > m_points.capacity()) m_points.reserve(std::max(needed, 2 * m_points.capacity()));
     m_active.push_back(true);
     for (const CurvePoint& p : curve) {
         const auto index = static_cast<std::uint32_t>(m_points.size());

@@ -31,6 +31,8 @@ class FamilyCurveIndex {
     /// Whether the points of that curve take part in the queries.
     void setActive(std::size_t curve, bool active);
     std::size_t curveCount() const { return m_active.size(); }
+    /// The points the index has room for without growing its storage.
+    std::size_t pointCapacity() const { return m_points.capacity(); }
 
     /// Whether some point of an active curve lies within `limit` of (x, y).
     bool near(long double x, long double y, long double limit) const;

@@ -43,11 +43,17 @@ std::size_t machinePointBudget() {
     return budget;
 }
 
+std::size_t storedPoints(const FunctionDef& function) {
+    std::size_t points = 0;
+    for (const auto& curve : function.curves)
+        points += curve->size();
+    return points;
+}
+
 std::size_t storedPoints(const FunctionList& functions) {
     std::size_t points = 0;
     for (const auto& function : functions)
-        for (const auto& curve : function->curves)
-            points += curve->size();
+        points += storedPoints(*function);
     return points;
 }
 

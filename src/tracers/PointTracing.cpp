@@ -31,7 +31,12 @@ bool PointTracing::createCurve() {
 bool PointTracing::storeStart() {
     try {
         m_curve->appendPoint(m_x0, m_y0, 0);
+        if (m_function.stopNearDrawn == 1 && m_context.state.indexDrawnPoints) {
+            m_drawn.emplace(m_context.view, m_s0 / 2);
+            m_drawn->add(m_x0, m_y0);
+        }
     } catch (const std::bad_alloc&) {
+        m_drawn.reset();
         return false;
     }
     branch = hasStartDirection(m_context.state) ? 1 : 0;
@@ -60,20 +65,16 @@ void PointTracing::beep() {
     m_context.services.beep();
 }
 
-void PointTracing::outOfMemory() {
-    m_outOfRoom = true;
+void PointTracing::runOutOfRoom(NoRoom why) {
+    if (!m_noRoom) m_noRoom = why;
     branch = 2;
 }
 
 void PointTracing::finish() {
+    if (m_drawn) m_context.state.drawnPointsExamined += m_drawn->examined();
     finishCurve();
-    if (!m_outOfRoom) return;
     // After the curve is drawn, so that the user sees what was kept.
-    try {
-        m_context.services.messageBox(PointBudgetCaption, PointBudgetText, MessageIcon::Warning,
-                                      MessageButtons::Ok);
-    } catch (const std::bad_alloc&) {
-    }
+    if (m_noRoom) reportNoRoom(m_context, *m_noRoom);
 }
 
 void PointTracing::finishCurve() {

@@ -7,10 +7,12 @@
 #include "tracers/FamilyCurveIndex.h"
 #include "tracers/TraceContext.h"
 #include "tracers/TracerFramework.h"
+#include "tracers/TrailIndex.h"
 
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 namespace drovan {
 
@@ -105,10 +107,11 @@ class PointTracing {
     /// (no further branch either), and outside the scan bounds.
     bool afterStep(long double arc);
 
-    /// Ends the tracing for want of memory: no further branch, and the message at the end.
-    void outOfMemory();
+    /// Ends the tracing for want of room, the budget's or the memory's: no further branch,
+    /// and the message at the end (once per command).
+    void runOutOfRoom(NoRoom why);
     /// Whether the tracing ended at the point budget or for want of memory.
-    bool outOfRoom() const { return m_outOfRoom; }
+    bool outOfRoom() const { return m_noRoom.has_value(); }
 
     /// The end of the tracing: the curve into the back buffer; in family mode also on the
     /// surface, or dropped from the function's curves when the last branch ended near a
@@ -117,6 +120,12 @@ class PointTracing {
     void finish();
 
   private:
+    // Whether (x, y) lies within half a step of a point of the curve stored so far.
+    bool nearDrawn(long double x, long double y) {
+        if (m_drawn) return m_drawn->near(x, y);
+        m_context.state.drawnPointsExamined += m_curve->size();
+        return nearOwnCurve(m_context.view, *m_curve, x, y, m_s0 / 2);
+    }
     void finishCurve();
     void drawTo(long double x, long double y);
     void show();
@@ -133,7 +142,10 @@ class PointTracing {
     std::size_t m_branchStartSize = 0;
     // The points the curve may hold under the point budget of the picture.
     std::size_t m_room = 0;
-    bool m_outOfRoom = false;
+    std::optional<NoRoom> m_noRoom;
+    // The points of the curve by cells, while `stopNearDrawn` asks for the test near them:
+    // a look at nine cells instead of every point at every step.
+    std::optional<TrailIndex> m_drawn;
 };
 
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
@@ -147,6 +159,7 @@ inline void PointTracing::store(long double x, long double y, long double arc) {
         m_curve->prependPoint(x, y, -arc);
     else
         m_curve->appendPoint(x, y, arc);
+    if (m_drawn) m_drawn->add(x, y);
 }
 
 inline bool PointTracing::afterStep(long double arc) {
@@ -158,7 +171,7 @@ inline bool PointTracing::afterStep(long double arc) {
     const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
     if (x == previous.x && y == previous.y) return false;
     if (m_curve->size() >= m_room) {
-        outOfMemory();
+        runOutOfRoom(NoRoom::Budget);
         return false;
     }
 
@@ -166,7 +179,7 @@ inline bool PointTracing::afterStep(long double arc) {
     const PlotView& view = m_context.view;
     TracerState& state = m_context.state;
     const bool family = familyMode();
-    if (f.stopNearDrawn == 1 && nearOwnCurve(view, *m_curve, x, y, m_s0 / 2)) {
+    if (f.stopNearDrawn == 1 && nearDrawn(x, y)) {
         store(x, y, arc);
         if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
         return false;
@@ -215,7 +228,7 @@ template <typename Equation> void runBranches(PointTracing& tracing, Equation& e
             ++tracing.branch;
         }
     } catch (const std::bad_alloc&) {
-        tracing.outOfMemory();
+        tracing.runOutOfRoom(NoRoom::Memory);
     }
     tracing.finish();
 }

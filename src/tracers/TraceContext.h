@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <new>
 
 namespace drovan {
 
@@ -29,18 +30,31 @@ struct TraceContext {
     std::function<void()> showWindow;
     /// Every function of the window; null when the traced function is all there is.
     const FunctionList* picture = nullptr;
+    /// Points held outside `picture` that count against the point budget too: the pieces
+    /// that a tracing on a temporary record gave to a function when there is no picture.
+    std::size_t heldPoints = 0;
+    /// A tracing of this command found no room for a point and said so: the message is shown
+    /// once per command, and operations of many tracings start no further one.
+    bool outOfRoom = false;
 };
+
+/// Ends a tracing that found no room for its next point: the message that says why, unless
+/// a tracing of the same command has shown it already.
+inline void reportNoRoom(TraceContext& context, NoRoom why) {
+    if (context.outOfRoom) return;
+    context.outOfRoom = true;
+    try {
+        context.services.messageBox(PointBudgetCaption, noRoomText(why, context.state.pointBudget),
+                                    MessageIcon::Warning, MessageButtons::Ok);
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 /// The points a tracing of `function` may still store before the picture holds
 /// `pointBudget` points (the function's own curves count unless cleared first).
 inline std::size_t pointsLeft(const TraceContext& context, const FunctionDef& function) {
-    std::size_t stored = 0;
-    if (context.picture) {
-        stored = storedPoints(*context.picture);
-    } else {
-        for (const auto& curve : function.curves)
-            stored += curve->size();
-    }
+    const std::size_t stored =
+        context.heldPoints + (context.picture ? storedPoints(*context.picture) : storedPoints(function));
     return stored >= context.state.pointBudget ? 0 : context.state.pointBudget - stored;
 }
 

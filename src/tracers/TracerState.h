@@ -39,6 +39,13 @@ struct TracerState {
     /// Whether families and overviews index their transversals and family curves; the
     /// benchmarks compare with the plain scans.
     bool indexFamilyCurves = true;
+    /// Whether a point tracing that stops near the curve already drawn (`stopNearDrawn`)
+    /// keeps its points by cells for that test, instead of scanning the whole curve at every
+    /// step; the tests and benchmarks compare with the plain scan.
+    bool indexDrawnPoints = true;
+    /// The stored points that the tests near the curve already drawn have measured the
+    /// distance to, over every tracing (the plain scan counts the whole curve each time).
+    std::uint64_t drawnPointsExamined = 0;
     /// MaxTracedPoints; tests lower it.
     std::size_t maxTracedPoints = MaxTracedPoints;
     /// The most points the whole picture may hold; a tracing that would store more ends

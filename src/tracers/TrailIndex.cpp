@@ -64,16 +64,20 @@ void TrailIndex::add(long double x, long double y) {
 }
 
 bool TrailIndex::nearChain(std::uint32_t last, long double x, long double y) const {
-    for (std::uint32_t i = last; i != None; i = m_points[i].next)
+    for (std::uint32_t i = last; i != None; i = m_points[i].next) {
+        ++m_examined;
         if (m_limitSquare >= normalisedSquare(m_view, x - m_points[i].x, y - m_points[i].y)) return true;
+    }
     return false;
 }
 
 bool TrailIndex::near(long double x, long double y) const {
     Cell cell{};
     if (!cellOf(x, y, cell)) {
-        for (const Point& p : m_points)
+        for (const Point& p : m_points) {
+            ++m_examined;
             if (m_limitSquare >= normalisedSquare(m_view, x - p.x, y - p.y)) return true;
+        }
         return false;
     }
     if (nearChain(m_lastFar, x, y)) return true;

@@ -22,6 +22,8 @@ class TrailIndex {
     /// Whether some point added lies within `limit` of (x, y) in the normalised metric.
     bool near(long double x, long double y) const;
     std::size_t size() const { return m_points.size(); }
+    /// The points `near` has measured the distance to so far.
+    std::uint64_t examined() const { return m_examined; }
 
   private:
     static constexpr std::uint32_t None = UINT32_MAX;
@@ -57,6 +59,7 @@ class TrailIndex {
     std::vector<Slot> m_slots;
     std::size_t m_usedSlots = 0;
     std::uint32_t m_lastFar = None;
+    mutable std::uint64_t m_examined = 0;
 };
 
 } // namespace drovan

@@ -7,6 +7,7 @@
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
 #include "platform/image/SvgSurface.h"
+#include "tracers/PointBudget.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace drovan {
+
+// Save keeps every picture the point budget allows.
+static_assert(MaxPointBudget * FileBytesPerPoint <= MaxFileSize);
 
 namespace {
 constexpr const char* FctFilter = "*.fct";

@@ -32,7 +32,7 @@ void drawNullclinesOfCurrent(PlotWindow& window) {
         TraceContext context = window.traceContext();
         result = drawNullclines(context, *function, surface, kind);
     }
-    if (result.pieces == 0 && !result.interrupted)
+    if (result.pieces == 0 && !result.interrupted && !result.noRoom)
         window.services().messageBox(NullclinesCaption, NoNullcline, MessageIcon::Information,
                                      MessageButtons::Ok);
     window.clickMode = DrawCurve;

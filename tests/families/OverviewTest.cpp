@@ -150,5 +150,28 @@ TEST_F(OverviewTest, AnInterruptedScanPutsTheStateBack) {
     expectStateRestored(f, 0);
 }
 
+// x' = sin(400x), y' = cos(400y) has a limit curve at almost every sample. Once the picture
+// holds its point budget the scan ends: one message, no further limit curve, no family.
+TEST_F(OverviewTest, AFullPictureEndsTheOperationWithOneMessage) {
+    context.picture = &functions;
+    const std::string noRoom = std::string("message: ") + PointBudgetCaption + ": " + PointBudgetText;
+    for (const bool families : {false, true}) {
+        SCOPED_TRACE(families);
+        FunctionDef& f = define(DiffEqOrder1, 2, "sin(400*x), cos(400*y)");
+        const long double step = f.step;
+        state.pointBudget = storedPoints(functions) + 3000;
+        services.scripted.log.clear();
+        TraceContext command{view, cells, state, services, backBuffer, windowSurface, [] {}, &functions};
+        OverviewAnchors anchors;
+        drawOverview(command, f, windowSurface, SystemField, families, 0.1L, &anchors);
+        expectStateRestored(f, step);
+        EXPECT_EQ(services.scripted.log, std::vector<std::string>{noRoom});
+        EXPECT_EQ(storedPoints(functions), state.pointBudget);
+        // The scan ended at the limit curve that filled the picture.
+        EXPECT_EQ(static_cast<std::size_t>(f.curves.count()), anchors.limits.size());
+        EXPECT_GT(f.curves[f.curves.count() - 1].size(), 1u);
+    }
+}
+
 } // namespace
 } // namespace drovan

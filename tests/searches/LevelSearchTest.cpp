@@ -251,6 +251,38 @@ TEST_F(LevelSearchTest, TheTrailHoldsNoMorePointsThanThePicture) {
     EXPECT_NEAR(static_cast<double>(find(f, 3, 0, 0).x), 3.0, 4e-4);
 }
 
+TEST_F(LevelSearchTest, TheTrailCountsAgainstThePointsThePictureAlreadyHolds) {
+    // x = 3 is 75 steps away. With 40 points of another function in the picture, a budget
+    // of 100 leaves the trail room for 60: the walk ends with the memory message, once, and
+    // not with "Value not found."; a budget of 500 leaves room for the walk and the line.
+    FunctionDef& other = TracerFixture::define(Function, 0, "x");
+    auto line = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 40; ++i)
+        line->appendPoint(i / 100.0L, -3, i);
+    other.curves.append(std::move(line));
+    context.picture = &functions;
+    FunctionDef& f = define("x");
+    const std::string noRoom = std::string("message: ") + PointBudgetCaption + ": " + PointBudgetText;
+    state.pointBudget = 100;
+    EXPECT_EQ(find(f, 3, 0, 0).x, UndefinedValue);
+    EXPECT_TRUE(log().empty());
+    EXPECT_FALSE(draw(f, 3, 0, 0));
+    EXPECT_EQ(f.curves.count(), 0);
+    EXPECT_EQ(log(), std::vector<std::string>{noRoom});
+    // A level never met, as far as the trail may go.
+    services.scripted.log.clear();
+    context.outOfRoom = false;
+    EXPECT_FALSE(draw(f, 1E+30L, 0, 0));
+    EXPECT_EQ(log(), std::vector<std::string>{noRoom});
+
+    services.scripted.log.clear();
+    context.outOfRoom = false;
+    state.pointBudget = 500;
+    EXPECT_NEAR(static_cast<double>(find(f, 3, 0, 0).x), 3.0, 4e-4);
+    EXPECT_TRUE(draw(f, 3, 0, 0));
+    EXPECT_TRUE(log().empty());
+}
+
 TEST_F(LevelSearchTest, BadInputIsNotFound) {
     FunctionDef& f = define("x");
     for (const long double bad : {UndefinedValue, -UndefinedValue, std::nanl("")}) {

@@ -166,6 +166,32 @@ TEST_F(Nullclines, ARightButtonPressEndsTheWholeDrawing) {
     }
 }
 
+// Every piece kept counts against the point budget of those after it, whether the tracing
+// context has the window's picture or not: the picture ends full, with one message, and no
+// "no nullcline" answer is due.
+TEST_F(Nullclines, EveryPieceCountsAgainstThePointBudget) {
+    const std::string noRoom = std::string("message: ") + PointBudgetCaption + ": " + PointBudgetText;
+    for (const bool withPicture : {false, true}) {
+        SCOPED_TRACE(withPicture);
+        FunctionDef& f = define(LevelCurve, 0, "sin(3*x)*sin(3*y)");
+        f.step = 0.002L;
+        std::size_t before = 0;
+        for (int i = 0; i < functions.count() - 1; ++i)
+            before += storedPoints(functions[i]);
+        TraceContext command{view, cells, state, services, backBuffer, windowSurface, [] {}};
+        if (withPicture) command.picture = &functions;
+        state.pointBudget = (withPicture ? before : 0) + 9000;
+        services.scripted.log.clear();
+        const NullclineResult result = drawNullclines(command, f, windowSurface, functionClassCode(f));
+        EXPECT_TRUE(result.noRoom);
+        EXPECT_FALSE(result.interrupted);
+        EXPECT_GE(result.pieces, 2);
+        EXPECT_EQ(storedPoints(f), 9000u);
+        EXPECT_EQ(services.scripted.log, std::vector<std::string>{noRoom});
+        EXPECT_TRUE(command.outOfRoom);
+    }
+}
+
 TEST_F(Nullclines, ThePiecesTakeTheViewAndThePenOfTheFunction) {
     view.centreX = 10;
     view.amplitudeY = 1;

@@ -641,6 +641,8 @@ TEST_F(DiffEqTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatWas
         SCOPED_TRACE(c.budget);
         state.pointBudget = c.budget;
         services.scripted.log.clear();
+        // Each case is a command of its own, which may show the message once.
+        context.outOfRoom = false;
         FunctionDef& f = define(0, "-x/y");
         f.pen = Pen{{10, 200, 30}, 1};
         const CurveRecord& curve = trace(f, 0, 1);

@@ -518,6 +518,8 @@ TEST_F(ExplicitTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatW
         state.pointBudget = c.budget;
         for (int round = 0; round < 2; ++round) {
             services.scripted.log.clear();
+            // Each round is a command of its own, which may show the message once.
+            context.outOfRoom = false;
             const CurveVector& curves = traced(c.kind, c.text, c.from, c.to);
             EXPECT_EQ(function.traced, 1);
             std::size_t stored = 0;

@@ -102,5 +102,27 @@ TEST(FamilyCurveIndex, EmptyAndSwitchedOffCurvesAreFarAway) {
     EXPECT_EQ(familyCurvesDistance(view, state, 1, 1, 0), distanceToFamilyCurves(view, none, 1, 1, 0));
 }
 
+// An overview adds thousands of short limit curves: the storage of their points grows
+// geometrically, so that adding n points moves each of them a few times at most, not once
+// for every curve added after it.
+TEST(FamilyCurveIndex, ItsStorageGrowsGeometricallyAsCurvesAreAdded) {
+    PlotView view;
+    FamilyCurveIndex index(view, 0.01L);
+    CurveRecord curve;
+    for (int i = 0; i < 3; ++i)
+        curve.appendPoint(i * 0.01L, 0, 0);
+    std::size_t growths = 0;
+    std::size_t capacity = index.pointCapacity();
+    for (int c = 0; c < 4000; ++c) {
+        index.add(curve);
+        if (index.pointCapacity() != capacity) ++growths;
+        capacity = index.pointCapacity();
+        ASSERT_GE(capacity, (c + 1) * curve.size());
+    }
+    // 12,000 points in storage that at least doubles each time it grows.
+    EXPECT_LE(growths, 15u);
+    EXPECT_TRUE(index.near(0.02L, 0, 0));
+}
+
 } // namespace
 } // namespace drovan

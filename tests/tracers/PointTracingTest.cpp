@@ -2,6 +2,9 @@
 #include "tracers/PointTracing.h"
 
 #include "platform/RecordingSurface.h"
+#include "tracers/DiffEqTracers.h"
+#include "tracers/GradientTracers.h"
+#include "tracers/LevelCurveTracers.h"
 #include "tracers/TracerFixture.h"
 
 #include <memory>
@@ -115,6 +118,62 @@ TEST_F(PointTracingTest, TheSegmentToANearDrawnStopFollowsItsRule) {
         if (c.family == 0) {
             ASSERT_EQ(f.curves.count(), 1);
             EXPECT_EQ(f.curves[0].size(), 4u);
+        }
+    }
+}
+
+// The test near the curve already drawn looks in cells of the curve's points: the same
+// points, bit for bit, as the scan of the whole curve at every step, on curves that close,
+// wind onto a focus, leave the view or cross themselves, from every point tracer.
+TEST_F(PointTracingTest, TheNearDrawnTestThroughCellsStopsWhereThePlainScanStops) {
+    struct Case {
+        std::uint8_t nature;
+        CurveKind kind;
+        const char* text;
+        long double x0, y0, step;
+    };
+    const Case cases[] = {
+        {DiffEqOrder1, 0, "1", 0, 0, 0.001L},
+        {DiffEqOrder1, 0, "sin(20*x)", -1, 0.5L, 0.005L},
+        {DiffEqOrder1, 2, "-y,x", 1, 0, 0.01L},
+        {DiffEqOrder1, 2, "y,-x-0.5*y", 2, 0, 0.004L},
+        {DiffEqOrder1, 2, "y,x", 0.1L, 0.05L, 0.002L},
+        {LevelCurve, 0, "x*x+y*y", 1, 0, 0.01L},
+        {LevelCurve, 0, "sin(x)*sin(y)+0.1*x", 0.5L, 1, 0.003L},
+        {LevelGradient, 0, "x*y", 0.5L, 0.3L, 0.01L},
+    };
+    const auto traced = [&](const Case& c, bool indexed) {
+        FunctionDef& function = define(c.nature, c.kind, c.text);
+        function.stopNearDrawn = 1;
+        function.step = c.step;
+        state.indexDrawnPoints = indexed;
+        state.drawnPointsExamined = 0;
+        if (c.nature == DiffEqOrder1 && c.kind == 0)
+            traceDiffEqY(context, function, surface, c.x0, c.y0);
+        else if (c.nature == DiffEqOrder1)
+            traceDiffEqSystem(context, function, surface, c.x0, c.y0);
+        else if (c.nature == LevelCurve)
+            traceLevelCurve(context, function, surface, c.x0, c.y0, UndefinedValue);
+        else
+            traceGradientLine(context, function, surface, c.x0, c.y0);
+        EXPECT_EQ(function.curves.count(), 1);
+        return std::pair{copyPoints(function.curves[0]), state.drawnPointsExamined};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto [indexed, examinedIndexed] = traced(c, true);
+        const auto [plain, examinedPlain] = traced(c, false);
+        ASSERT_EQ(indexed.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(indexed[i].x, plain[i].x) << i;
+            ASSERT_EQ(indexed[i].y, plain[i].y) << i;
+            ASSERT_EQ(indexed[i].param, plain[i].param) << i;
+        }
+        // A look at a few cells per step, where the plain scan measures every point so far.
+        const std::size_t n = plain.size();
+        EXPECT_LE(examinedIndexed, 8 * n);
+        if (n > 1000) {
+            EXPECT_GE(examinedPlain, n * (n - 1) / 4);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "expr/Printer.h"
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
+#include "tracers/PointBudget.h"
 #include "window/CommandDispatcher.h"
 #include "window/WindowFixture.h"
 
@@ -14,6 +15,35 @@ namespace drovan {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The point budget keeps every picture it allows within what Save writes: at
+// FileBytesPerPoint bytes a point, a picture of as many points as the file's size allows
+// saves, split into curves of every length (long ones stored as pieces), over a few functions.
+TEST(PointBudgetAndFile, EveryPictureThePointBudgetAllowsIsSaved) {
+    static_assert(CurveRecord::PointBytes < FileBytesPerPoint);
+    EXPECT_LE(MaxPointBudget * FileBytesPerPoint, MaxFileSize);
+    VariableCells cells;
+    FunctionList functions;
+    functions.append(std::make_unique<FunctionDef>(makeTemplate()));
+    std::size_t points = 0;
+    for (int f = 0; f < 3; ++f) {
+        functions.append(
+            std::make_unique<FunctionDef>(makeFromTemplate("f" + std::to_string(f), functions[0])));
+        compileExpression(functions[functions.count() - 1], "x*y+sin(x)", cells);
+        for (const std::size_t length :
+             {std::size_t{1}, std::size_t{2}, std::size_t{65535}, std::size_t{70001}}) {
+            auto curve = std::make_unique<CurveRecord>();
+            for (std::size_t i = 0; i < length; ++i)
+                curve->appendPoint(i, -static_cast<long double>(i), i);
+            functions[functions.count() - 1].curves.append(std::move(curve));
+            points += length;
+        }
+    }
+    const FunctionFileBytes file =
+        encodeFunctionFile(PlotView{}, functions, cells, points * FileBytesPerPoint);
+    EXPECT_TRUE(file.bytes);
+    EXPECT_EQ(file.problem, SaveProblem::None);
+}
 
 class FileCommands : public testing::WindowFixture {
   protected:
