@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
+#include "app/Translations.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 
 #include <clocale>
@@ -48,6 +50,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(DROVAN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.drovan.Drovan"));
     QApplication::setWindowIcon(drovan::applicationIcon());
+    // The menus and dialogs in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+    drovan::Translations translations;
+    translations.install(QLocale());
     drovan::MainWindow window;
     // DROVAN_SCREENSHOT=file.png saves the first painted window into that file and quits: the
     // screenshot test and the README's picture use it. Without the variable nothing changes.

@@ -5,6 +5,7 @@
 #include "expr/Evaluator.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
+#include "platform/Translatable.h"
 #include "tracers/DiffEqTracers.h"
 #include "tracers/GradientTracers.h"
 #include "tracers/LevelCurveTracers.h"
@@ -15,8 +16,8 @@
 namespace drovan {
 namespace {
 
-constexpr const char* Caption = "Crossing";
-constexpr const char* NotFound = "No crossing found around this point";
+constexpr const char* Caption = DROVAN_TEXT("Crossing");
+constexpr const char* NotFound = DROVAN_TEXT("No crossing found around this point");
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
 bool fail(TraceContext& context) {

@@ -5,6 +5,7 @@
 #include "expr/PolarCells.h"
 #include "expr/TotalDerivative.h"
 #include "functions/FunctionDef.h"
+#include "platform/Translatable.h"
 #include "tracers/LevelCurveTracers.h"
 #include "tracers/TracerFramework.h"
 #include "tracers/TrailIndex.h"
@@ -15,8 +16,8 @@
 namespace drovan {
 namespace {
 
-constexpr const char* NotFoundCaption = "Search for a level curve";
-constexpr const char* NotFoundText = "Value not found.";
+constexpr const char* NotFoundCaption = DROVAN_TEXT("Search for a level curve");
+constexpr const char* NotFoundText = DROVAN_TEXT("Value not found.");
 // A gradient component that changed by more than this (times its amplitude) since the
 // previous point is not extrapolated.
 constexpr long double JumpGuard = 4;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FileCommands.h"
 
+#include "platform/Translatable.h"
 #include "window/PlotWindow.h"
 
 #include "files/AtomicFile.h"
@@ -22,11 +23,11 @@ static_assert(MaxPointBudget * FileBytesPerPoint <= MaxFileSize);
 namespace {
 constexpr const char* FctFilter = "*.fct";
 constexpr const char* BmpFilter = "*.bmp";
-constexpr const char* MergeCaption = "Open and merge";
-constexpr const char* RenamePrompt = "This function has an already used name. New name :";
+constexpr const char* MergeCaption = DROVAN_TEXT("Open and merge");
+constexpr const char* RenamePrompt = DROVAN_TEXT("This function has an already used name. New name :");
 constexpr int NameBufferLength = 49;
 constexpr Rgb ExportProgressGrey{128, 128, 128};
-constexpr const char* NothingSaved = "Nothing was saved.";
+constexpr const char* NothingSaved = DROVAN_TEXT("Nothing was saved.");
 
 std::string quoted(const FunctionDef& function) {
     return "\"" + function.name + "\"";
@@ -89,13 +90,13 @@ bool savePlotAreaPng(const PlotWindow& window, const std::string& path) {
 }
 
 void openFile(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().openFileName("Open", FctFilter);
+    const std::optional<std::string> name = window.services().openFileName(DROVAN_TEXT("Open"), FctFilter);
     if (name) openNamedFile(window, *name);
 }
 
 void openNamedFile(PlotWindow& window, const std::string& name) {
     WaitCursor wait(window.services());
-    std::optional<FunctionFileContents> contents = readFile(window, name, "Open");
+    std::optional<FunctionFileContents> contents = readFile(window, name, DROVAN_TEXT("Open"));
     if (!contents) return;
     window.replaceFunctions(std::move(contents->functions));
     applyToView(*contents, window.view);
@@ -106,10 +107,11 @@ void openNamedFile(PlotWindow& window, const std::string& name) {
 }
 
 void savePngFile(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().saveFileName("Save as PNG", "*.png");
+    const std::optional<std::string> name =
+        window.services().saveFileName(DROVAN_TEXT("Save as PNG"), "*.png");
     if (!name) return;
     WaitCursor wait(window.services());
-    if (!savePlotAreaPng(window, *name)) reportInvalidFile(window, "Save as PNG");
+    if (!savePlotAreaPng(window, *name)) reportInvalidFile(window, DROVAN_TEXT("Save as PNG"));
 }
 
 std::optional<std::string> plotAreaSvg(PlotWindow& window) {
@@ -122,11 +124,12 @@ std::optional<std::string> plotAreaSvg(PlotWindow& window) {
 }
 
 void exportSvgFile(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().saveFileName("Export as SVG", "*.svg");
+    const std::optional<std::string> name =
+        window.services().saveFileName(DROVAN_TEXT("Export as SVG"), "*.svg");
     if (!name) return;
     WaitCursor wait(window.services());
     const std::optional<std::string> svg = plotAreaSvg(window);
-    if (!svg || !writeFileAtomically(*name, *svg)) reportInvalidFile(window, "Export as SVG");
+    if (!svg || !writeFileAtomically(*name, *svg)) reportInvalidFile(window, DROVAN_TEXT("Export as SVG"));
 }
 
 namespace {
@@ -137,11 +140,12 @@ void writeFunctionFileTo(PlotWindow& window, const std::string& name) {
     WaitCursor wait(services);
     const FunctionFileBytes file = encodeFunctionFile(window.view, window.functions, window.cells);
     if (!file.bytes) {
-        services.messageBox("Save", saveProblemText(file), MessageIcon::Information, MessageButtons::Ok);
+        services.messageBox(DROVAN_TEXT("Save"), saveProblemText(file), MessageIcon::Information,
+                            MessageButtons::Ok);
         return;
     }
     if (!writeFileAtomically(name, *file.bytes)) {
-        reportInvalidFile(window, "Save");
+        reportInvalidFile(window, DROVAN_TEXT("Save"));
         return;
     }
     window.currentFile = name;
@@ -151,7 +155,7 @@ void writeFunctionFileTo(PlotWindow& window, const std::string& name) {
 } // namespace
 
 void saveFile(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().saveFileName("Save as", FctFilter);
+    const std::optional<std::string> name = window.services().saveFileName(DROVAN_TEXT("Save as"), FctFilter);
     if (name) writeFunctionFileTo(window, *name);
 }
 
@@ -185,10 +189,11 @@ void mergeFile(PlotWindow& window) {
     const PlotView& view = window.view;
     if (contents->amplitudeX != view.amplitudeX || contents->amplitudeY != view.amplitudeY ||
         contents->centreX != view.centreX || contents->centreY != view.centreY)
-        services.messageBox(MergeCaption,
-                            "The file to merge has not the same zoom parameters as the current window. "
-                            "This may lead to an unexpected display.",
-                            MessageIcon::Information, MessageButtons::Ok);
+        services.messageBox(
+            MergeCaption,
+            DROVAN_TEXT("The file to merge has not the same zoom parameters as the current window. "
+                        "This may lead to an unexpected display."),
+            MessageIcon::Information, MessageButtons::Ok);
 
     // Detached from the end, so that no entry is shifted; merged in file order from the back
     // of this list. The file's template stays behind and is released with the rest.
@@ -225,7 +230,8 @@ void mergeFile(PlotWindow& window) {
 }
 
 void saveAsBitmap(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().saveFileName("Save as bitmap", BmpFilter);
+    const std::optional<std::string> name =
+        window.services().saveFileName(DROVAN_TEXT("Save as bitmap"), BmpFilter);
     if (!name) return;
     WaitCursor wait(window.services());
     DrawingSurface& surface = window.host().windowSurface();

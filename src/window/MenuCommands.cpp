@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MenuCommands.h"
 
+#include "platform/Translatable.h"
 #include "window/PlotWindow.h"
 
 #include "families/Overview.h"
@@ -31,8 +32,9 @@ const char* clickModeHint(std::uint8_t mode) {
 // The spacing dialog of the family and the overview; nullopt when cancelled, else the
 // spacing read (stored all the same when refused).
 std::optional<long double> askSpacing(PlotWindow& window) {
-    const std::optional<std::string> answer = window.services().inputText(
-        "Draw a family", "Spacing (1=screen width) :", formatLg(window.familySpacing), NumberFieldLength);
+    const std::optional<std::string> answer =
+        window.services().inputText(DROVAN_TEXT("Draw a family"), DROVAN_TEXT("Spacing (1=screen width) :"),
+                                    formatLg(window.familySpacing), NumberFieldLength);
     if (!answer) return std::nullopt;
     window.familySpacing = readDecimal(*answer);
     return window.familySpacing;
@@ -69,8 +71,9 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
 }
 
 void askLevel(PlotWindow& window) {
-    const std::optional<std::string> answer = window.services().inputText(
-        "Search for a level curve", "Value to search :", formatLg(window.searchLevel), NumberFieldLength);
+    const std::optional<std::string> answer =
+        window.services().inputText(DROVAN_TEXT("Search for a level curve"), DROVAN_TEXT("Value to search :"),
+                                    formatLg(window.searchLevel), NumberFieldLength);
     if (!answer) return;
     // Any value is accepted, as the decimal prefix of the text reads it.
     window.searchLevel = readDecimal(*answer);

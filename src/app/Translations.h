@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QTranslator>
+
+class QLocale;
+
+namespace drovan {
+
+/// The program's translation for a locale, from its resources, and Qt's own (the buttons and
+/// file dialogs) where the system has it, installed into the application while the object
+/// lives. The program's English texts are the source texts, so English needs none.
+class Translations {
+  public:
+    Translations() = default;
+    ~Translations();
+    Translations(const Translations&) = delete;
+    Translations& operator=(const Translations&) = delete;
+
+    /// True when the program has a translation for one of the locale's languages.
+    bool install(const QLocale& locale);
+
+  private:
+    QTranslator m_program;
+    QTranslator m_qt;
+};
+
+} // namespace drovan
