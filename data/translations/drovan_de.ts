@@ -474,6 +474,18 @@
         <source>Curv. absc. or time :</source>
         <translation>Bogenlänge oder Zeit :</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>Änderungen speichern?</translation>
+    </message>
 </context>
 <context>
     <name>drovan::OptionsDialogView</name>
@@ -638,6 +650,10 @@
         <source>Spacing must be positive</source>
         <translation>Der Abstand muss positiv sein</translation>
     </message>
+    <message>
+        <source>Not a function file</source>
+        <translation>Keine Funktionsdatei</translation>
+    </message>
 </context>
 <context>
     <name>std</name>
@@ -680,6 +696,18 @@
     <message>
         <source>The drawing step must be positive.</source>
         <translation>Die Schrittweite muss positiv sein.</translation>
+    </message>
+    <message>
+        <source>A function needs a name</source>
+        <translation>Eine Funktion braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>The interval ends are reversed</source>
+        <translation>Die Intervallenden sind vertauscht</translation>
+    </message>
+    <message>
+        <source>The interval ends are equal</source>
+        <translation>Die Intervallenden sind gleich</translation>
     </message>
 </context>
 </TS>

@@ -5,34 +5,41 @@
 #include "app/FunctionsDialogView.h"
 #include "app/HelpWindows.h"
 #include "app/PainterSurface.h"
+#include "app/Translations.h"
 #include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
+#include "platform/qt/DialogCaption.h"
 #include "window/ClickDispatcher.h"
 #include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -42,15 +49,6 @@ namespace {
 
 QString toQt(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-/// A text of the core as the window shows it, in the user's language; of the texts that the
-/// core completes with a formula or a name, the start is translated and the rest kept.
-QString shownText(const std::string& text) {
-    for (const std::string_view start : {text::FormulaRefused, text::NoSuchFunction})
-        if (text.starts_with(start))
-            return translatedText(std::string(start)) + toQt(text.substr(start.size()));
-    return translatedText(text);
 }
 
 /// The edit style that forces typed input to lower case.
@@ -277,7 +275,7 @@ void MainWindow::Host::panelChanged() {
     m_window.showPanel();
 }
 void MainWindow::Host::fileUsed(const std::string& path) {
-    m_window.rememberFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    m_window.rememberFile(path);
 }
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
@@ -286,7 +284,7 @@ void MainWindow::Host::closeFunctionsDialog() {
 
 MainWindow::MainWindow() {
     setObjectName(QStringLiteral("VeltraFenetre"));
-    setWindowTitle(QLatin1String(WindowTitle));
+    setWindowTitle(QLatin1String(ApplicationName));
     m_services.setDialogParent(this);
     m_services.onReason = [this](const QString& reason) { showReason(shownText(reason.toStdString())); };
     m_reasonTimer.setSingleShot(true);
@@ -350,6 +348,12 @@ constexpr const char* RecentFilesKey = "recentFiles";
 QSettings userSettings() {
     return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
 }
+void storeRecentFiles(const QList<QByteArray>& files) {
+    QVariantList list;
+    for (const QByteArray& file : files)
+        list.append(file);
+    userSettings().setValue(QLatin1String(RecentFilesKey), list);
+}
 } // namespace
 
 namespace {
@@ -407,10 +411,12 @@ void MainWindow::setExamplesFolder(const QString& folder) {
         QAction* action = m_examplesMenu->addAction(tr(example.title));
         action->setObjectName(QLatin1String(example.file));
         connect(action, &QAction::triggered, this, [this, path] {
-            if (!m_core.commandEnabled(CmdOpen)) return;
-            openNamedFile(m_core, QFile::encodeName(QDir::cleanPath(path)).toStdString());
-            // An example is read, not written: Save asks where to keep the changes.
-            m_core.currentFile.clear();
+            if (!m_core.commandEnabled(CmdOpen) || !settleUnsavedChanges(tr("Open"))) return;
+            // An example is read, not written: it opens untitled, so that Save asks where to
+            // keep what the user makes of it.
+            if (openNamedFile(m_core, QFile::encodeName(QDir::cleanPath(path)).toStdString()))
+                m_core.noteSettled(std::string());
+            focusPlotArea();
         });
     }
     m_examplesMenu->setEnabled(!m_examplesMenu->isEmpty());
@@ -429,28 +435,51 @@ void MainWindow::showAbout() {
     showAboutBox(this);
 }
 
-void MainWindow::rememberFile(const QString& path) {
-    QSettings settings = userSettings();
-    QStringList files = settings.value(QLatin1String(RecentFilesKey)).toStringList();
-    files.removeAll(path);
-    files.prepend(path);
+QList<QByteArray> MainWindow::recentFiles() const {
+    // Names are kept as bytes; a list written as texts reads as their UTF-8 forms.
+    QList<QByteArray> files;
+    for (const QVariant& file : userSettings().value(QLatin1String(RecentFilesKey)).toList())
+        files.append(file.toByteArray());
+    return files;
+}
+
+void MainWindow::rememberFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const QByteArray name = QByteArray::fromStdString(error ? path : absolute.lexically_normal().string());
+    QList<QByteArray> files = recentFiles();
+    files.removeAll(name);
+    files.prepend(name);
     while (files.size() > RecentFileCount)
         files.removeLast();
-    settings.setValue(QLatin1String(RecentFilesKey), files);
+    storeRecentFiles(files);
+    showRecentFiles();
+}
+
+void MainWindow::forgetFile(const QByteArray& path) {
+    QList<QByteArray> files = recentFiles();
+    if (files.removeAll(path) == 0) return;
+    storeRecentFiles(files);
     showRecentFiles();
 }
 
 void MainWindow::showRecentFiles() {
     m_recentMenu->clear();
-    const QStringList files = userSettings().value(QLatin1String(RecentFilesKey)).toStringList();
+    const QList<QByteArray> files = recentFiles();
     for (qsizetype i = 0; i < files.size() && i < RecentFileCount; ++i) {
-        const QString path = files[i];
-        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (m_core.commandEnabled(CmdOpen)) openNamedFile(m_core, path.toStdString());
-        });
+        const QByteArray path = files[i];
+        QAction* action =
+            m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFile::decodeName(path)));
+        connect(action, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::openRecentFile(const QByteArray& path) {
+    if (!m_core.commandEnabled(CmdOpen) || !settleUnsavedChanges(tr("Open"))) return;
+    // A file that no longer opens (moved, deleted, no longer readable) leaves the list.
+    if (!openNamedFile(m_core, path.toStdString())) forgetFile(path);
+    focusPlotArea();
 }
 
 void MainWindow::createPanel() {
@@ -547,12 +576,73 @@ void MainWindow::showPanel() {
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
     m_actions.at(CmdScaleLabels)->setChecked(m_core.scaleLabelsShown);
     m_actions.at(CmdDirectionField)->setChecked(m_core.directionFieldShown);
+    showTitle();
 }
 
 void MainWindow::showReason(const QString& reason) {
     if (!m_status) return;
+    // An empty reason takes back the one shown: the status line's own text returns.
+    if (reason.isEmpty()) {
+        if (!m_reasonTimer.isActive()) return;
+        m_reasonTimer.stop();
+        m_status->setText(toQt(m_shown.statusLine));
+        return;
+    }
     m_status->setText(reason);
     m_reasonTimer.start();
+}
+
+void MainWindow::showTitle() {
+    const std::string& file = m_core.changes().file();
+    const QString mark = m_core.changes().any() ? QStringLiteral("*") : QString();
+    const QString application = QLatin1String(ApplicationName);
+    QString title;
+    if (!file.empty())
+        title = QStringLiteral("%1%2 \u2014 %3")
+                    .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).fileName(), mark,
+                         application);
+    else if (!mark.isEmpty())
+        title = QStringLiteral("%1%2 \u2014 %3").arg(tr("Untitled"), mark, application);
+    else
+        title = application;
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+void MainWindow::focusPlotArea() {
+    if (m_client) m_client->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::settleUnsavedChanges(const QString& caption) {
+    if (!m_core.changes().any()) return true;
+    QMessageBox box(QMessageBox::Question, caption, tr("Save changes?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("saveChanges"));
+    box.setDefaultButton(QMessageBox::Save);
+    fitCaption(box);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        // A cancelled or failed save keeps the state.
+        return saveFile(m_core);
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!settleUnsavedChanges(QLatin1String(ApplicationName))) {
+        event->ignore();
+        focusPlotArea();
+        return;
+    }
+    if (m_functionsDialog) m_functionsDialog->close();
+    event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) focusPlotArea();
 }
 
 void MainWindow::showFunctionList() {
@@ -601,9 +691,9 @@ void MainWindow::clientPainted() {
     });
 }
 
-void MainWindow::openAtStart(const QStringList& arguments) {
-    if (arguments.size() < 2 || arguments[1].isEmpty()) return;
-    openNamedFile(m_core, arguments[1].toStdString());
+void MainWindow::openAtStart(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2 || arguments[1].empty()) return;
+    openNamedFile(m_core, arguments[1]);
 }
 
 void MainWindow::screenshotAfterFirstPaint(const QString& path) {
@@ -620,6 +710,7 @@ void MainWindow::defineFunctions() {
         return;
     }
     m_functionsDialog = new FunctionsDialogView(m_core, this);
+    connect(m_functionsDialog, &QDialog::finished, this, &MainWindow::focusPlotArea);
     m_functionsDialog->show();
 }
 
@@ -648,7 +739,13 @@ void MainWindow::Dialogs::functionsDialog(PlotWindow&) {
 }
 
 void MainWindow::runCommand(int command) {
+    if (command == CmdOpen && m_core.commandEnabled(CmdOpen) && !settleUnsavedChanges(tr("Open"))) {
+        focusPlotArea();
+        return;
+    }
     drovan::runCommand(m_core, m_dialogs, command);
+    // Whatever dialog the command showed has closed.
+    focusPlotArea();
     // The check mark follows the core, also when the command did not toggle it.
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
 }

@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QTranslator>
+
+#include <string>
 
 class QLocale;
 
 namespace drovan {
+
+/// A text of the core as the desktop program shows it, in the user's language; of the texts
+/// that the core completes with a formula or a name, the start is translated and the rest
+/// kept as it is.
+QString shownText(const std::string& text);
 
 /// The program's translation for a locale, from its resources, and Qt's own (the buttons and
 /// file dialogs) where the system has it, installed into the application while the object

@@ -11,6 +11,8 @@
 #include "tracers/PointBudget.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -62,19 +64,24 @@ std::string saveProblemText(const FunctionFileBytes& result) {
            NothingSaved;
 }
 
-/// "Invalid file." in a message box with that caption.
-void reportInvalidFile(PlotWindow& window, const char* caption) {
+/// "Invalid file." in a message box with that caption, then in the status line what the system
+/// answered (`error`, an errno value; 0 when it said nothing).
+void reportInvalidFile(PlotWindow& window, const char* caption, int error) {
     window.services().messageBox(caption, text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
+    // The box keeps its one text.
+    if (error != 0) window.services().showReason(std::strerror(error));
 }
 
 /// The contents of a function file, or "Invalid file." with that caption. The whole file is
 /// read and checked before anything of the current state changes.
 std::optional<FunctionFileContents> readFile(PlotWindow& window, const std::string& name,
                                              const char* caption) {
-    const std::optional<std::string> bytes = readWholeFile(name);
-    std::optional<FunctionFileContents> contents;
-    if (bytes) contents = readFunctionFile(*bytes, window.cells);
-    if (!contents) reportInvalidFile(window, caption);
+    std::optional<FunctionFileContents> contents = readFunctionFileAt(name, window.cells);
+    if (!contents) {
+        const int reason = errno;
+        reportInvalidFile(window, caption, reason);
+        if (reason == 0) window.services().showReason(text::NotAFunctionFile);
+    }
     return contents;
 }
 } // namespace
@@ -94,16 +101,17 @@ void openFile(PlotWindow& window) {
     if (name) openNamedFile(window, *name);
 }
 
-void openNamedFile(PlotWindow& window, const std::string& name) {
+bool openNamedFile(PlotWindow& window, const std::string& name) {
     WaitCursor wait(window.services());
     std::optional<FunctionFileContents> contents = readFile(window, name, DROVAN_TEXT("Open"));
-    if (!contents) return;
+    if (!contents) return false;
     window.replaceFunctions(std::move(contents->functions));
     applyToView(*contents, window.view);
+    window.noteSettled(name);
     window.host().closeFunctionsDialog();
     window.redraw();
-    window.currentFile = name;
     window.host().fileUsed(name);
+    return true;
 }
 
 void savePngFile(PlotWindow& window) {
@@ -111,7 +119,8 @@ void savePngFile(PlotWindow& window) {
         window.services().saveFileName(DROVAN_TEXT("Save as PNG"), "*.png");
     if (!name) return;
     WaitCursor wait(window.services());
-    if (!savePlotAreaPng(window, *name)) reportInvalidFile(window, DROVAN_TEXT("Save as PNG"));
+    errno = 0;
+    if (!savePlotAreaPng(window, *name)) reportInvalidFile(window, DROVAN_TEXT("Save as PNG"), errno);
 }
 
 std::optional<std::string> plotAreaSvg(PlotWindow& window) {
@@ -129,41 +138,43 @@ void exportSvgFile(PlotWindow& window) {
     if (!name) return;
     WaitCursor wait(window.services());
     const std::optional<std::string> svg = plotAreaSvg(window);
-    if (!svg || !writeFileAtomically(*name, *svg)) reportInvalidFile(window, DROVAN_TEXT("Export as SVG"));
+    if (!svg)
+        reportInvalidFile(window, DROVAN_TEXT("Export as SVG"), 0);
+    else if (!writeFileAtomically(*name, *svg))
+        reportInvalidFile(window, DROVAN_TEXT("Export as SVG"), errno);
 }
 
 namespace {
 
-// Writes the state into that file, or says why it cannot.
-void writeFunctionFileTo(PlotWindow& window, const std::string& name) {
+// Writes the state into that file, or says why it cannot; true when it was written.
+bool writeFunctionFileTo(PlotWindow& window, const std::string& name) {
     UserServices& services = window.services();
     WaitCursor wait(services);
     const FunctionFileBytes file = encodeFunctionFile(window.view, window.functions, window.cells);
     if (!file.bytes) {
         services.messageBox(DROVAN_TEXT("Save"), saveProblemText(file), MessageIcon::Information,
                             MessageButtons::Ok);
-        return;
+        return false;
     }
     if (!writeFileAtomically(name, *file.bytes)) {
-        reportInvalidFile(window, DROVAN_TEXT("Save"));
-        return;
+        reportInvalidFile(window, DROVAN_TEXT("Save"), errno);
+        return false;
     }
-    window.currentFile = name;
+    window.noteSettled(name);
     window.host().fileUsed(name);
+    return true;
 }
 
 } // namespace
 
-void saveFile(PlotWindow& window) {
+bool saveFile(PlotWindow& window) {
     const std::optional<std::string> name = window.services().saveFileName(DROVAN_TEXT("Save as"), FctFilter);
-    if (name) writeFunctionFileTo(window, *name);
+    return name && writeFunctionFileTo(window, *name);
 }
 
-void saveCurrentFile(PlotWindow& window) {
-    if (window.currentFile.empty())
-        saveFile(window);
-    else
-        writeFunctionFileTo(window, window.currentFile);
+bool saveCurrentFile(PlotWindow& window) {
+    const std::string& file = window.changes().file();
+    return file.empty() ? saveFile(window) : writeFunctionFileTo(window, std::string(file));
 }
 
 void mergeFile(PlotWindow& window) {
@@ -242,7 +253,7 @@ void saveAsBitmap(PlotWindow& window) {
             surface.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, ExportProgressGrey);
             window.host().flushWindow();
         });
-    if (!writeFileAtomically(*name, bytes)) reportInvalidFile(window, "Save as bitmap");
+    if (!writeFileAtomically(*name, bytes)) reportInvalidFile(window, "Save as bitmap", errno);
     window.host().repaint();
 }
 

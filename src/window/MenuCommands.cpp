@@ -7,6 +7,7 @@
 #include "families/Overview.h"
 #include "functions/DecimalText.h"
 #include "functions/DirectionField.h"
+#include "functions/NumberText.h"
 
 namespace drovan {
 
@@ -29,15 +30,26 @@ const char* clickModeHint(std::uint8_t mode) {
     }
 }
 
-// The spacing dialog of the family and the overview; nullopt when cancelled, else the
-// spacing read (stored all the same when refused).
-std::optional<long double> askSpacing(PlotWindow& window) {
+// The number an input dialog was answered with (a number or a formula without variables);
+// nullopt when it was cancelled or refused as no number.
+std::optional<long double> askNumber(PlotWindow& window, const char* caption, const char* prompt,
+                                     long double initial) {
     const std::optional<std::string> answer =
-        window.services().inputText(DROVAN_TEXT("Draw a family"), DROVAN_TEXT("Spacing (1=screen width) :"),
-                                    formatLg(window.familySpacing), NumberFieldLength);
+        window.services().inputText(caption, prompt, formatLg(initial), NumberFieldLength);
     if (!answer) return std::nullopt;
-    window.familySpacing = readDecimal(*answer);
-    return window.familySpacing;
+    const std::optional<long double> value = readNumberField(*answer);
+    if (!value) window.services().refuse(notANumber(caption, *answer));
+    return value;
+}
+
+// The spacing dialog of the family and the overview; nullopt when cancelled or no number,
+// else the spacing read (stored all the same when refused as not positive).
+std::optional<long double> askSpacing(PlotWindow& window) {
+    const std::optional<long double> spacing =
+        askNumber(window, DROVAN_TEXT("Draw a family"), DROVAN_TEXT("Spacing (1=screen width) :"),
+                  window.familySpacing);
+    if (spacing) window.familySpacing = *spacing;
+    return spacing;
 }
 
 // Also refuses a spacing that is not a number, which no family could step by.
@@ -71,12 +83,11 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
 }
 
 void askLevel(PlotWindow& window) {
-    const std::optional<std::string> answer =
-        window.services().inputText(DROVAN_TEXT("Search for a level curve"), DROVAN_TEXT("Value to search :"),
-                                    formatLg(window.searchLevel), NumberFieldLength);
-    if (!answer) return;
-    // Any value is accepted, as the decimal prefix of the text reads it.
-    window.searchLevel = readDecimal(*answer);
+    const std::optional<long double> level = askNumber(window, DROVAN_TEXT("Search for a level curve"),
+                                                       DROVAN_TEXT("Value to search :"), window.searchLevel);
+    if (!level) return;
+    // Any value is accepted.
+    window.searchLevel = *level;
     setClickMode(window, SearchLevel);
 }
 

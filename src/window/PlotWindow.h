@@ -13,6 +13,7 @@
 #include "window/CommandNumbers.h"
 #include "window/Texts.h"
 #include "window/TraceHighlight.h"
+#include "window/UnsavedChanges.h"
 #include "window/WindowHost.h"
 
 #include <array>
@@ -80,8 +81,6 @@ class PlotWindow {
     ImageSurface backBuffer;
     int clientWidth = 0;
     int clientHeight = 0;
-    /// The function file last opened or saved (not merged), which Save writes; empty before.
-    std::string currentFile;
 
     UserServices& services() { return m_services; }
     WindowHost& host() { return m_host; }
@@ -152,6 +151,13 @@ class PlotWindow {
     /// labels when they are shown.
     void paintOverlay(DrawingSurface& window) const;
     void setStatus(const std::string& text);
+    // --- unsaved changes ---
+    /// Whether the state differs from the file last opened or saved, and which file that was.
+    const UnsavedChanges& changes() const { return m_changes; }
+    /// Counts a change of what a function file holds, and lets the host show it.
+    void noteChange();
+    /// Open or Save has just made the state that of the file; the host shows it.
+    void noteSettled(const std::string& file);
     /// Removes the marker cross from the window (the marker stays defined).
     void eraseMarker();
     /// Removes the marker cross from the window and forgets the highlight.
@@ -163,6 +169,7 @@ class PlotWindow {
   private:
     UserServices& m_services;
     WindowHost& m_host;
+    UnsavedChanges m_changes;
     FunctionDef* m_current = nullptr;
     /// The names comboEntries gave last, taken again from the functions when they differ.
     mutable std::vector<std::string> m_comboEntries;

@@ -15,6 +15,8 @@ inline constexpr const char* ClickHint =
 inline constexpr const char* StopHint =
     DROVAN_TEXT("Click several times on the right mouse button to stop drawing");
 inline constexpr const char* InvalidFile = DROVAN_TEXT("Invalid file.");
+/// Why a file that could be read was refused.
+inline constexpr const char* NotAFunctionFile = DROVAN_TEXT("Not a function file");
 inline constexpr const char* SearchLevelHint =
     DROVAN_TEXT("Click on screen to draw the nearest level curve of desired level");
 inline constexpr const char* SearchCrossingHint = DROVAN_TEXT("Click on screen to draw the nearest crossing");

@@ -105,13 +105,13 @@ TEST_F(StandardEntries, CtrlSSavesIntoTheCurrentFileAndCtrlQCloses) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("current.fct"));
-    window.core().currentFile = path.toStdString();
+    window.core().noteSettled(path.toStdString());
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QFileInfo::exists(path));
     ASSERT_TRUE(readFunctionFile(*readWholeFile(path.toStdString()), window.core().cells));
 
     // Without a current file Ctrl+S is "Save as": its file dialog asks for the name.
-    window.core().currentFile.clear();
+    window.core().noteSettled(std::string());
     QString caption;
     onNextModal([&](QDialog& dialog) { caption = dialog.windowTitle(); });
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
@@ -139,7 +139,8 @@ TEST_F(StandardEntries, EachExampleOpensFromTheFileMenuAndDraws) {
             curves += window.core().functions[i].curves.count();
         EXPECT_GT(curves, 0);
         EXPECT_GT(drawnPixels(), axesOnly + 500);
-        EXPECT_TRUE(window.core().currentFile.empty());
+        EXPECT_TRUE(window.core().changes().file().empty());
+        EXPECT_FALSE(window.core().changes().any());
     }
 
     window.setExamplesFolder(QStringLiteral("/nonexistent"));
