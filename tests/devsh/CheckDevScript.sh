@@ -16,8 +16,10 @@ source "$source_dir/dev.sh"
 [ ${#packages[@]} -gt 0 ] || fail "dev.sh lists no packages"
 
 if command -v apt-cache >/dev/null 2>&1 && apt-cache show --no-all-versions cmake >/dev/null 2>&1; then
+    # One query for all: a virtual or unknown name has no record of its own.
+    known=$(apt-cache show --no-all-versions "${packages[@]}" 2>/dev/null | sed -n 's/^Package: //p' | sort -u)
     for p in "${packages[@]}"; do
-        [ "$(apt-cache show --no-all-versions "$p" 2>/dev/null | sed -n 's/^Package: //p' | head -1)" = "$p" ] ||
+        grep -qxF "$p" <<<"$known" ||
             fail "dev.sh checks '$p', which is no package of its own (a virtual name, or unknown)"
     done
 else
