@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunCommand.h"
 
-#include "cli/CliArguments.h"
+#include "cli/core/CliArguments.h"
 #include "dialogs/AxesDialog.h"
 #include "dialogs/FunctionsDialog.h"
 #include "dialogs/OptionsDialog.h"

@@ -20,7 +20,7 @@ have() { command -v "$1" >/dev/null 2>&1; }
 DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/dest/usr
 examples=(pendulum saddle riccati-family lissajous)
-files=(bin/drovan bin/drovan-cli share/applications/org.drovan.Drovan.desktop
+files=(bin/drovan bin/drovan-cli libexec/drovan/drovan-cli-draw share/applications/org.drovan.Drovan.desktop
        share/metainfo/org.drovan.Drovan.metainfo.xml share/mime/packages/drovan.xml
        share/icons/hicolor/scalable/apps/drovan.svg share/man/man1/drovan.1.gz share/man/man1/drovan-cli.1.gz
        share/doc/drovan/copyright share/doc/drovan/changelog.gz share/bash-completion/completions/drovan-cli)
@@ -30,6 +30,9 @@ for file in "${files[@]}"; do
     [ -e "$usr/$file" ] || fail "missing: /usr/$file"
 done
 [ -x "$usr/bin/drovan-cli" ] || fail "drovan-cli is not executable"
+# The installed drovan-cli finds its drawing half where it was installed.
+printf 'show\n' | "$usr/bin/drovan-cli" run - | grep -q '^current: Default values$' ||
+    fail "the installed drovan-cli cannot run a script"
 grep -q 'pattern="\*\.fct"' "$usr/share/mime/packages/drovan.xml" || fail "no *.fct glob"
 desktop=$usr/share/applications/org.drovan.Drovan.desktop
 grep -q '^MimeType=application/x-drovan-functions;$' "$desktop" || fail "the desktop entry names no MIME type"
