@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegion>
 #include <QSettings>
 #include <QShowEvent>
@@ -62,7 +63,7 @@ class LowerCaseValidator final : public QValidator {
 };
 
 struct MenuEntry {
-    int command;
+    Command command;
     const char* text;
 };
 
@@ -94,6 +95,11 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdDeleteFunctionCurves, QT_TRANSLATE_NOOP("drovan::MainWindow", "Delete curves of &selected function")},
     {CmdScaleLabels, QT_TRANSLATE_NOOP("drovan::MainWindow", "Scale labels")},
     {CmdDirectionField, QT_TRANSLATE_NOOP("drovan::MainWindow", "Direction field")},
+};
+
+constexpr MenuEntry EditEntries[] = {
+    {CmdUndo, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Undo\tCtrl+Z")},
+    {CmdRedo, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Redo\tCtrl+Shift+Z")},
 };
 
 bool isDeleteAccelerator(const QKeyEvent& event) {
@@ -277,6 +283,9 @@ void MainWindow::Host::panelChanged() {
 void MainWindow::Host::fileUsed(const std::string& path) {
     m_window.rememberFile(path);
 }
+void MainWindow::Host::workRunning(bool running) {
+    if (m_window.m_stopButton) m_window.m_stopButton->setVisible(running);
+}
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
     if (m_window.m_functionsDialog) m_window.m_functionsDialog->close();
@@ -311,7 +320,7 @@ QWidget* MainWindow::clientArea() const {
     return m_client;
 }
 
-QAction* MainWindow::commandAction(int command) const {
+QAction* MainWindow::commandAction(Command command) const {
     const auto found = m_actions.find(command);
     return found == m_actions.end() ? nullptr : found->second;
 }
@@ -324,7 +333,7 @@ void MainWindow::createMenu() {
         for (const MenuEntry& entry : entries) {
             QAction* action = menu->addAction(tr(entry.text));
             action->setObjectName(QString::number(entry.command));
-            const int command = entry.command;
+            const Command command = entry.command;
             connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
             m_actions.emplace(command, action);
         }
@@ -335,11 +344,15 @@ void MainWindow::createMenu() {
     showRecentFiles();
     addMenu(QT_TR_NOOP("F&unctions"), FunctionEntries);
     addMenu(QT_TR_NOOP("&Graphic"), GraphicEntries);
+    addMenu(QT_TR_NOOP("&Edit"), EditEntries);
     m_actions.at(CmdTrace)->setCheckable(true);
     m_actions.at(CmdScaleLabels)->setCheckable(true);
     m_actions.at(CmdDirectionField)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    m_actions.at(CmdUndo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_actions.at(CmdRedo)->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     createStandardEntries();
 }
 
@@ -539,6 +552,15 @@ void MainWindow::createPanel() {
     m_paramCaption = label("paramCaption", tr("Curv. absc. or time :"), {5, 300, 175, 25});
     m_paramValue = label("paramValue", toQt(panel.paramValue), {5, 325, 175, 25});
     m_paramValue->setTextFormat(Qt::PlainText);
+
+    // Shown while a long operation runs; QtServices takes its press (and Esc) as the request
+    // to stop, since no other input reaches the window meanwhile.
+    m_stopButton = new QPushButton(tr("Stop"), m_client);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setGeometry(5, 355, 170, 28);
+    m_stopButton->setFocusPolicy(Qt::NoFocus);
+    m_stopButton->hide();
+    m_services.setStopButton(m_stopButton);
 }
 
 void MainWindow::showPanel() {
@@ -738,7 +760,7 @@ void MainWindow::Dialogs::functionsDialog(PlotWindow&) {
     m_window.defineFunctions();
 }
 
-void MainWindow::runCommand(int command) {
+void MainWindow::runCommand(Command command) {
     if (command == CmdOpen && m_core.commandEnabled(CmdOpen) && !settleUnsavedChanges(tr("Open"))) {
         focusPlotArea();
         return;

@@ -139,9 +139,10 @@ long double number(std::string_view command, const ScriptWord& word) {
 }
 
 // Whether a word may go into a number field: a number, or a formula without variables as the
-// field reads it (the field itself refuses what its number in front does not make whole).
+// field reads it (the field itself refuses what its number in front does not make whole). No
+// number field holds more than the Zoom dialog's edits, so no more of a word is parsed.
 bool numberFieldWord(std::string_view text, LetterCase letters = LetterCase::AsTyped) {
-    return readNumberPrefix(text) || readNumberField(text, letters);
+    return readNumberPrefix(text) || readNumberField(text.substr(0, ZoomDialogFields::TextLimit), letters);
 }
 
 // A word typed into a number field of a dialog: checked, then passed as written.
@@ -167,7 +168,7 @@ int wholeNumber(std::string_view command, const ScriptWord& word, long long min,
 
 // The file dialog of a file command takes the script's name; a grey command opens none, and
 // the name is withdrawn.
-void fileCommand(ScriptSession& session, int command, const ScriptWord& file) {
+void fileCommand(ScriptSession& session, Command command, const ScriptWord& file) {
     session.scripted().queueFileName(file.text);
     session.runCommand(command);
     session.scripted().withdrawFileNames();
@@ -519,6 +520,13 @@ void runNullclines(ScriptSession& s, Args) {
     s.runCommand(CmdNullclines);
 }
 
+void runUndo(ScriptSession& s, Args) {
+    s.runCommand(CmdUndo);
+}
+void runRedo(ScriptSession& s, Args) {
+    s.runCommand(CmdRedo);
+}
+
 void runAnswer(ScriptSession& s, Args args) {
     const ScriptWord& word = args[0];
     if (!word.quoted && word.text == "cancel")
@@ -584,6 +592,8 @@ constexpr CommandEntry Commands[] = {
     {"inflection", "inflection", 0, 0, runInflection},
     {"field", "field", 0, 0, runField},
     {"nullclines", "nullclines", 0, 0, runNullclines},
+    {"undo", "undo", 0, 0, runUndo},
+    {"redo", "redo", 0, 0, runRedo},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
@@ -616,6 +626,7 @@ std::optional<std::string> ScriptAnswers::inputText(const std::string& caption, 
 
 ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
     m_lastStatus = m_window.panel.statusLine;
+    m_window.setClock(m_clock);
     m_scripted.onLog = [this](const std::string& line) { say(line); };
     m_host.onPanelChanged = [this] {
         const std::string& status = m_window.panel.statusLine;
@@ -630,7 +641,7 @@ ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
     m_host.repaint();
 }
 
-void ScriptSession::runCommand(int command) {
+void ScriptSession::runCommand(Command command) {
     // Also when a filled dialog throws: what fills it lives only as long as the command.
     struct Forget {
         ScriptDialogs& dialogs;

@@ -30,6 +30,9 @@ enum Command : int {
     CmdNullclines = 125,
     /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
     CmdSave = 130,
+    // The Edit menu, after the existing menus.
+    CmdUndo = 140,
+    CmdRedo = 141,
 };
 
 } // namespace drovan
