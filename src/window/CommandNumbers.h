@@ -28,6 +28,8 @@ enum Command : int {
     CmdExportSvg = 123,
     CmdDirectionField = 124,
     CmdNullclines = 125,
+    /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
+    CmdSave = 130,
     // The Edit menu, after the existing menus.
     CmdUndo = 140,
     CmdRedo = 141,
