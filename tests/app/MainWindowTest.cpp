@@ -580,8 +580,9 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
                   .indexOf(QStringLiteral("qttest")),
               -1);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
-    const QString dir = QDir::tempPath() + QStringLiteral("/drovan-recent");
-    QDir().mkpath(dir);
+    // A folder of this run's own: test runs side by side share the temporary folder.
+    const QTemporaryDir folder;
+    const QString dir = folder.path();
     for (int i = 0; i < 7; ++i) {
         PlotView view;
         view.centreX = i;
@@ -602,7 +603,6 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     entries[2]->trigger();
     EXPECT_EQ(later.core().view.centreX, 4);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
-    QDir(dir).removeRecursively();
 }
 
 TEST_F(MainWindowTest, TheFunctionsDialogIsAToolWindowOfTheMainWindowAndKeepsItsTypeListWhole) {
