@@ -8,7 +8,8 @@ namespace {
 constexpr long double A21 = 1.0L / 5;
 constexpr long double A31 = 3.0L / 40, A32 = 9.0L / 40;
 constexpr long double A41 = 44.0L / 45, A42 = -56.0L / 15, A43 = 32.0L / 9;
-constexpr long double A51 = 19372.0L / 6561, A52 = -25360.0L / 2187, A53 = 64448.0L / 6561, A54 = -212.0L / 729;
+constexpr long double A51 = 19372.0L / 6561, A52 = -25360.0L / 2187, A53 = 64448.0L / 6561,
+                      A54 = -212.0L / 729;
 constexpr long double A61 = 9017.0L / 3168, A62 = -355.0L / 33, A63 = 46732.0L / 5247, A64 = 49.0L / 176,
                       A65 = -5103.0L / 18656;
 // The fifth-order weights, which are also the last row (the first same as last).

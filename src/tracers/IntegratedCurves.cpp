@@ -25,6 +25,7 @@ constexpr long double LongestAdaptiveStep = 32;
 // has come to rest.
 constexpr int MostSilentSteps = 4096;
 constexpr long double Safety = 0.9L;
+constexpr long double AbsoluteFloor = 1024;
 constexpr long double LeastFactor = 0.2L;
 constexpr long double GreatestFactor = 5;
 
@@ -142,12 +143,13 @@ BranchEnd IntegratedEquation::rungeKutta4(PointTracing& tracing, PlaneVector p, 
 }
 
 // The error of the step against the tolerance, in the root-mean-square norm of the two
-// coordinates, each relative to its size and at least to the view's amplitude.
+// coordinates, each relative to its size; near zero, relative to a thousandth of the view's
+// amplitude.
 long double IntegratedEquation::errorRatio(const DormandPrinceStep& step) const {
     const long double sx =
-        m_tolerance * std::max({m_ax, std::fabs(step.start.x), std::fabs(step.end.x)});
+        m_tolerance * std::max({m_ax / AbsoluteFloor, std::fabs(step.start.x), std::fabs(step.end.x)});
     const long double sy =
-        m_tolerance * std::max({m_ay, std::fabs(step.start.y), std::fabs(step.end.y)});
+        m_tolerance * std::max({m_ay / AbsoluteFloor, std::fabs(step.start.y), std::fabs(step.end.y)});
     return std::sqrt((step.error.x / sx) * (step.error.x / sx) + (step.error.y / sy) * (step.error.y / sy)) /
            std::sqrt(2.0L);
 }
@@ -188,7 +190,8 @@ BranchEnd IntegratedEquation::adaptive(PointTracing& tracing, PlaneVector p, Pla
         tau += h;
         p = step.end;
         k1 = step.endSlope;
-        h *= ratio == 0 ? GreatestFactor : std::clamp(Safety * std::pow(ratio, -0.2L), LeastFactor, GreatestFactor);
+        h *= ratio == 0 ? GreatestFactor
+                        : std::clamp(Safety * std::pow(ratio, -0.2L), LeastFactor, GreatestFactor);
     }
 }
 
@@ -200,7 +203,8 @@ bool tracedByIntegrator(const FunctionDef& function, std::uint8_t fieldKind) {
 }
 
 void traceIntegrated(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                     std::uint8_t fieldKind, long double x0, long double y0, const PointTraceOptions& options) {
+                     std::uint8_t fieldKind, long double x0, long double y0,
+                     const PointTraceOptions& options) {
     if (!function.expression || !std::isfinite(x0) || !std::isfinite(y0)) return;
     const WaitCursor hourglass(context.services);
     const IntervalAxis axis = fieldKind == SlopeYField   ? IntervalAxis::X

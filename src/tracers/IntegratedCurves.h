@@ -23,6 +23,7 @@ bool tracedByIntegrator(const FunctionDef& function, std::uint8_t fieldKind);
 /// x' = f. A branch ends where the field is undefined, at an equilibrium, and where the
 /// integrator cannot take a step.
 void traceIntegrated(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                     std::uint8_t fieldKind, long double x0, long double y0, const PointTraceOptions& options);
+                     std::uint8_t fieldKind, long double x0, long double y0,
+                     const PointTraceOptions& options);
 
 } // namespace drovan

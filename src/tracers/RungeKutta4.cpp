@@ -3,7 +3,8 @@
 
 namespace drovan {
 
-bool rungeKutta4Step(const PlaneField& field, PlaneVector p, PlaneVector k1, long double h, PlaneVector& end) {
+bool rungeKutta4Step(const PlaneField& field, PlaneVector p, PlaneVector k1, long double h,
+                     PlaneVector& end) {
     PlaneVector k2;
     PlaneVector k3;
     PlaneVector k4;
