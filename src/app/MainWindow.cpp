@@ -71,6 +71,7 @@ constexpr MenuEntry FileEntries[] = {
     {CmdSaveBitmap, "Save as &Bitmap..."},
     {CmdSavePng, "Save as &PNG..."},
     {CmdExportSvg, "Export as S&VG..."},
+    {CmdExportCsv, "Export &curve as CSV..."},
 };
 constexpr MenuEntry FunctionEntries[] = {
     {CmdDefine, "&Define..."},

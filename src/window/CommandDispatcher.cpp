@@ -63,6 +63,9 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     case CmdExportSvg:
         exportSvgFile(window);
         break;
+    case CmdExportCsv:
+        exportCurveCsv(window);
+        break;
     case CmdScaleLabels:
         window.scaleLabelsShown = !window.scaleLabelsShown;
         window.host().repaint();

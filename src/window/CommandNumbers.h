@@ -28,6 +28,7 @@ enum Command : int {
     CmdExportSvg = 123,
     CmdDirectionField = 124,
     CmdNullclines = 125,
+    CmdExportCsv = 130,
     // The Edit menu, after the existing menus.
     CmdUndo = 140,
     CmdRedo = 141,
