@@ -505,7 +505,7 @@ void FunctionsDialog::onConfirmChange() {
     }
     if (!erroneous && function.nature == Function && function.traced == 0) {
         if (!function.curves.empty()) m_window.dropHighlightOn(function);
-        LongWork work(m_window, "Drawing", &function);
+        LongWork work(m_window, text::DrawingWork, &function);
         work.follow(function, 0, 1);
         TraceContext context = m_window.traceContext();
         traceExplicit(context, function);

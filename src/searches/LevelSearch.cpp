@@ -65,6 +65,9 @@ class LevelWalk {
           m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY), m_s0(search.function.step),
           m_c(search.level), m_draw(draw) {}
 
+    /// The walk ended because its trail held as many points as the picture had room for.
+    bool noRoom = false;
+
     bool run(long double x, long double y) {
         // The trail is never drawn: it only tells a walk that comes back on itself. It takes
         // the memory of as many stored points, so it holds no more than the picture has room
@@ -109,11 +112,6 @@ class LevelWalk {
 
     bool attempt(TrailIndex& trail, int index, long double x, long double y);
 
-  public:
-    /// The walk ended because its trail held as many points as the picture had room for.
-    bool noRoom = false;
-
-  private:
     TraceContext& m_context;
     LevelSearch& m_search;
     DrawingSurface& m_surface;

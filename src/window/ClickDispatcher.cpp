@@ -63,13 +63,13 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
 const char* clickWorkName(std::uint8_t mode) {
     switch (mode) {
     case DrawFamily:
-        return "Family of";
+        return text::FamilyWork;
     case SearchLevel:
     case SearchCrossing:
     case SearchInflection:
-        return "Searching on";
+        return text::SearchWork;
     default:
-        return "Drawing";
+        return text::DrawingWork;
     }
 }
 

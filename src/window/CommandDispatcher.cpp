@@ -102,7 +102,7 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
 
 void afterZoom(PlotWindow& window) {
     {
-        LongWork work(window, "Re-tracing", nullptr);
+        LongWork work(window, text::RetracingWork, nullptr);
         TraceContext context = window.traceContext();
         const auto retraced = [&](int i) {
             return window.functions[i].recomputeOnZoom && window.functions[i].nature == Function;
