@@ -93,6 +93,7 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdDeleteFunctionCurves, "Delete curves of &selected function"},
     {CmdScaleLabels, "Scale labels"},
     {CmdDirectionField, "Direction field"},
+    {CmdTimePlot, "Time plot"},
 };
 
 constexpr MenuEntry EditEntries[] = {
@@ -284,6 +285,12 @@ void MainWindow::Host::fileUsed(const std::string& path) {
 void MainWindow::Host::workRunning(bool running) {
     if (m_window.m_stopButton) m_window.m_stopButton->setVisible(running);
 }
+void MainWindow::Host::openTimePlot(FunctionFileContents contents) {
+    auto* plot = new MainWindow;
+    plot->setAttribute(Qt::WA_DeleteOnClose);
+    plot->showState(std::move(contents), QStringLiteral("Time plot"));
+    plot->show();
+}
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
     if (m_window.m_functionsDialog) m_window.m_functionsDialog->close();
@@ -304,6 +311,14 @@ MainWindow::MainWindow() {
     m_shown = m_core.panel;
     showPanel();
     resize(900, 660);
+}
+
+void MainWindow::showState(FunctionFileContents contents, const QString& title) {
+    m_core.replaceFunctions(std::move(contents.functions));
+    applyToView(contents, m_core.view);
+    m_core.noteSettled(std::string());
+    m_core.redraw();
+    setWindowTitle(title);
 }
 
 MainWindow::~MainWindow() {

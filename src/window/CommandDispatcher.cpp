@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CommandDispatcher.h"
 #include "window/FileCommands.h"
+#include "window/TimePlot.h"
 
 #include "tracers/ExplicitTracers.h"
 #include "window/MenuCommands.h"
@@ -65,6 +66,9 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         break;
     case CmdExportCsv:
         exportCurveCsv(window);
+        break;
+    case CmdTimePlot:
+        showTimePlot(window);
         break;
     case CmdScaleLabels:
         window.scaleLabelsShown = !window.scaleLabelsShown;

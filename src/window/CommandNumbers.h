@@ -29,6 +29,7 @@ enum Command : int {
     CmdDirectionField = 124,
     CmdNullclines = 125,
     CmdExportCsv = 130,
+    CmdTimePlot = 131,
     // The Edit menu, after the existing menus.
     CmdUndo = 140,
     CmdRedo = 141,
