@@ -17,12 +17,8 @@ std::string toleranceText(long double tolerance) {
 } // namespace
 
 OptionsFields setupOptionsDialog(const FunctionDef& function) {
-    return {function.continueAtSingularities == 1,
-            function.stopOnRightButton != 0,
-            function.stopNearStart != 0,
-            function.stopNearDrawn != 0,
-            function.integrator.method,
-            toleranceText(function.integrator.tolerance)};
+    return {function.continueAtSingularities, function.stopOnRightButton, function.stopNearStart,
+            function.stopNearDrawn, function.integrator.method, toleranceText(function.integrator.tolerance)};
 }
 
 std::optional<long double> readTolerance(std::string_view text) {

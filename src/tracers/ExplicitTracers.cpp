@@ -532,7 +532,7 @@ void trace(TraceContext& context, FunctionDef& function, Curve& curve, long doub
     } catch (const std::bad_alloc&) {
         noRoom = NoRoom::Memory;
     }
-    function.traced = 1;
+    function.traced = true;
     if (noRoom) reportNoRoom(context, *noRoom);
 }
 

@@ -9,7 +9,7 @@
 
 namespace drovan {
 
-void traceFieldCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t kind,
+void traceFieldCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind kind,
                      long double x0, long double y0, const PointTraceOptions& options) {
     if (tracedByIntegrator(function, kind)) {
         traceIntegrated(context, function, surface, kind, x0, y0, options);

@@ -11,7 +11,7 @@
 
 namespace drovan {
 
-void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
+void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
     if (!window.commandEnabled(command)) return;
     if (command == CmdUndo) {
         window.undoHistory().undo(window);

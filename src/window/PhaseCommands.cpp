@@ -22,7 +22,7 @@ void toggleDirectionField(PlotWindow& window) {
 void drawNullclinesOfCurrent(PlotWindow& window) {
     FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function)) return;
-    const std::uint8_t kind = functionClassCode(*function);
+    const FieldKind kind = functionClassCode(*function);
     if (kind == NoField) return;
     NullclineResult result;
     {

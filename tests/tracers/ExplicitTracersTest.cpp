@@ -592,7 +592,7 @@ TEST_F(ExplicitTracerTest, ATracingStoresNoMoreThanBothBranchesOfAPointTracing) 
 
 TEST_F(ExplicitTracerTest, OnlyExplicitFunctionsOfAKnownKindAreTraced) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         bool drawn;
     };
