@@ -414,7 +414,8 @@ std::size_t expectedSize(const FunctionList& functions) {
 
 // The extension block after the last record; none when the state has no extension data.
 void appendExtensions(FileWriter& writer, const FunctionList& functions) {
-    if (!storableIntegrators(functions)) {
+    if (const FunctionDef* unstorable = unstorableIntegrator(functions)) {
+        writer.function = unstorable;
         writer.fail(SaveProblem::UnstorableValue);
         return;
     }

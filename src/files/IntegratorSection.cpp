@@ -25,13 +25,13 @@ std::optional<std::string> integratorSection(const FunctionList& functions) {
     return std::move(out.bytes);
 }
 
-bool storableIntegrators(const FunctionList& functions) {
+const FunctionDef* unstorableIntegrator(const FunctionList& functions) {
     for (const auto& function : functions) {
         const IntegratorChoice& choice = function->integrator;
         if (static_cast<int>(choice.method) >= IntegratorMethodCount || !validTolerance(choice.tolerance))
-            return false;
+            return function.get();
     }
-    return true;
+    return nullptr;
 }
 
 bool applyIntegratorSection(std::string_view payload, FunctionList& functions) {

@@ -16,8 +16,9 @@ namespace drovan {
 /// nullopt when every function has the default choice (then no section is written).
 std::optional<std::string> integratorSection(const FunctionList& functions);
 
-/// Whether every choice of the list is one integratorSection can store.
-bool storableIntegrators(const FunctionList& functions);
+/// The first function whose choice integratorSection cannot store (a method or tolerance out
+/// of range), or null.
+const FunctionDef* unstorableIntegrator(const FunctionList& functions);
 
 /// Sets the choices of a payload on the list it was written for; false, with nothing changed,
 /// for a payload integratorSection would not write for a list of that length (an index out of

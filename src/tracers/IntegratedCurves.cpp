@@ -16,7 +16,7 @@ namespace {
 
 // A Runge–Kutta 4 step that moves farther than this many steps s₀ is taken again at half its
 // time step: near an equilibrium the step of one s₀ of arc length is too long for the field.
-constexpr long double LongestStep = 2;
+constexpr long double LongestStep = 1.5L;
 constexpr int Halvings = 40;
 // An adaptive step never covers more than this many steps s₀, so the stop rules, tested at
 // the stored points, keep seeing the curve.

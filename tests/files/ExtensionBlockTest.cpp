@@ -131,6 +131,7 @@ TEST_F(IntegratorFile, AChoiceNoFileCouldHoldIsNotSaved) {
         const FunctionFileBytes saved = encodeFunctionFile(view, functions, cells);
         EXPECT_FALSE(saved.bytes) << tolerance;
         EXPECT_EQ(saved.problem, SaveProblem::UnstorableValue);
+        EXPECT_EQ(saved.function, &functions[1]);
     }
 }
 
