@@ -12,11 +12,13 @@ class PlotWindow;
 /// otherwise.
 const CurveRecord* timePlotCurve(const PlotWindow& window, const FunctionDef** owner);
 
-/// The state of a time plot window for a curve of that function: x and y against the curve's
-/// parameter (the time of a system, the arc length of y' = f or x' = f), as two functions
+/// The state of a time plot window for a curve of that function: x and y against the time of
+/// a system (the stored parameter of its integrators; for a curve "As drawn", which stores
+/// its arc length, the time found along it from the field, through these cells) or against
+/// the arc length of y' = f or x' = f, as two functions
 /// "x(t)" and "y(t)" ("x(s)", "y(s)") each with one stored curve whose points are
 /// (param, value, param), after the template; the view holds both curves with a margin.
-FunctionFileContents timePlotOf(const FunctionDef& function, const CurveRecord& curve);
+FunctionFileContents timePlotOf(const FunctionDef& function, const CurveRecord& curve, VariableCells& cells);
 
 /// "Time plot" (Graphic menu): the host opens a second plot window on timePlotOf of
 /// timePlotCurve; a beep and the reason when there is no such curve.

@@ -21,40 +21,52 @@ class TimePlotTest : public testing::CommandFixture {
 };
 
 TEST_F(TimePlotTest, TheCircleAgainstTimeIsACosineAndASine) {
-    // An adaptive orbit of x' = −y, y' = x from (x0, y0): x = R cos(t + φ), y = R sin(t + φ).
-    FunctionDef& orbit = use("orbit", DiffEqOrder1, static_cast<CurveKind>(DiffEqKind::System), "-y,x");
-    orbit.integrator.method = IntegratorMethod::Adaptive;
-    onClick(window, 450, 150);
-    ASSERT_EQ(orbit.curves.count(), 1);
-    const CurvePoint start = startOf(orbit.curves[0]);
-    const long double radius = std::hypot(start.x, start.y);
-    const long double phase = std::atan2(start.y, start.x);
-    ASSERT_GT(radius, 0.5L);
-
-    runCommand(window, dialogs, CmdTimePlot);
-    ASSERT_EQ(host.timePlots, 1);
-    const FunctionFileContents& plot = *host.timePlot;
-    ASSERT_EQ(plot.functions.count(), 3);
+    // An orbit of x' = −y, y' = x from (x0, y0): x = R cos(t + φ), y = R sin(t + φ). The
+    // adaptive integrator stores the time; a curve as drawn stores its arc length, and the
+    // time is found along it.
     const struct {
-        const char* name;
-        long double (*wave)(long double);
-    } series[] = {{"x(t)", [](long double v) { return std::cos(v); }},
-                  {"y(t)", [](long double v) { return std::sin(v); }}};
-    for (int i = 0; i < 2; ++i) {
-        const FunctionDef& f = plot.functions[i + 1];
-        SCOPED_TRACE(series[i].name);
-        EXPECT_EQ(f.name, series[i].name);
-        ASSERT_EQ(f.curves.count(), 1);
-        const CurveRecord& curve = f.curves[0];
-        ASSERT_EQ(curve.size(), orbit.curves[0].size());
-        for (const CurvePoint& p : curve) {
-            ASSERT_EQ(p.x, p.param);
-            ASSERT_LT(std::fabs(p.y - radius * series[i].wave(p.param + phase)), 1E-9L) << p.param;
-        }
-        // Every point lies inside the view.
-        for (const CurvePoint& p : curve) {
-            ASSERT_LT(std::fabs(p.x - plot.centreX), plot.amplitudeX);
-            ASSERT_LT(std::fabs(p.y - plot.centreY), plot.amplitudeY);
+        IntegratorMethod method;
+        long double error;
+    } methods[] = {{IntegratorMethod::Adaptive, 1E-9L}, {IntegratorMethod::AsDrawn, 2E-3L}};
+    for (const auto& m : methods) {
+        SCOPED_TRACE(static_cast<int>(m.method));
+        host.timePlots = 0;
+        FunctionDef& orbit = use(m.method == IntegratorMethod::AsDrawn ? "drawn" : "adaptive", DiffEqOrder1,
+                                 static_cast<CurveKind>(DiffEqKind::System), "-y,x");
+        orbit.integrator.method = m.method;
+        onClick(window, 450, 150);
+        ASSERT_EQ(orbit.curves.count(), 1);
+        const CurvePoint start = startOf(orbit.curves[0]);
+        const long double radius = std::hypot(start.x, start.y);
+        const long double phase = std::atan2(start.y, start.x);
+        ASSERT_GT(radius, 0.5L);
+
+        runCommand(window, dialogs, CmdTimePlot);
+        ASSERT_EQ(host.timePlots, 1);
+        const FunctionFileContents& plot = *host.timePlot;
+        ASSERT_EQ(plot.functions.count(), 3);
+        const struct {
+            const char* name;
+            long double (*wave)(long double);
+        } series[] = {{"x(t)", [](long double v) { return std::cos(v); }},
+                      {"y(t)", [](long double v) { return std::sin(v); }}};
+        for (int i = 0; i < 2; ++i) {
+            const FunctionDef& f = plot.functions[i + 1];
+            SCOPED_TRACE(series[i].name);
+            EXPECT_EQ(f.name, series[i].name);
+            ASSERT_EQ(f.curves.count(), 1);
+            const CurveRecord& curve = f.curves[0];
+            ASSERT_EQ(curve.size(), orbit.curves[0].size());
+            for (const CurvePoint& p : curve) {
+                ASSERT_EQ(p.x, p.param);
+                ASSERT_LT(std::fabs(p.y - radius * series[i].wave(p.param + phase)), m.error * radius)
+                    << p.param;
+            }
+            // Every point lies inside the view.
+            for (const CurvePoint& p : curve) {
+                ASSERT_LT(std::fabs(p.x - plot.centreX), plot.amplitudeX);
+                ASSERT_LT(std::fabs(p.y - plot.centreY), plot.amplitudeY);
+            }
         }
     }
 }
