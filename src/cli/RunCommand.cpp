@@ -7,6 +7,8 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PenColourDialog.h"
 #include "dialogs/ZoomDialog.h"
+#include "files/AtomicFile.h"
+#include "files/FunctionFile.h"
 #include "functions/NumberText.h"
 #include "window/ClickDispatcher.h"
 #include "window/FileCommands.h"
@@ -36,6 +38,7 @@
 //                            shown); a file that cannot be written ends the run with status 1
 //   svg FILE                 File menu: Export as SVG, with FILE given to the file dialog
 //   csv FILE                 File menu: Export curve as CSV (the selected function's curves)
+//   timeplot FILE            Graphic menu: Time plot, the window's state saved as FILE
 //   zoom CX CY AX AY [min|max|nonuniform]
 //                            Zoom parameters: the four texts typed into the dialog, the radio
 //                            button checked when given, OK; OK refused with a beep is followed
@@ -241,6 +244,21 @@ void runSvg(ScriptSession& s, Args args) {
 
 void runCsv(ScriptSession& s, Args args) {
     fileCommand(s, CmdExportCsv, args[0]);
+}
+
+// The time plot's window is the state it opens with, saved as a function file.
+void runTimePlot(ScriptSession& s, Args args) {
+    ScriptedHost& host = s.host();
+    host.timePlot.reset();
+    s.runCommand(CmdTimePlot);
+    if (!host.timePlot) return;
+    PlotView view;
+    applyToView(*host.timePlot, view);
+    const std::optional<std::string> bytes =
+        writeFunctionFile(view, host.timePlot->functions, s.window().cells);
+    host.timePlot.reset();
+    if (!bytes || !writeFileAtomically(args[0].text, *bytes))
+        throw ScriptError("timeplot: cannot write " + inQuotes(args[0].text), 1);
 }
 
 void runLabels(ScriptSession& s, Args) {
@@ -585,6 +603,7 @@ constexpr CommandEntry Commands[] = {
     {"png", "png FILE", 1, 1, runPng},
     {"svg", "svg FILE", 1, 1, runSvg},
     {"csv", "csv FILE", 1, 1, runCsv},
+    {"timeplot", "timeplot FILE", 1, 1, runTimePlot},
     {"zoom", "zoom CX CY AX AY [min|max|nonuniform]", 4, 5, runZoom},
     {"axes", "axes X Y SX SY [R G B WIDTH [BR BG BB]]", 4, 11, runAxes},
     {"options",

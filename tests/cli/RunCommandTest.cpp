@@ -759,11 +759,23 @@ TEST(RunCommand, AnAdaptiveOrbitIsExportedAsRowsOfTimeAndPlace) {
     }
     EXPECT_EQ(count, orbit.curves[0].size());
     EXPECT_GT(count, 300u);
-    // A function without curves has nothing to export: a beep, and no file.
-    const ScriptResult none = cli.run("clear\ncsv " + dir.file("none.csv"));
+    // The time plot, saved by timeplot, reads back with x(t) and y(t).
+    ASSERT_EQ(cli.run("timeplot " + dir.file("plot.fct")).status, 0);
+    const VariableCells cells;
+    const auto plot = readFunctionFile(readBytes(dir.file("plot.fct")), cells);
+    ASSERT_TRUE(plot);
+    ASSERT_EQ(plot->functions.count(), 3);
+    EXPECT_EQ(plot->functions[1].name, "x(t)");
+    EXPECT_EQ(plot->functions[2].name, "y(t)");
+    ASSERT_EQ(plot->functions[1].curves.count(), 1);
+    EXPECT_EQ(plot->functions[1].curves[0].size(), count);
+    // A function without curves has nothing to export or plot: a beep each, and no file.
+    const ScriptResult none =
+        cli.run("clear\ncsv " + dir.file("none.csv") + "\ntimeplot " + dir.file("none.fct"));
     EXPECT_EQ(none.status, 0);
-    EXPECT_EQ(none.out, "beep\n");
+    EXPECT_EQ(none.out, "beep\nbeep\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.fct")));
 }
 
 TEST(RunCommand, ScriptFilesAndUsage) {
