@@ -28,8 +28,10 @@ enum Command : int {
     CmdExportSvg = 123,
     CmdDirectionField = 124,
     CmdNullclines = 125,
-    CmdExportCsv = 130,
-    CmdTimePlot = 131,
+    /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
+    CmdSave = 130,
+    CmdExportCsv = 132,
+    CmdTimePlot = 133,
     // The Edit menu, after the existing menus.
     CmdUndo = 140,
     CmdRedo = 141,

@@ -75,6 +75,8 @@ TEST_F(IntegratedCurvesTest, TheCircleKeepsItsRadiusOverAHundredTurnsAndItsParam
                           {IntegratorMethod::Adaptive, 1E-6L, 200 * 1E-6L},
                           {IntegratorMethod::Adaptive, 1E-14L, 200 * 1E-14L}};
     state.maxTracedPoints = 32000;
+    // Round and round on purpose: a branch that settles onto its own trail would end.
+    state.endSettledBranches = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << nameOf(c.method) << " " << static_cast<double>(c.tolerance));
         FunctionDef& f = define(DiffEqKind::System, "-y,x", c.method);
@@ -174,6 +176,7 @@ TEST_F(IntegratedCurvesTest, ThePendulumKeepsItsEnergyOverFiftySwings) {
         FunctionDef& f = define(DiffEqKind::System, "y,-sin(x)", method);
         f.stopNearStart = 0;
         state.maxTracedPoints = 15000;
+        state.endSettledBranches = false;
         const CurveRecord& curve = trace(f, 2, 0);
         EXPECT_GT(curve.last().param, 50 * period);
         const long double energy = largest(curve, [](const CurvePoint& p) {
@@ -207,6 +210,17 @@ TEST_F(IntegratedCurvesTest, EveryStopRuleEndsTheBranchesOfEveryIntegrator) {
             EXPECT_GT(curve.last().param, 0);
             EXPECT_LT(curve.last().param, 2 * Pi + 0.1L);
             EXPECT_GT(curve.head().param, -2 * Pi - 0.1L);
+        }
+        {
+            SCOPED_TRACE("back on its own trail");
+            FunctionDef& f = define(DiffEqKind::System, "-y,x", method);
+            f.stopNearStart = 0;
+            const CurveRecord& curve = trace(f, 2, 0);
+            // Each branch ends once it runs along the turn it has already traced.
+            EXPECT_GT(curve.last().param, 2 * Pi);
+            EXPECT_LT(curve.last().param, 3 * Pi);
+            EXPECT_LT(curve.head().param, -2 * Pi);
+            EXPECT_GT(curve.head().param, -3 * Pi);
         }
         {
             SCOPED_TRACE("the bounds of the view");
