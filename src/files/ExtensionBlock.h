@@ -15,6 +15,8 @@ namespace drovan {
 enum class ExtensionTag : std::uint16_t {
     /// The integrator chosen for functions (IntegratorSection).
     Integrators = 1,
+    /// The parameters and the formulas that read them (ParameterSection).
+    Parameters = 2,
 };
 
 /// Why the bytes after the last record of a function file are no extension block.

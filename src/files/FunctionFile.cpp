@@ -3,6 +3,7 @@
 
 #include "files/ExtensionBlock.h"
 #include "files/IntegratorSection.h"
+#include "files/ParameterSection.h"
 #include "files/PieceReader.h"
 #include "files/StoredReal.h"
 
@@ -413,7 +414,7 @@ std::size_t expectedSize(const FunctionList& functions) {
 }
 
 // The extension block after the last record; none when the state has no extension data.
-void appendExtensions(FileWriter& writer, const FunctionList& functions) {
+void appendExtensions(FileWriter& writer, const FunctionList& functions, const ParameterTable& parameters) {
     if (const FunctionDef* unstorable = unstorableIntegrator(functions)) {
         writer.function = unstorable;
         writer.fail(SaveProblem::UnstorableValue);
@@ -422,6 +423,8 @@ void appendExtensions(FileWriter& writer, const FunctionList& functions) {
     ExtensionBlock block;
     if (std::optional<std::string> integrators = integratorSection(functions))
         block.add(ExtensionTag::Integrators, std::move(*integrators));
+    if (std::optional<std::string> section = parameterSection(functions, parameters))
+        block.add(ExtensionTag::Parameters, std::move(*section));
     block.appendTo(writer.bytes);
 }
 
@@ -434,7 +437,7 @@ FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& f
         writer.bytes.reserve(std::min(largest, expectedSize(functions)));
         transferView(writer, view);
         writer.functions(functions);
-        if (writer.ok) appendExtensions(writer, functions);
+        if (writer.ok) appendExtensions(writer, functions, cells.parameters);
         writer.checkSize();
         if (!writer.ok) return {std::nullopt, writer.problem, writer.function};
         return {std::move(writer.bytes), SaveProblem::None, nullptr};
@@ -452,7 +455,8 @@ namespace {
 
 // The extension block that follows the last record, read whole and checked before any of
 // its sections is applied to the list.
-bool readExtensions(PieceReader& source, FunctionList& functions) {
+bool readExtensions(PieceReader& source, FunctionFileContents& contents) {
+    FunctionList& functions = contents.functions;
     const std::uint64_t left = source.left();
     if (left == 0 || left > ExtensionBlock::MaxBytes) return false;
     const unsigned char* raw = source.take(static_cast<std::size_t>(left));
@@ -460,6 +464,10 @@ bool readExtensions(PieceReader& source, FunctionList& functions) {
     const ExtensionBlock::Read read =
         ExtensionBlock::read({reinterpret_cast<const char*>(raw), static_cast<std::size_t>(left)});
     if (!read.block || !source.atEnd()) return false;
+    if (const std::string* parameters = read.block->find(ExtensionTag::Parameters)) {
+        contents.parameters = readParameterSection(*parameters, functions.count());
+        if (!contents.parameters) return false;
+    }
     const std::string* integrators = read.block->find(ExtensionTag::Integrators);
     return !integrators || applyIntegratorSection(*integrators, functions);
 }
@@ -476,7 +484,7 @@ std::optional<FunctionFileContents> readFrom(PieceReader& source, const Variable
             [&reader](FunctionDef& function) { transferRecord(reader, function); });
         // No template means no list to open into.
         if (!reader.ok || contents.functions.empty()) return std::nullopt;
-        if (!reader.atEnd() && !readExtensions(source, contents.functions)) return std::nullopt;
+        if (!reader.atEnd() && !readExtensions(source, contents)) return std::nullopt;
         return contents;
     } catch (const std::bad_alloc&) {
         return std::nullopt;

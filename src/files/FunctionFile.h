@@ -3,6 +3,7 @@
 
 #include "expr/VariableCells.h"
 #include "files/AtomicFile.h"
+#include "files/ParameterSection.h"
 #include "files/PieceReader.h"
 #include "functions/FunctionDef.h"
 #include "platform/Colour.h"
@@ -26,6 +27,10 @@ inline constexpr std::size_t MaxFileCount = 0xFFFF;
 /// Everything a function file holds: the view's parameters and the functions.
 struct FunctionFileContents : ViewParameters {
     FunctionList functions;
+    /// The parameters of the file and the formulas that read them, which its records hold as
+    /// formulas that do not read (applyParameterSection makes them read); none in a file
+    /// saved without parameters.
+    std::optional<ParameterSectionContents> parameters;
 };
 
 /// Gives the view the zoom and axes parameters and the colours of a file.

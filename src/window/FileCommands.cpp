@@ -82,6 +82,16 @@ std::optional<FunctionFileContents> readFile(PlotWindow& window, const std::stri
         const int reason = errno;
         reportInvalidFile(window, caption, reason);
         if (reason == 0) window.services().showReason(text::NotAFunctionFile);
+        return contents;
+    }
+    // The file's parameters must be able to join the window's before anything changes.
+    if (contents->parameters) {
+        if (const std::string conflict = parameterConflict(*contents->parameters, window.cells.parameters);
+            !conflict.empty()) {
+            reportInvalidFile(window, caption, 0);
+            window.services().showReason(conflict);
+            return std::nullopt;
+        }
     }
     return contents;
 }
@@ -108,6 +118,9 @@ bool openNamedFile(PlotWindow& window, const std::string& name) {
     WaitCursor wait(window.services());
     std::optional<FunctionFileContents> contents = readFile(window, name, DROVAN_TEXT("Open"));
     if (!contents) return false;
+    if (contents->parameters)
+        applyParameterSection(*contents->parameters, contents->functions, window.cells,
+                              ParameterValues::FromFile);
     window.replaceFunctions(std::move(contents->functions));
     applyToView(*contents, window.view);
     window.noteSettled(name);
@@ -213,6 +226,9 @@ void mergeFile(PlotWindow& window) {
                             MessageIcon::Information, MessageButtons::Ok);
         return;
     }
+    // A parameter the window has keeps its value: the current functions read it too.
+    if (contents->parameters)
+        applyParameterSection(*contents->parameters, incoming, window.cells, ParameterValues::KeepCurrent);
     const PlotView& view = window.view;
     if (!contents->sameZoom(view))
         services.messageBox(

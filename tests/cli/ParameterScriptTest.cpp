@@ -2,6 +2,7 @@
 // Parameters through drovan-cli run: each setting traces again, from the same start points,
 // every curve of the functions that read the parameter.
 #include "CliSession.h"
+#include "expr/Printer.h"
 #include "window/ParameterCommands.h"
 
 #include <cmath>
@@ -91,6 +92,43 @@ TEST(ParameterScript, LotkaVolterraOrbitsKeepTheirInvariantAsTheParameterMoves) 
         EXPECT_GT(top, previousTop);
         previousTop = top;
     }
+}
+
+TEST(ParameterScript, ASavedWindowOpensWithItsParameters) {
+    testing::TempDir dir;
+    const std::string file = dir.file("growth.fct");
+    CliSession saved;
+    ASSERT_EQ(saved
+                  .run("param k 0.5 0 2 0.5\n"
+                       "define growth diffeq1 0 \"k*y\"\n"
+                       "select growth\n"
+                       "click 0 1\n"
+                       "save \"" +
+                       file + "\"\n")
+                  .status,
+              0);
+    CliSession opened;
+    ASSERT_EQ(opened.run("open \"" + file + "\"").status, 0);
+    EXPECT_EQ(opened.run("show").out.substr(opened.run("show").out.find("parameter:")),
+              "parameter: k = 0.5 from 0 to 2 step 0.5\n");
+    const FunctionDef& growth = opened.window().functions[1];
+    EXPECT_EQ(printExpression(*growth.expression), "k*y");
+    ASSERT_EQ(growth.curves.count(), 1);
+    // The opened curve follows the parameter from the start point it was stored with.
+    ASSERT_EQ(opened.run("param k 1").status, 0);
+    ASSERT_EQ(growth.curves.count(), 1);
+    const StartPoint start = curveStartPoints(growth)[0];
+    EXPECT_EQ(start.x, curveStartPoints(saved.window().functions[1])[0].x);
+    EXPECT_LT(worstDeviation(growth.curves[0], opened.window(),
+                             [&](long double x) { return start.y * std::exp(x - start.x); }),
+              0.005L);
+
+    // A window whose parameter the file's would stop reading refuses the file and keeps its state.
+    CliSession clash;
+    ASSERT_EQ(clash.run("param kk 1\ndefine line function 0 \"kk*x\"").status, 0);
+    EXPECT_EQ(clash.run("open \"" + file + "\"").out, "message: Open: Invalid file.\n");
+    EXPECT_EQ(clash.window().functions.count(), 2);
+    EXPECT_EQ(clash.window().cells.parameters.size(), 1u);
 }
 
 TEST(ParameterScript, RefusalsAndWhatTheyLeave) {

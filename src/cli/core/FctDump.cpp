@@ -76,12 +76,14 @@ void printFunction(std::ostream& out, const FunctionDef& f) {
 
 int runDump(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     const std::string_view file = singleOperand(args, "fct dump", "FILE");
-    const VariableCells cells;
-    const std::optional<FunctionFileContents> contents = readFunctionFileAt(std::string(file), cells);
+    VariableCells cells;
+    std::optional<FunctionFileContents> contents = readFunctionFileAt(std::string(file), cells);
     if (!contents) {
         err << InvalidFile << '\n';
         return ExitFailure;
     }
+    if (contents->parameters)
+        applyParameterSection(*contents->parameters, contents->functions, cells, ParameterValues::FromFile);
     printFunctionFile(*contents, out);
     return ExitSuccess;
 }
@@ -107,6 +109,11 @@ void printFunctionFile(const FunctionFileContents& contents, std::ostream& out) 
     out << "functions: " << contents.functions.count() << '\n';
     for (const auto& function : contents.functions)
         printFunction(out, *function);
+    if (!contents.parameters) return;
+    for (const StoredParameter& p : contents.parameters->parameters)
+        out << "parameter: " << p.name << " = " << formatValue(p.value) << " from "
+            << formatValue(p.range.from) << " to " << formatValue(p.range.to) << " step "
+            << formatValue(p.range.step) << '\n';
 }
 
 int runFctDumpCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
