@@ -27,6 +27,10 @@
         <translation>Keine Kreuzung in der Nähe dieses Punktes gefunden</translation>
     </message>
     <message>
+        <source>; no curve leaves it along a fixed direction</source>
+        <translation>; keine Kurve verlässt ihn in einer festen Richtung</translation>
+    </message>
+    <message>
         <source>Search for a level curve</source>
         <translation>Niveaulinie suchen</translation>
     </message>
