@@ -82,6 +82,21 @@ Parameter* ParameterTable::find(std::string_view name) {
     return const_cast<Parameter*>(std::as_const(*this).find(name));
 }
 
+std::vector<ParameterTable::Setting> ParameterTable::settings() const {
+    std::vector<Setting> all;
+    all.reserve(m_parameters.size());
+    for (const Parameter& p : m_parameters)
+        all.push_back({p.value, p.range});
+    return all;
+}
+
+void ParameterTable::restore(const std::vector<Setting>& settings) {
+    for (std::size_t i = 0; i < settings.size() && i < m_parameters.size(); ++i) {
+        m_parameters[i].value = settings[i].value;
+        m_parameters[i].range = settings[i].range;
+    }
+}
+
 ParameterRange ParameterTable::rangeFor(const Parameter* known, long double value,
                                         std::optional<ParameterRange> range) const {
     if (range) return *range;

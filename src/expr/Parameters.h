@@ -53,6 +53,18 @@ class ParameterTable {
     /// name. Answers the reason of a refusal, or an empty text when done; a refusal changes
     /// nothing. A new parameter without a range gets the default one, widened to hold its value.
     std::string assign(std::string_view name, long double value, std::optional<ParameterRange> range = {});
+    /// The value and range of a parameter, as the undo history keeps them.
+    struct Setting {
+        long double value;
+        ParameterRange range;
+        bool operator==(const Setting&) const = default;
+    };
+    /// Every parameter's setting, in the order defined.
+    std::vector<Setting> settings() const;
+    /// Gives the first settings.size() parameters those settings; a table only grows, so
+    /// the parameters defined after the settings were taken keep theirs.
+    void restore(const std::vector<Setting>& settings);
+
     /// What assign would answer, without changing anything.
     std::string problem(std::string_view name, long double value,
                         std::optional<ParameterRange> range = {}) const;

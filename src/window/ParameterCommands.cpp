@@ -8,6 +8,7 @@
 #include "window/LongWork.h"
 #include "window/PlotWindow.h"
 #include "window/Texts.h"
+#include "window/UndoHistory.h"
 
 #include <string>
 #include <vector>
@@ -54,12 +55,17 @@ std::vector<StartPoint> curveStartPoints(const FunctionDef& function) {
 
 bool setParameter(PlotWindow& window, std::string_view name, long double value,
                   std::optional<ParameterRange> range) {
+    // A setting the parameter has already traces nothing again.
+    if (const Parameter* known = window.cells.parameters.find(name);
+        known && known->value == value && (!range || known->range == *range))
+        return true;
+    // The new value and the curves traced again are one step of the history.
+    const UndoStep step(window);
     const std::string problem = window.cells.parameters.assign(name, value, range);
     if (!problem.empty()) {
         window.services().refuse(problem);
         return false;
     }
-    window.noteChange();
     retraceParameterUsers(window, window.cells.parameters.find(name)->variable);
     return true;
 }

@@ -41,12 +41,14 @@ WindowSnapshot capture(const PlotWindow& window, const WindowSnapshot* reuse) {
             snapshot.functions.push_back(std::make_shared<const FunctionDef>(sharingCurves(*function)));
     }
     snapshot.current = window.functions.indexOf(window.currentFunction());
+    snapshot.parameters = window.cells.parameters.settings();
     return snapshot;
 }
 
 bool sameState(const WindowSnapshot& snapshot, const PlotWindow& window) {
     if (!sameViewParameters(snapshot.view, window.view) ||
-        snapshot.functions.size() != static_cast<std::size_t>(window.functions.count()))
+        snapshot.functions.size() != static_cast<std::size_t>(window.functions.count()) ||
+        snapshot.parameters != window.cells.parameters.settings())
         return false;
     for (std::size_t i = 0; i < snapshot.functions.size(); ++i)
         if (!sameFunction(*snapshot.functions[i], window.functions[static_cast<int>(i)])) return false;
@@ -60,6 +62,7 @@ void restore(PlotWindow& window, const WindowSnapshot& snapshot) {
     for (const auto& function : snapshot.functions)
         functions.append(std::make_unique<FunctionDef>(sharingCurves(*function)));
     window.view = snapshot.view;
+    window.cells.parameters.restore(snapshot.parameters);
     if (window.clientWidth > 0 && window.clientHeight > 0)
         window.view.fitToClient(window.clientWidth, window.clientHeight);
     window.replaceFunctions(std::move(functions));

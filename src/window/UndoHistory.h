@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "expr/Parameters.h"
 #include "functions/FunctionDef.h"
 #include "view/PlotView.h"
 
@@ -16,13 +17,16 @@ namespace drovan {
 class PlotWindow;
 
 /// What a step of the history gives back: what a function file holds (the view's zoom and
-/// axes parameters and colours, every function with its curves) and the selected function.
+/// axes parameters and colours, every function with its curves, the parameters' values) and
+/// the selected function.
 /// Its functions are never changed once taken, so that steps share those that did not change;
 /// their curves are the window's own records, shared and never copied.
 struct WindowSnapshot {
     PlotView view;
     std::vector<std::shared_ptr<const FunctionDef>> functions;
     int current = 0;
+    /// The value and range of every parameter defined then.
+    std::vector<ParameterTable::Setting> parameters;
 };
 
 /// Undo and redo of the user's changes to the state. A change runs between begin and end

@@ -131,6 +131,30 @@ TEST(ParameterScript, ASavedWindowOpensWithItsParameters) {
     EXPECT_EQ(clash.window().cells.parameters.size(), 1u);
 }
 
+// A setting and the tracing it caused are one step: undo gives back the value and the curves.
+TEST(ParameterScript, ASettingIsOneStepOfTheHistory) {
+    CliSession cli;
+    ASSERT_EQ(cli.run("param k 0.5\ndefine growth diffeq1 0 \"k*y\"\nselect growth\nclick 0 1").status, 0);
+    const FunctionDef& growth = cli.window().functions[1];
+    const CurveRecord* before = &growth.curves[0];
+    const std::size_t pointsBefore = before->size();
+    ASSERT_EQ(cli.run("param k 2 0 4").status, 0);
+    EXPECT_NE(&growth.curves[0], before);
+    ASSERT_EQ(cli.run("undo").status, 0);
+    EXPECT_EQ(cli.window().cells.parameters.find("k")->value, 0.5L);
+    EXPECT_EQ(cli.window().cells.parameters.find("k")->range, ParameterRange{});
+    ASSERT_EQ(cli.window().functions[1].curves.count(), 1);
+    EXPECT_EQ(&cli.window().functions[1].curves[0], before);
+    EXPECT_EQ(cli.window().functions[1].curves[0].size(), pointsBefore);
+    ASSERT_EQ(cli.run("redo").status, 0);
+    EXPECT_EQ(cli.window().cells.parameters.find("k")->value, 2);
+    EXPECT_EQ(cli.window().cells.parameters.find("k")->range, (ParameterRange{0, 4, 0.04L}));
+    // Setting the value it has changes nothing and makes no step.
+    const std::size_t steps = cli.window().undoHistory().undoSteps();
+    ASSERT_EQ(cli.run("param k 2").status, 0);
+    EXPECT_EQ(cli.window().undoHistory().undoSteps(), steps);
+}
+
 TEST(ParameterScript, RefusalsAndWhatTheyLeave) {
     CliSession cli;
     struct Case {
