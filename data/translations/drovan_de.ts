@@ -375,6 +375,10 @@
         <translation>Klassische Formelschreibweise</translation>
     </message>
     <message>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
         <source>&amp;Trace</source>
         <translation>&amp;Verfolgen</translation>
     </message>
@@ -560,6 +564,41 @@
     <message>
         <source>When passing near an already drawn point</source>
         <translation>Beim Vorbeikommen an einem schon gezeichneten Punkt</translation>
+    </message>
+</context>
+<context>
+    <name>drovan::ParameterDock</name>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Animate</source>
+        <translation>Animieren</translation>
     </message>
 </context>
 <context>

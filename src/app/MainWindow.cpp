@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
+#include "app/ParameterDock.h"
+
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"
 #include "app/HelpWindows.h"
@@ -321,6 +323,7 @@ MainWindow::MainWindow() {
                                 ? Reading::Classic
                                 : Reading::Standard;
     createMenu();
+    createParameterDock();
     m_client = new ClientArea(*this);
     setCentralWidget(m_client);
     createPanel();
@@ -383,6 +386,19 @@ void MainWindow::createMenu() {
     m_actions.at(CmdRedo)->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     createStandardEntries();
+}
+
+void MainWindow::createParameterDock() {
+    m_parameters = new ParameterDock(m_core, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_parameters);
+    m_parameters->hide();
+    // After the Functions menu's entries, the check mark that shows or hides the dock.
+    QAction* toggle = m_parameters->toggleViewAction();
+    toggle->setText(tr("Parameters"));
+    toggle->setObjectName(QStringLiteral("parametersShown"));
+    for (QAction* menu : menuBar()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(m_actions.at(CmdDefine)))
+            menu->menu()->addAction(toggle);
 }
 
 namespace {
@@ -796,6 +812,8 @@ void MainWindow::runCommand(Command command) {
         return;
     }
     drovan::runCommand(m_core, m_dialogs, command);
+    // An Open or an undo may have brought other parameters.
+    m_parameters->refresh();
     if (command == CmdClassicSyntax) {
         rememberFormulaReading();
         // The open dialog's "Reads as" line follows the new reading at once.

@@ -25,6 +25,8 @@ class QPushButton;
 
 namespace drovan {
 
+class ParameterDock;
+
 class FunctionsDialogView;
 
 /// The program's name and version: the main window's title.
@@ -75,6 +77,8 @@ class MainWindow final : public QMainWindow {
     /// The "Examples" submenu of the File menu, after "Recent files": each example function
     /// file of the examples folder, opened as Open opens a file.
     QMenu* examplesMenu() const { return m_examplesMenu; }
+    /// The parameters' dock, hidden until the Functions menu shows it.
+    ParameterDock* parameterDock() const { return m_parameters; }
     /// share/drovan/examples beside the folder of the program, as it is installed and as the
     /// build writes it.
     static QString installedExamplesFolder();
@@ -161,6 +165,7 @@ class MainWindow final : public QMainWindow {
     void focusPlotArea();
     /// "Save", "Examples" and "Quit" after the File menu's entries; the Help menu.
     void createStandardEntries();
+    void createParameterDock();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
     /// into the widgets.
@@ -198,6 +203,7 @@ class MainWindow final : public QMainWindow {
     std::map<Command, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_examplesMenu = nullptr;
+    ParameterDock* m_parameters = nullptr;
     QPointer<QWidget> m_manual;
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.

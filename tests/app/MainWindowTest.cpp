@@ -654,7 +654,9 @@ TEST_F(MainWindowTest, ClassicFormulaSyntaxIsACheckMarkKeptInTheSettings) {
     QAction* classic = fresh.commandAction(CmdClassicSyntax);
     ASSERT_NE(classic, nullptr);
     const QList<QAction*> entries = fresh.menuBar()->actions()[1]->menu()->actions();
-    EXPECT_EQ(entries.back(), classic);
+    // Only the parameters' dock, added later, comes after it.
+    EXPECT_EQ(entries.indexOf(classic), entries.size() - 2);
+    EXPECT_EQ(entries.back()->objectName(), QStringLiteral("parametersShown"));
     EXPECT_EQ(entries.indexOf(classic), entries.indexOf(fresh.commandAction(CmdNullclines)) + 1);
     EXPECT_EQ(classic->text(), QStringLiteral("Classic formula syntax"));
     EXPECT_TRUE(classic->isCheckable());
