@@ -224,9 +224,20 @@ void runSvg(ScriptSession& s, Args args) {
 void runLabels(ScriptSession& s, Args) {
     s.runCommand(CmdScaleLabels);
 }
+void runExact(ScriptSession& s, Args) {
+    s.runCommand(CmdExactPixels);
+}
+void runLegend(ScriptSession& s, Args) {
+    s.runCommand(CmdLegend);
+}
 
 void runPng(ScriptSession& s, Args args) {
-    if (!s.window().savePlotAreaPng(args[0].text))
+    int width = 0;
+    int height = 0;
+    if (args.size() == 2 && !readImageSize(args[1].text, width, height))
+        throw ScriptError("png: SIZE must be WxH with sides 1 to " + std::to_string(MaxImageSide) + ", got " +
+                          inQuotes(args[1].text));
+    if (!s.window().savePlotAreaPng(args[0].text, width, height))
         throw ScriptError("png: cannot write " + inQuotes(args[0].text), 1);
 }
 
@@ -535,7 +546,7 @@ constexpr CommandEntry Commands[] = {
     {"merge", "merge FILE", 1, 1, runMerge},
     {"save", "save FILE", 1, 1, runSave},
     {"bitmap", "bitmap FILE", 1, 1, runBitmap},
-    {"png", "png FILE", 1, 1, runPng},
+    {"png", "png FILE [WxH]", 1, 2, runPng},
     {"svg", "svg FILE", 1, 1, runSvg},
     {"zoom", "zoom CX CY AX AY [min|max|nonuniform]", 4, 5, runZoom},
     {"axes", "axes X Y SX SY [R G B WIDTH [BR BG BB]]", 4, 11, runAxes},
@@ -568,6 +579,8 @@ constexpr CommandEntry Commands[] = {
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
+    {"exact", "exact", 0, 0, runExact},
+    {"legend", "legend", 0, 0, runLegend},
 };
 
 } // namespace

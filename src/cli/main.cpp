@@ -4,7 +4,12 @@
 #include "cli/FctCommand.h"
 #include "cli/RunCommand.h"
 
+#include <QGuiApplication>
+
+#include <clocale>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -51,6 +56,20 @@ int main(int argc, char** argv) {
     if (args.front() == "--version") {
         std::cout << "drovan-cli " DROVAN_VERSION "\n";
         return drovan::cli::ExitSuccess;
+    }
+    // The smooth pictures of a script (png, svg) write their numbers in the system's UI font,
+    // which needs Qt's fonts: an application on the offscreen platform, no display. Qt takes
+    // the user's locale; the program keeps the C locale it started in, so that numbers are
+    // read and written with a decimal point.
+    std::unique_ptr<QGuiApplication> fonts;
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    if (args.front() == "run") {
+        // What the script prints is an interface: Qt's own notes stay out of it.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        fonts = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        std::setlocale(LC_ALL, "C");
     }
     for (const SubcommandEntry& entry : subcommands)
         if (entry.name == args.front()) return entry.run(std::span(args).subspan(1), std::cout, std::cerr);

@@ -2,6 +2,7 @@
 #include "dialogs/FunctionsDialog.h"
 
 #include "expr/Printer.h"
+#include "functions/CurvePalette.h"
 #include "plot/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
@@ -458,7 +459,9 @@ void FunctionsDialog::onNewFunction() {
         m_window.services().messageBox(NewCaption, NameUsed, MessageIcon::None, MessageButtons::Ok);
         return;
     }
-    m_window.functions.append(std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0])));
+    auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0]));
+    function->pen = newFunctionPen(m_window.functions, m_window.view.backgroundBrush.colour);
+    m_window.functions.append(std::move(function));
     m_controls.names.selection = addName(name);
     loadFunction();
 }

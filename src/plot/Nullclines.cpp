@@ -149,6 +149,7 @@ class ComponentScan {
         }
         for (const CurvePoint& p : *curve)
             m_trail.add(p.x, p.y);
+        curve->dashed = true;
         try {
             if (m_function.curves.append(std::move(curve))) ++m_result.pieces;
         } catch (const std::bad_alloc&) {

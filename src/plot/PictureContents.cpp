@@ -14,16 +14,6 @@ namespace {
 // values are compared, so that 0 and -0 or two NaNs never pass for each other.
 constexpr std::size_t RealBytes = 10;
 
-// Calls drawn(function, curve) for each curve drawPicture draws, in its order.
-template <typename Drawn> void forEachDrawnCurve(const FunctionList& functions, Drawn drawn) {
-    for (int i = 1; i < functions.count(); ++i) {
-        const FunctionDef& function = functions[i];
-        if (function.visible == 0) continue;
-        for (const auto& curve : function.curves)
-            if (!curve->empty()) drawn(function, *curve);
-    }
-}
-
 } // namespace
 
 PictureContents PictureContents::of(const PlotView& view, const FunctionList& functions, int width,
@@ -41,7 +31,7 @@ PictureContents PictureContents::of(const PlotView& view, const FunctionList& fu
     contents.background = view.backgroundBrush;
     contents.axesPen = view.axesPen;
     forEachDrawnCurve(functions, [&](const FunctionDef& function, const CurveRecord& curve) {
-        contents.curves.push_back({curve.serial(), curve.size(), function.pen});
+        contents.curves.push_back({curve.serial(), curve.size(), function.pen, curve.dashed});
     });
     return contents;
 }

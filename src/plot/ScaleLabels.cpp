@@ -58,13 +58,16 @@ std::vector<long double> valuesBetween(long double low, long double high, long d
 
 } // namespace
 
-std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int clientHeight) {
+std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int clientHeight,
+                                    const LabelMetrics& metrics) {
     std::vector<ScaleLabel> labels;
     if (clientWidth <= PANEL_WIDTH || clientHeight <= STATUS_HEIGHT) return labels;
     const long double perUnitX = view.pixelsX / view.amplitudeX;
     const long double perUnitY = view.pixelsY / view.amplitudeY;
     if (!(perUnitX > 0) || !(perUnitY > 0) || !std::isfinite(perUnitX) || !std::isfinite(perUnitY))
         return labels;
+    const auto widthOf = [&](const std::string& text) { return metrics.width(text); };
+    const int textHeight = metrics.height;
     const long double left = view.worldX(PANEL_WIDTH);
     const long double right = view.worldX(clientWidth - 1);
     const long double top = view.worldY(STATUS_HEIGHT);
@@ -75,7 +78,7 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
     // The horizontal axis row, or the bottom of the plot area when it is out of view; the
     // vertical axis column, or the left edge.
     const int axisRow =
-        std::clamp(view.screenY(view.axesY), STATUS_HEIGHT + TextCellHeight + AboveTicks, clientHeight - 1);
+        std::clamp(view.screenY(view.axesY), STATUS_HEIGHT + textHeight + AboveTicks, clientHeight - 1);
     const int axisColumn = std::clamp(view.screenX(view.axesX), PANEL_WIDTH, clientWidth - 1);
 
     // Horizontal axis: widen the step until the longest text fits between two labels.
@@ -85,38 +88,51 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
         valuesX = valuesBetween(left, right, stepX);
         int widest = 0;
         for (const long double v : valuesX)
-            widest = std::max(widest, textWidth(labelText(v, stepX, largestX)));
+            widest = std::max(widest, widthOf(labelText(v, stepX, largestX)));
         if (stepX * perUnitX >= widest + SpaceX) break;
         stepX = niceStep((widest + SpaceX) / perUnitX);
     }
     for (const long double v : valuesX) {
+        // At the ends of the range of extended reals a value's place can lie off every screen
+        // (the transform saturates): such a label is not on the plot area.
+        const int atX = view.screenX(v);
+        if (!std::isfinite(v) || atX < PANEL_WIDTH || atX >= clientWidth) continue;
         ScaleLabel label;
+        label.value = v;
         label.text = labelText(v, stepX, largestX);
-        label.atX = view.screenX(v);
+        const int width = widthOf(label.text);
+        label.atX = atX;
         label.atY = axisRow;
-        label.textX = label.atX - textWidth(label.text) / 2;
-        label.textY = axisRow - AboveTicks - TextCellHeight;
+        label.textX = label.atX - width / 2;
+        // The number of the crossing would be cut by the vertical axis: it goes left of it.
+        if (std::abs(label.atX - axisColumn) <= width / 2 + Gap) {
+            label.textX = axisColumn - Gap - width;
+            if (label.textX < PANEL_WIDTH) label.textX = axisColumn + Gap;
+        }
+        label.textY = axisRow - AboveTicks - textHeight;
         label.onXAxis = true;
         // A text that would reach over the panel is left out.
-        if (label.textX >= PANEL_WIDTH && label.textX + textWidth(label.text) < clientWidth)
-            labels.push_back(label);
+        if (label.textX >= PANEL_WIDTH && label.textX + width < clientWidth) labels.push_back(label);
     }
 
-    const long double stepY = niceStep(SpaceY / perUnitY);
+    const long double stepY = niceStep(std::max<long double>(SpaceY, 2 * textHeight) / perUnitY);
     for (const long double v : valuesBetween(bottom, top, stepY)) {
+        const int atY = view.screenY(v);
+        if (!std::isfinite(v) || atY < STATUS_HEIGHT || atY >= clientHeight) continue;
         ScaleLabel label;
+        label.value = v;
         label.text = labelText(v, stepY, largestY);
+        const int width = widthOf(label.text);
         label.atX = axisColumn;
-        label.atY = view.screenY(v);
+        label.atY = atY;
         // Left of the axis, or right of it where the left would reach over the panel.
-        label.textX = axisColumn - Gap - TickLength - textWidth(label.text);
+        label.textX = axisColumn - Gap - TickLength - width;
         if (label.textX < PANEL_WIDTH) label.textX = axisColumn + Gap + TickLength;
-        label.textY = label.atY - TextCellHeight / 2;
+        label.textY = label.atY - textHeight / 2;
         label.onXAxis = false;
         // The value of the crossing is written once, on the horizontal axis.
-        if (std::abs(label.atY - axisRow) < TextCellHeight + Gap) continue;
-        if (label.textY >= STATUS_HEIGHT && label.textY + TextCellHeight < clientHeight)
-            labels.push_back(label);
+        if (std::abs(label.atY - axisRow) < textHeight + Gap) continue;
+        if (label.textY >= STATUS_HEIGHT && label.textY + textHeight < clientHeight) labels.push_back(label);
     }
     return labels;
 }

@@ -87,6 +87,16 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
 
 } // namespace
 
+namespace {
+// The ring of the equilibrium a crossing search found, filled for a stable one.
+void markEquilibrium(PlotWindow& window, const FunctionDef& function, const CrossingPoint& point) {
+    const EquilibriumKind kind = classifyEquilibrium(point.px, point.py, point.qx, point.qy).kind;
+    const bool stable = kind == EquilibriumKind::StableNode ||
+                        kind == EquilibriumKind::StableDegenerateNode || kind == EquilibriumKind::StableFocus;
+    window.equilibriumMarks.push_back({point.x, point.y, stable, &function});
+}
+} // namespace
+
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     FunctionDef* function = window.currentFunction;
     if (function == nullptr || window.isTemplate(function) || px < PANEL_WIDTH || py < STATUS_HEIGHT) return;
@@ -122,8 +132,10 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             found.x = UndefinedValue;
             if (kind != NoField)
                 searchCrossing(context, *function, surface, x, y, kind, window.random, &found);
-            if (found.x != UndefinedValue)
+            if (found.x != UndefinedValue) {
                 crossing = refineCrossing(*function, kind, window.cells, view, found);
+                markEquilibrium(window, *function, *crossing);
+            }
             break;
         }
         case SearchInflection: {

@@ -45,7 +45,7 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         dialogs.functionsDialog(window);
         break;
     case CmdSavePng:
-        window.savePngFile();
+        window.savePngFile([&](ImageSize& size) { return dialogs.pngSize(window, size); });
         break;
     case CmdExportSvg:
         window.exportSvgFile();
@@ -78,6 +78,16 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         break;
     case CmdNullclines:
         drawNullclinesOfCurrent(window);
+        break;
+    case CmdExactPixels:
+        window.exactPixels = !window.exactPixels;
+        window.host().repaint();
+        window.host().panelChanged();
+        break;
+    case CmdLegend:
+        window.legendShown = !window.legendShown;
+        window.host().repaint();
+        window.host().panelChanged();
         break;
     default:
         break;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace drovan {
+#include "window/PlotWindow.h"
 
-class PlotWindow;
+namespace drovan {
 
 /// How the toolkit answers the dialogs that menu commands open: the desktop program shows
 /// them, a script fills their fields and presses OK.
@@ -16,6 +16,13 @@ class CommandDialogs {
     virtual bool axesDialog(PlotWindow& window) = 0;
     /// "&Define...": the Functions dialog (modeless in the desktop program).
     virtual void functionsDialog(PlotWindow& window) = 0;
+    /// "Save as &PNG...", after the file name: the size of the image, from `proposed` (twice
+    /// the plot area); false when cancelled. Scripts take the size proposed.
+    virtual bool pngSize(PlotWindow& window, ImageSize& size) {
+        (void)window;
+        (void)size;
+        return true;
+    }
 };
 
 /// Runs the menu command with that number (a Command); a grey command does nothing, as a

@@ -4,7 +4,8 @@
 #include "files/AtomicFile.h"
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
-#include "platform/image/SvgSurface.h"
+#include "platform/CanvasSurface.h"
+#include "platform/image/SmoothExport.h"
 #include "plot/FieldPicture.h"
 #include "plot/ScaleLabels.h"
 
@@ -167,13 +168,96 @@ void PlotWindow::paintOverlay(DrawingSurface& window) const {
     if (scaleLabelsShown) drawScaleLabels(window, view, clientWidth, clientHeight);
 }
 
-bool PlotWindow::savePlotAreaPng(const std::string& path) const {
+namespace {
+
+/// The plot area below the status line, as the user sees it.
+ClientRect plotAreaOf(int clientWidth, int clientHeight) {
+    return {PANEL_WIDTH, STATUS_HEIGHT, std::max(clientWidth - PANEL_WIDTH, 0),
+            std::max(clientHeight - STATUS_HEIGHT, 0)};
+}
+
+} // namespace
+
+std::optional<std::string> PlotWindow::backBufferPng(int top) const {
     const int width = std::max(clientWidth - PANEL_WIDTH, 0);
-    if (width == 0 || backBuffer.isNull()) return false;
+    if (width == 0 || backBuffer.isNull() || top >= clientHeight) return std::nullopt;
     ImageSurface picture;
     picture.copyPixelsFrom(backBuffer);
     paintOverlay(picture);
-    const std::optional<std::string> png = picture.encodePng(PANEL_WIDTH, 0, width, clientHeight);
+    return picture.encodePng(PANEL_WIDTH, top, width, clientHeight - top);
+}
+
+void PlotWindow::paintSmooth(SmoothSurface& window) {
+    if (clientWidth <= 0 || clientHeight <= 0) return;
+    const SmoothArea area{clientWidth, clientHeight, false};
+    PictureContents contents = PictureContents::of(view, functions, clientWidth, clientHeight);
+    const bool sameImage = !m_smoothPicture.isNull() && m_smoothPicture.width() == clientWidth &&
+                           m_smoothPicture.height() == clientHeight && m_smoothPicture.ratio() == pixelRatio;
+    if (m_smoothValid && sameImage && contents.extends(m_smoothContents)) {
+        if (contents.curves.size() > m_smoothContents.curves.size())
+            m_smoothPicture.paint([&](Canvas& canvas) {
+                drawSmoothCurves(canvas, view, functions, area, m_smoothContents.curves.size());
+            });
+    } else {
+        m_smoothPicture = SmoothSurface(clientWidth, clientHeight, pixelRatio, PANEL_WIDTH, STATUS_HEIGHT);
+        m_smoothPicture.paint([&](Canvas& canvas) { drawSmoothBase(canvas, area); });
+    }
+    if (legendShown)
+        m_smoothPicture.paint(
+            [&](Canvas& canvas) { m_legendCorner = legendCorner(canvas, view, functions, area); });
+    m_smoothValid = !fieldDrawn();
+    m_smoothContents = std::move(contents);
+    window.copyPixelsFrom(m_smoothPicture);
+}
+
+void PlotWindow::paintSmoothOverlay(Canvas& canvas, bool withMarker) {
+    const SmoothArea area{clientWidth, clientHeight, false};
+    if (scaleLabelsShown) drawSmoothLabels(canvas, view, area);
+    // A mark whose function has gone is dropped.
+    std::erase_if(equilibriumMarks, [&](const EquilibriumMark& mark) {
+        for (int i = 1; i < functions.count(); ++i)
+            if (&functions[i] == mark.function) return false;
+        return true;
+    });
+    drawEquilibriumMarks(canvas, view, equilibriumMarks, area);
+    if (legendShown) drawLegend(canvas, view, functions, area, m_legendCorner);
+    if (withMarker && highlight.shown()) drawSmoothMarker(canvas, view, highlight.x, highlight.y);
+}
+
+void PlotWindow::drawSmoothBase(Canvas& canvas, const SmoothArea& area) {
+    drawSmoothBackground(canvas, view, area);
+    // The field lies under the axes, the curves over both.
+    if (fieldDrawn()) {
+        const PixelArea plotArea{PANEL_WIDTH, STATUS_HEIGHT, clientWidth, clientHeight};
+        CanvasSurface field(canvas, plotArea.left, plotArea.top, plotArea.right, plotArea.bottom);
+        drawDirectionField(field, view, *currentFunction, cells, plotArea,
+                           dimColour(currentFunction->pen.colour, view.backgroundBrush.colour));
+        field.flush();
+    }
+    drawSmoothAxes(canvas, view, area);
+    drawSmoothCurves(canvas, view, functions, area);
+}
+
+void PlotWindow::drawSmoothPictureOn(Canvas& canvas, bool wholePieces) {
+    const SmoothArea area{clientWidth, clientHeight, wholePieces};
+    drawSmoothBase(canvas, area);
+    if (legendShown) m_legendCorner = legendCorner(canvas, view, functions, area);
+    paintSmoothOverlay(canvas, false);
+}
+
+bool PlotWindow::savePlotAreaPng(const std::string& path, int width, int height) {
+    const ClientRect area = plotAreaOf(clientWidth, clientHeight);
+    if (area.width == 0 || area.height == 0 || backBuffer.isNull()) return false;
+    std::optional<std::string> png;
+    if (exactPixels) {
+        png = backBufferPng(area.top);
+    } else {
+        if (width <= 0 || height <= 0) {
+            width = 2 * area.width;
+            height = 2 * area.height;
+        }
+        png = smoothPng(area, width, height, [&](Canvas& canvas) { drawSmoothPictureOn(canvas, false); });
+    }
     return png && writeFileAtomically(path, *png);
 }
 
@@ -187,6 +271,7 @@ void PlotWindow::adoptFile(FunctionFileContents&& contents) {
     functions = std::move(contents.functions);
     applyToView(contents, view);
     highlight.forget();
+    equilibriumMarks.clear();
     currentFunction = &functions[0];
     clickMode = DrawCurve;
     panel.comboEntries.clear();
@@ -223,20 +308,45 @@ void PlotWindow::openNamedFile(const std::string& name) {
     m_host.fileUsed(name);
 }
 
-void PlotWindow::savePngFile() {
+void PlotWindow::savePngFile(const std::function<bool(ImageSize&)>& chooseSize) {
     const std::optional<std::string> name = m_services.saveFileName("Save as PNG", "*.png");
     if (!name) return;
+    const ClientRect area = plotAreaOf(clientWidth, clientHeight);
+    ImageSize size{std::min(2 * area.width, MaxImageSide), std::min(2 * area.height, MaxImageSide)};
+    if (!exactPixels && !chooseSize(size)) return;
     WaitCursor wait(m_services);
-    if (!savePlotAreaPng(*name)) reportInvalidFile("Save as PNG");
+    if (!savePlotAreaPng(*name, size.width, size.height)) reportInvalidFile("Save as PNG");
+}
+
+bool readImageSize(std::string_view text, int& width, int& height) {
+    // "W x H", "WxH" or "W X H", each a whole number from 1 to MaxImageSide.
+    const auto number = [&](std::size_t& at, int& value) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        const std::size_t start = at;
+        long long v = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 7)
+            v = v * 10 + (text[at++] - '0');
+        if (at == start || v < 1 || v > MaxImageSide) return false;
+        value = static_cast<int>(v);
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        return true;
+    };
+    std::size_t at = 0;
+    int w = 0;
+    int h = 0;
+    if (!number(at, w) || at >= text.size() || (text[at] != 'x' && text[at] != 'X')) return false;
+    ++at;
+    if (!number(at, h) || at != text.size()) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 std::optional<std::string> PlotWindow::plotAreaSvg() {
-    const int width = std::max(clientWidth - PANEL_WIDTH, 0);
-    if (width == 0 || clientHeight <= 0) return std::nullopt;
-    SvgSurface svg(PANEL_WIDTH, width, clientHeight);
-    drawPictureOn(svg);
-    paintOverlay(svg);
-    return svg.finish();
+    return smoothSvg(plotAreaOf(clientWidth, clientHeight),
+                     [&](Canvas& canvas) { drawSmoothPictureOn(canvas, true); });
 }
 
 void PlotWindow::exportSvgFile() {

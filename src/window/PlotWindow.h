@@ -5,9 +5,11 @@
 #include "functions/FunctionDef.h"
 #include "platform/UserServices.h"
 #include "platform/image/ImageSurface.h"
+#include "platform/image/SmoothSurface.h"
 #include "plot/LevelSearch.h"
 #include "plot/PictureContents.h"
 #include "plot/PlotView.h"
+#include "plot/SmoothPicture.h"
 #include "plot/TraceContext.h"
 #include "plot/TracerState.h"
 #include "window/TraceHighlight.h"
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +27,14 @@
 namespace drovan {
 
 struct FunctionFileContents;
+
+/// The size in pixels of an exported image.
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+/// The longest side of a PNG image that Save as PNG makes.
+inline constexpr int MaxImageSide = 16384;
 
 enum ClickMode : std::uint8_t {
     DrawCurve = 0,
@@ -58,6 +69,8 @@ enum Command : int {
     CmdExportSvg = 123,
     CmdDirectionField = 124,
     CmdNullclines = 125,
+    CmdExactPixels = 126,
+    CmdLegend = 127,
 };
 
 namespace text {
@@ -77,6 +90,7 @@ inline constexpr const char* CentreRefused = "Centre must be a number within ran
 inline constexpr const char* ScaleRefused = "Scale must be positive";
 inline constexpr const char* AxesCentreRefused = "Axes position must be a number within range";
 inline constexpr const char* SpacingRefused = "Spacing must be positive";
+inline constexpr const char* ImageSizeRefused = "Image size must be two whole numbers such as 1600x1200";
 /// Followed by the formula printed back, Error standing where reading failed.
 inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
 /// Followed by the name.
@@ -127,6 +141,14 @@ class PlotWindow {
     /// "Direction field": the field of the selected function is drawn into the picture
     /// under the stored curves.
     bool directionFieldShown = false;
+    /// "Exact pixels": the window shows the back buffer itself instead of the smooth picture.
+    bool exactPixels = false;
+    /// "Legend": the smooth picture lists the visible functions in a corner.
+    bool legendShown = true;
+    /// The equilibria "Search for a crossing" found, marked until their function's curves go.
+    std::vector<EquilibriumMark> equilibriumMarks;
+    /// Device pixels per client pixel of the screen the window is on.
+    double pixelRatio = 1;
     ImageSurface backBuffer;
     int clientWidth = 0;
     int clientHeight = 0;
@@ -176,9 +198,23 @@ class PlotWindow {
     /// What the window shows over the picture without keeping it in its image: the scale
     /// labels when they are shown.
     void paintOverlay(DrawingSurface& window) const;
-    /// The plot area (client x from PANEL_WIDTH on) of the back buffer, with the scale labels
-    /// when they are shown, as a PNG file; false when it cannot be written.
-    bool savePlotAreaPng(const std::string& path) const;
+    /// What a paint of the smooth view shows under its overlay: the smooth picture of the
+    /// state (background, direction field, axes and ticks, stored curves), made again only
+    /// when the state changed, as redrawPicture does.
+    void paintSmooth(SmoothSurface& window);
+    /// What the smooth view shows over its picture: the scale labels when they are shown, the
+    /// equilibria, the legend when it is shown, and the marker cross when it is defined.
+    void paintSmoothOverlay(Canvas& canvas, bool withMarker = true);
+    /// The whole smooth picture of the state on any canvas, with its overlay but no marker,
+    /// as the PNG and the SVG hold it.
+    void drawSmoothPictureOn(Canvas& canvas, bool wholePieces);
+    /// The plot area below the status line as a PNG file: the smooth picture at width ×
+    /// height pixels (0 for twice the window's size), or with exactPixels the back buffer with
+    /// the scale labels when they are shown; false when it cannot be written.
+    bool savePlotAreaPng(const std::string& path, int width = 0, int height = 0);
+    /// The back buffer right of the panel from client row `top` down, with the scale labels
+    /// when they are shown, as the bytes of a PNG file; nullopt when it cannot be made.
+    std::optional<std::string> backBufferPng(int top) const;
     void setStatus(const std::string& text);
     /// Removes the marker cross from the window (the marker stays defined).
     void eraseMarker();
@@ -187,8 +223,10 @@ class PlotWindow {
 
     // --- file commands ---
     void openFile();
-    /// "Save as &PNG...": the plot area with the scale labels, in full colour.
-    void savePngFile();
+    /// "Save as &PNG...": the plot area as the window shows it, in full colour; the smooth
+    /// view at the size that chooseSize makes of twice the plot area's (nothing is saved when
+    /// it answers false).
+    void savePngFile(const std::function<bool(ImageSize&)>& chooseSize);
     /// "Export as S&VG...": background, axes, ticks, scale labels and every stored curve of
     /// the plot area as vectors.
     void exportSvgFile();
@@ -219,6 +257,16 @@ class PlotWindow {
     /// drawn on) and what it shows.
     ImageSurface m_picture;
     PictureContents m_pictureContents;
+    /// The last smooth picture and what it shows; invalid while a direction field is drawn.
+    SmoothSurface m_smoothPicture;
+    PictureContents m_smoothContents;
+    bool m_smoothValid = false;
+    int m_legendCorner = 0;
+
+    void drawSmoothBase(Canvas& canvas, const SmoothArea& area);
 };
+
+/// Reads an image size typed as "1600x1200" (spaces allowed, sides 1 to MaxImageSide).
+bool readImageSize(std::string_view text, int& width, int& height);
 
 } // namespace drovan

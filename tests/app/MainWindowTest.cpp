@@ -637,7 +637,10 @@ TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     ASSERT_TRUE(nullclines && field);
     EXPECT_EQ(titles[1]->menu()->actions().back(), nullclines);
     EXPECT_EQ(nullclines->text(), QStringLiteral("Draw nullclines"));
-    EXPECT_EQ(titles[2]->menu()->actions().back(), field);
+    // After it come "Exact pixels" and "Legend", the last entries of the Graphic menu.
+    const QList<QAction*> graphic = titles[2]->menu()->actions();
+    ASSERT_GE(graphic.size(), 3);
+    EXPECT_EQ(graphic[graphic.size() - 3], field);
     EXPECT_EQ(field->text(), QStringLiteral("Direction field"));
     EXPECT_FALSE(nullclines->isEnabled());
     EXPECT_TRUE(field->isCheckable());

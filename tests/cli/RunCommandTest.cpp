@@ -684,7 +684,8 @@ TEST(RunCommand, PicturesAreSavedAsTheMenuAndThePlotAreaSaveThem) {
     const std::string png = readBytes(dir.file("p.png"));
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x2d\0\0\x01\x2c", 8));
+    // The smooth view of the plot area below the status line, 301 x 280, at twice its size.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x5a\0\0\x02\x30", 8));
 
     const ScriptResult failed = cli.run("png " + dir.file("no/such/dir.png") + "\nshow");
     EXPECT_EQ(failed.status, 1);

@@ -44,8 +44,11 @@ TEST(ScaleLabels, TheStartUpViewIsLabelledInUnits) {
         if (l.onXAxis) {
             EXPECT_EQ(l.atX, view.screenX(v)) << l.text;
             EXPECT_EQ(l.atY, view.screenY(0));
-            EXPECT_EQ(l.textX, l.atX - textWidth(l.text) / 2) << l.text; // centred over its place
-            EXPECT_LT(l.textY + TextCellHeight, l.atY - 5);              // clear of the ticks
+            if (l.text == "0")
+                EXPECT_LT(l.textX + textWidth(l.text), view.screenX(0)); // clear of the vertical axis
+            else
+                EXPECT_EQ(l.textX, l.atX - textWidth(l.text) / 2) << l.text; // centred over its place
+            EXPECT_LT(l.textY + TextCellHeight, l.atY - 5);                  // clear of the ticks
         } else {
             EXPECT_EQ(l.atY, view.screenY(v)) << l.text;
             EXPECT_EQ(l.atX, view.screenX(0));

@@ -76,10 +76,13 @@ TEST_F(Export, TheSvgHoldsOnePolylinePerStoredCurvePieceWithItsPen) {
     EXPECT_EQ(pointsByPen["#ff0000/3"], (std::vector<int>{3, 2}));
     EXPECT_EQ(pointsByPen["#0000ff/1"], (std::vector<int>{2}));
     EXPECT_FALSE(pointsByPen["#ffff00/1"].empty());                     // the axes and ticks
-    EXPECT_NE(svg->find("viewBox=\"0 0 400 440\""), std::string::npos); // the plot area alone
+    EXPECT_NE(svg->find("viewBox=\"0 0 400 420\""), std::string::npos); // the plot area alone
 }
 
 TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {
+    // With "Exact pixels" the PNG is the back buffer as the window shows it, the labels in the
+    // pixel font.
+    runCommand(window, dialogs, CmdExactPixels);
     const std::string png = dir + "/plot.png";
     const std::string svg = dir + "/plot.svg";
     services.queueFileName(png);
@@ -103,11 +106,11 @@ TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {
         std::find_if(labels.begin(), labels.end(), [](const ScaleLabel& l) { return l.text == "1"; });
     ASSERT_NE(one, labels.end());
     const int x = one->textX + 2 - PANEL_WIDTH;
-    const int y = one->textY;
+    const int y = one->textY - STATUS_HEIGHT;
     EXPECT_EQ(without.pixel(x, y), qRgb(0, 0, 0));
     EXPECT_EQ(withLabels.pixel(x, y), qRgb(255, 255, 0));
     // The back buffer never holds them.
-    EXPECT_EQ(window.backBuffer.pixel(x + PANEL_WIDTH, y), (Rgb{0, 0, 0}));
+    EXPECT_EQ(window.backBuffer.pixel(x + PANEL_WIDTH, y + STATUS_HEIGHT), (Rgb{0, 0, 0}));
 
     services.queueFileName(dir + "/no/such/folder/plot.svg");
     runCommand(window, dialogs, CmdExportSvg);

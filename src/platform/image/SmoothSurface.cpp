@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/image/SmoothSurface.h"
+
+#include "platform/CanvasSurface.h"
+#include "platform/image/PainterCanvas.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace drovan {
+
+namespace {
+// Lines kept before they are drawn whether or not the window asks: a long tracing between two
+// flushes holds no more than this.
+constexpr std::size_t MaxPending = 1 << 16;
+// The largest image, in device pixels, as for the back buffer.
+constexpr double MaxDevicePixels = double(1 << 28);
+} // namespace
+
+SmoothSurface::SmoothSurface(int width, int height, double ratio, int clipLeft, int clipTop)
+    : m_ratio(ratio > 0 && std::isfinite(ratio) ? ratio : 1), m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)), m_clipLeft(clipLeft), m_clipTop(clipTop) {
+    const double deviceWidth = std::ceil(m_width * m_ratio);
+    const double deviceHeight = std::ceil(m_height * m_ratio);
+    if (m_width == 0 || m_height == 0 || deviceWidth * deviceHeight > MaxDevicePixels) return;
+    m_image = QImage(static_cast<int>(deviceWidth), static_cast<int>(deviceHeight), QImage::Format_RGB32);
+    if (m_image.isNull()) return;
+    m_image.setDevicePixelRatio(m_ratio);
+    m_image.fill(Qt::black);
+}
+
+const QImage& SmoothSurface::image() {
+    flush();
+    return m_image;
+}
+
+void SmoothSurface::copyPixelsFrom(const SmoothSurface& other) {
+    m_image = other.m_image;
+    m_ratio = other.m_ratio;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_clipLeft = other.m_clipLeft;
+    m_clipTop = other.m_clipTop;
+    m_pending.clear();
+}
+
+void SmoothSurface::paint(const std::function<void(Canvas&)>& draw) {
+    flush();
+    if (m_image.isNull()) return;
+    QPainter painter(&m_image);
+    painter.setClipRect(QRectF(m_clipLeft, m_clipTop, m_width - m_clipLeft, m_height - m_clipTop));
+    PainterCanvas canvas(painter, m_ratio);
+    draw(canvas);
+}
+
+void SmoothSurface::flush() {
+    if (m_pending.empty()) return;
+    std::vector<Step> steps;
+    steps.swap(m_pending);
+    if (m_image.isNull()) return;
+    QPainter painter(&m_image);
+    painter.setClipRect(QRectF(m_clipLeft, m_clipTop, m_width - m_clipLeft, m_height - m_clipTop));
+    PainterCanvas canvas(painter, m_ratio);
+    CanvasSurface surface(canvas, m_clipLeft, m_clipTop, m_width, m_height);
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Move:
+        case Step::Line:
+            surface.smoothTo(step.x, step.y, step.kind == Step::Line, {});
+            break;
+        case Step::SetPen:
+            surface.setPen(step.pen);
+            break;
+        case Step::Fill:
+            surface.flush();
+            canvas.fillRect(step.x, step.y, step.width, step.height, step.colour);
+            break;
+        }
+    }
+    surface.flush();
+}
+
+void SmoothSurface::add(const Step& step) {
+    m_pending.push_back(step);
+    if (m_pending.size() >= MaxPending) {
+        // The current place goes on after the lines drawn.
+        const Step last = step;
+        flush();
+        m_pending.push_back({Step::SetPen, 0, 0, 0, 0, m_pen, {}});
+        m_pending.push_back({Step::Move, last.x, last.y, 0, 0, {}, {}});
+    }
+}
+
+void SmoothSurface::setPen(const Pen& pen) {
+    m_pen = pen;
+    add({Step::SetPen, 0, 0, 0, 0, pen, {}});
+}
+
+void SmoothSurface::moveTo(int x, int y) {
+    add({Step::Move, x + 0.5, y + 0.5, 0, 0, {}, {}});
+}
+
+void SmoothSurface::lineTo(int x, int y) {
+    smoothTo(x + 0.5, y + 0.5, true, {x, y, true});
+}
+
+void SmoothSurface::smoothTo(double x, double y, bool line, const PathStep&) {
+    const bool drawn = line && m_op == RasterOp::Copy;
+    add({drawn ? Step::Line : Step::Move, x, y, 0, 0, {}, {}});
+}
+
+void SmoothSurface::rectangle(int left, int top, int right, int bottom) {
+    add({Step::Fill, double(left), double(top), right - left, bottom - top, {}, m_brush.colour});
+}
+
+Rgb SmoothSurface::pixel(int x, int y) const {
+    if (m_image.isNull() || x < 0 || y < 0 || x >= m_width || y >= m_height) return {};
+    const int dx = std::min(static_cast<int>((x + 0.5) * m_ratio), m_image.width() - 1);
+    const int dy = std::min(static_cast<int>((y + 0.5) * m_ratio), m_image.height() - 1);
+    const QRgb c = m_image.pixel(dx, dy);
+    return {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+            static_cast<std::uint8_t>(qBlue(c))};
+}
+
+void SmoothSurface::setPixel(int x, int y, Rgb colour) {
+    fillRow(x, y, 1, colour);
+}
+
+void SmoothSurface::fillRow(int x, int y, int count, Rgb colour) {
+    if (count <= 0 || y < 0 || y >= m_height) return;
+    add({Step::Fill, double(x), double(y), count, 1, {}, colour});
+}
+
+} // namespace drovan
