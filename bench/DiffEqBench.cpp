@@ -5,11 +5,11 @@
 // buffer), next to the bare evaluation rate of the same formulas over the same kind of
 // points. Accuracy figures as counters: the
 // relative error of y' = y from (0, 1) at x = 3.9, and how far the orbit of x' = -y, y' = x
-// ends from its start.
+// ends from its start. The near-drawn test on a long curve, with and without its cells.
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
-#include "plot/DiffEqTracers.h"
-#include "plot/TracerFramework.h"
+#include "tracers/DiffEqTracers.h"
+#include "tracers/TracerFramework.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 
@@ -52,13 +52,6 @@ struct Window {
             traceDiffEqY(context, function, host.window(), x0, y0);
     }
 };
-
-std::size_t storedPoints(const FunctionDef& function) {
-    std::size_t points = 0;
-    for (const auto& curve : function.curves)
-        points += curve->size();
-    return points;
-}
 
 constexpr int StartPoints = 16;
 
@@ -209,6 +202,24 @@ void orbitClosure(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(orbitClosure)->Iterations(1);
+
+// "Stop when passing near an already drawn point" on y' = 1 at a step of 3E-5 (94,000
+// points from edge to edge), with the curve's points kept by cells (1) and with the scan of
+// the whole curve at every step (0), which it replaces.
+void nearDrawnLine(benchmark::State& state) {
+    std::size_t points = 0;
+    for (auto _ : state) {
+        Window w;
+        w.window.tracer.indexDrawnPoints = state.range(0) == 1;
+        FunctionDef& f = w.define(0, "1");
+        f.step = 3E-5L;
+        f.stopNearDrawn = 1;
+        w.trace(f, 0, 0);
+        points = storedPoints(f);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(nearDrawnLine)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // values so that nothing is constant-folded, and sums the results so that nothing is
 // optimised away. After the runs, a table gives each figure as a ratio to the native code of
 // the same run (the fastest repetition of each), with the geometric mean over the formulas.
+#include "expr/BatchEvaluator.h"
 #include "expr/Derivative.h"
 #include "expr/Evaluator.h"
 #include "expr/Parser.h"
@@ -131,6 +132,30 @@ void compiledBench(benchmark::State& state, std::string text, bool derive, long 
     state.SetItemsProcessed(state.iterations() * Points);
 }
 
+// The same points through the batch evaluator, a batch of 256 values of x at a time. Only for
+// formulas of x alone, whose native code the batches do not favour.
+void batchBench(benchmark::State& state, std::string text, bool derive, long double scale) {
+    Cells cells;
+    const drovan::ExprTree tree = parse(cells, text, derive);
+    const drovan::CompiledExpression compiled(*tree);
+    drovan::BatchEvaluator batch(compiled, &cells.x);
+    constexpr int Batch = static_cast<int>(drovan::BatchEvaluator::MaxBatch);
+    static_assert(Points % Batch == 0);
+    long double values[Batch], results[Batch];
+    long double sum = 0;
+    for (auto _ : state) {
+        for (int start = 0; start < Points; start += Batch) {
+            for (int j = 0; j < Batch; ++j)
+                values[j] = scale * sweepX(start + j);
+            batch.evaluate(values, results, Batch);
+            for (long double v : results)
+                sum += v;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * Points);
+}
+
 void nativeBench(benchmark::State& state, long double (*native)(long double, long double),
                  long double scale) {
     long double sum = 0;
@@ -191,6 +216,7 @@ std::vector<Case> registerAll() {
         const std::string name = derive ? "horner-derivative" : "horner";
         benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), treeWalkBench, horner, derive, 0.25L);
         benchmark::RegisterBenchmark(("compiled/" + name).c_str(), compiledBench, horner, derive, 0.25L);
+        benchmark::RegisterBenchmark(("batch/" + name).c_str(), batchBench, horner, derive, 0.25L);
         benchmark::RegisterBenchmark(("native/" + name).c_str(), nativeBench,
                                      derive ? nativeHornerDerivative : nativeHorner, 0.25L);
         cases.push_back({name, false});
@@ -221,12 +247,14 @@ void printRatios(const std::vector<Case>& cases, const std::map<std::string, dou
         const auto b = fastest.find("native/" + name);
         return a == fastest.end() || b == fastest.end() ? NAN : a->second / b->second;
     };
-    std::printf("\n%-20s %12s %12s %12s\n", "ratio to native", "evaluate", "compiled", "compiled/ev");
+    std::printf("\n%-20s %12s %12s %12s %12s\n", "ratio to native", "evaluate", "compiled", "compiled/ev",
+                "batch");
     double logWalk = 0, logCompiled = 0;
     int counted = 0;
     for (const Case& c : cases) {
         const double walk = ratio("evaluate", c.name), compiled = ratio("compiled", c.name);
-        std::printf("%-20s %12.3f %12.3f %12.3f\n", c.name.c_str(), walk, compiled, compiled / walk);
+        std::printf("%-20s %12.3f %12.3f %12.3f %12.3f\n", c.name.c_str(), walk, compiled, compiled / walk,
+                    ratio("batch", c.name));
         if (!c.inMean || std::isnan(walk) || std::isnan(compiled)) continue;
         logWalk += std::log(walk);
         logCompiled += std::log(compiled);

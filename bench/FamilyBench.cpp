@@ -6,10 +6,10 @@
 // the overview of y' = sin(x*y) at 0.05 (fourteen limit curves, whose copies every transversal
 // step is tested against), and the family of the parabolas of y' = x from (1, 0) at spacing
 // 0.02. Counters: the members drawn and the points stored.
+#include "families/Families.h"
+#include "families/Overview.h"
+#include "functions/DirectionField.h"
 #include "platform/ScriptedServices.h"
-#include "plot/DirectionField.h"
-#include "plot/Families.h"
-#include "plot/Overview.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 

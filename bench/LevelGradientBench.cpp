@@ -7,9 +7,9 @@
 // counters: how far the unit circle strays from radius 1 and how far it ends from its start.
 #include "expr/Evaluator.h"
 #include "platform/ScriptedServices.h"
-#include "plot/GradientTracers.h"
-#include "plot/LevelCurveTracers.h"
-#include "plot/TracerFramework.h"
+#include "tracers/GradientTracers.h"
+#include "tracers/LevelCurveTracers.h"
+#include "tracers/TracerFramework.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 
@@ -51,13 +51,6 @@ struct Window {
             traceGradientLine(context, function, host.window(), x0, y0);
     }
 };
-
-std::size_t storedPoints(const FunctionDef& function) {
-    std::size_t points = 0;
-    for (const auto& curve : function.curves)
-        points += curve->size();
-    return points;
-}
 
 constexpr int StartPoints = 16;
 

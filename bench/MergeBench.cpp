@@ -4,6 +4,7 @@
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
+#include "window/FileCommands.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 
@@ -44,7 +45,7 @@ void mergeManyFunctions(benchmark::State& state) {
         window.resizeView(580, 440);
         services.queueFileName(path);
         state.ResumeTiming();
-        window.mergeFile();
+        mergeFile(window);
         if (window.functions.count() != static_cast<int>(MaxFileCount)) state.SkipWithError("merge failed");
     }
     ::unlink(path.c_str());

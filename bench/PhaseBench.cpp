@@ -2,10 +2,10 @@
 // The phase-plane tools: the direction field of y' = sin(x·y) drawn over a 1920 x 1080 client
 // area (about 3000 segments, two evaluations each), and the nullclines of the pendulum
 // x' = y, y' = -sin x traced from the scan of the window of drovan-cli (580 x 440, Ax = Ay = 4).
+#include "functions/DirectionField.h"
 #include "platform/ScriptedServices.h"
-#include "plot/DirectionField.h"
-#include "plot/FieldPicture.h"
-#include "plot/Nullclines.h"
+#include "searches/Nullclines.h"
+#include "view/FieldPicture.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 

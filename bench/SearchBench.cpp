@@ -4,10 +4,10 @@
 // evaluations of f and its gradient it spends (walk and refinement, not the tracing of the
 // curve found) as a counter; the crossing search of the pendulum x' = y, y' = -sin x from
 // (3, 0), which finds the saddle (pi, 0) and traces its four separatrices.
+#include "functions/DirectionField.h"
 #include "platform/ScriptedServices.h"
-#include "plot/CrossingSearch.h"
-#include "plot/DirectionField.h"
-#include "plot/LevelSearch.h"
+#include "searches/CrossingSearch.h"
+#include "searches/LevelSearch.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 

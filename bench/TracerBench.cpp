@@ -3,7 +3,7 @@
 // trees evaluate alone over the same parameter values (one point costs one evaluation of
 // the expression and one of its derivative), and how soon a right-button press stops a
 // tracing.
-#include "plot/ExplicitTracers.h"
+#include "tracers/ExplicitTracers.h"
 
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"

@@ -10,18 +10,18 @@
 set -euo pipefail
 
 build=${1:-build/release}
-count=${2:-1000000}
+count=${2:-4000000}
 cli=$build/src/cli/drovan-cli
 native=$build/bench/native_sweep
 other=${OTHER:-}
-formulas=('x^3-2*x^2+3*x-4' '(x^2+1)/(x-3)' 'sin(x)*cos(y)' 'sqrt(x*x+y*y)' '(exp(-x^2))/(1+y^2)')
+formulas=('x^3-2*x^2+x-5' '(x*x+1)/(x*x+4)' 'sin(x)*cos(y)' 'sqrt(x*x+y*y)' 'exp(-x^2)/(1+y^2)')
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
 index=0
 for formula in "${formulas[@]}"; do
-    drovan=("$cli" expr --set y=0.75 --sweep "x=-2:2:$count" -- "$formula")
-    floor=("$native" "$formula" -2 2 "$count" 0.75)
+    drovan=("$cli" expr --set y=0.7 --sweep "x=-4:4:$count" -- "$formula")
+    floor=("$native" "$formula" -4 4 "$count" 0.7)
     if [[ "$("${drovan[@]}" | tail -n 1)" != "$("${floor[@]}")" ]]; then
         echo "sweep lines differ for $formula" >&2
         exit 1

@@ -8,6 +8,7 @@
 #include "dialogs/ZoomNavigation.h"
 #include "platform/image/PainterCanvas.h"
 #include "window/ClickDispatcher.h"
+#include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
@@ -380,7 +381,7 @@ void MainWindow::showRecentFiles() {
         const QString path = files[i];
         QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
         connect(action, &QAction::triggered, this, [this, path] {
-            if (m_core.commandEnabled(CmdOpen)) m_core.openNamedFile(path.toStdString());
+            if (m_core.commandEnabled(CmdOpen)) openNamedFile(m_core, path.toStdString());
         });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
@@ -473,7 +474,7 @@ void MainWindow::showPanel() {
         m_paramValue->setVisible(panel.paramShown);
         m_shown.paramShown = panel.paramShown;
     }
-    if (panel.comboEntries != m_shown.comboEntries) showFunctionList();
+    if (m_core.comboEntries() != m_shownEntries) showFunctionList();
     showCurrentFunction();
     for (const auto& [command, action] : m_actions)
         action->setEnabled(m_core.commandEnabled(command));
@@ -491,7 +492,7 @@ void MainWindow::showReason(const QString& reason) {
 }
 
 void MainWindow::showFunctionList() {
-    const std::vector<std::string>& entries = m_core.panel.comboEntries;
+    const std::vector<std::string>& entries = m_core.comboEntries();
     // The selection stays on its name when that is still listed. With the template current
     // (after Open, or when the current function went) nothing is selected.
     const QString selected = m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
@@ -500,10 +501,10 @@ void MainWindow::showFunctionList() {
     for (const std::string& name : entries)
         m_combo->addItem(toQt(name));
     int index = -1;
-    if (!selected.isEmpty() && !m_core.isTemplate(m_core.currentFunction))
+    if (!selected.isEmpty() && !m_core.isTemplate(m_core.currentFunction()))
         index = m_combo->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_combo->setCurrentIndex(index);
-    m_shown.comboEntries = entries;
+    m_shownEntries = entries;
 }
 
 void MainWindow::refillWindow() {
@@ -547,7 +548,7 @@ void MainWindow::clientPainted() {
 
 void MainWindow::openAtStart(const QStringList& arguments) {
     if (arguments.size() < 2 || arguments[1].isEmpty()) return;
-    m_core.openNamedFile(arguments[1].toStdString());
+    openNamedFile(m_core, arguments[1].toStdString());
 }
 
 void MainWindow::screenshotAfterFirstPaint(const QString& path) {
@@ -568,7 +569,7 @@ void MainWindow::defineFunctions() {
 }
 
 void MainWindow::showCurrentFunction() {
-    const FunctionDef* current = m_core.currentFunction;
+    const FunctionDef* current = m_core.currentFunction();
     const int index = m_core.isTemplate(current)
                           ? -1
                           : m_combo->findText(toQt(current->name), Qt::MatchExactly | Qt::MatchCaseSensitive);

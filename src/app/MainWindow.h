@@ -164,6 +164,7 @@ class MainWindow final : public QMainWindow {
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.
     PanelState m_shown;
+    std::vector<std::string> m_shownEntries;
     QPointer<FunctionsDialogView> m_functionsDialog;
     QElapsedTimer m_sinceFlush;
     QTimer m_reasonTimer;

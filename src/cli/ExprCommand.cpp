@@ -2,6 +2,7 @@
 #include "cli/ExprCommand.h"
 
 #include "cli/CliArguments.h"
+#include "expr/BatchEvaluator.h"
 #include "expr/Derivative.h"
 #include "expr/Evaluator.h"
 #include "expr/ExprNode.h"
@@ -10,6 +11,7 @@
 #include "expr/TotalDerivative.h"
 #include "expr/VariableCells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -134,20 +136,28 @@ struct SweepSummary {
 };
 
 // The whole-process benchmark of the evaluator: the tree is compiled once, as a function's
-// trees are, and nothing in the loop allocates.
+// trees are, the values are evaluated a batch at a time, and nothing in the loop allocates.
 SweepSummary runSweep(const ExprNode& tree, const Sweep& sweep) {
     SweepSummary summary;
     const CompiledExpression compiled(tree);
-    long double& cell = *sweep.variable->cell;
+    BatchEvaluator batch(compiled, sweep.variable->cell);
     const long double count = static_cast<long double>(sweep.count);
-    for (std::uint64_t i = 0; i < sweep.count; ++i) {
-        cell = sweep.from + (static_cast<long double>(i) * (sweep.to - sweep.from)) / count;
-        const long double v = compiled.evaluate();
-        if (v == UndefinedValue || std::isnan(v)) continue;
-        summary.sum += v;
-        if (summary.defined == 0 || v < summary.min) summary.min = v;
-        if (summary.defined == 0 || v > summary.max) summary.max = v;
-        ++summary.defined;
+    long double values[BatchEvaluator::MaxBatch];
+    long double results[BatchEvaluator::MaxBatch];
+    for (std::uint64_t start = 0; start < sweep.count; start += BatchEvaluator::MaxBatch) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(BatchEvaluator::MaxBatch, sweep.count - start));
+        for (std::size_t j = 0; j < n; ++j)
+            values[j] = sweep.from + (static_cast<long double>(start + j) * (sweep.to - sweep.from)) / count;
+        batch.evaluate(values, results, n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const long double v = results[j];
+            if (v == UndefinedValue || std::isnan(v)) continue;
+            summary.sum += v;
+            if (summary.defined == 0 || v < summary.min) summary.min = v;
+            if (summary.defined == 0 || v > summary.max) summary.max = v;
+            ++summary.defined;
+        }
     }
     return summary;
 }

@@ -6,6 +6,7 @@
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
+#include "window/FileCommands.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 
@@ -171,7 +172,7 @@ int render(const RenderOptions& options, std::ostream& err) {
         return ExitFailure;
     }
     services.queueFileName(options.file);
-    window.openFile();
+    openFile(window);
     // The only message Open can show is "Invalid file.".
     if (!services.log.empty()) {
         err << text::InvalidFile << '\n';
@@ -184,7 +185,7 @@ int render(const RenderOptions& options, std::ostream& err) {
         written = png && writeFileAtomically(options.output, *png);
     } else {
         services.queueFileName(options.output);
-        window.saveAsBitmap();
+        saveAsBitmap(window);
         written = services.log.empty();
     }
     if (!written) {

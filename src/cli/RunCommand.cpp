@@ -8,6 +8,7 @@
 #include "dialogs/PenColourDialog.h"
 #include "dialogs/ZoomDialog.h"
 #include "window/ClickDispatcher.h"
+#include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
@@ -237,7 +238,7 @@ void runPng(ScriptSession& s, Args args) {
     if (args.size() == 2 && !readImageSize(args[1].text, width, height))
         throw ScriptError("png: SIZE must be WxH with sides 1 to " + std::to_string(MaxImageSide) + ", got " +
                           inQuotes(args[1].text));
-    if (!s.window().savePlotAreaPng(args[0].text, width, height))
+    if (!savePlotAreaPng(s.window(), args[0].text, width, height))
         throw ScriptError("png: cannot write " + inQuotes(args[0].text), 1);
 }
 
@@ -534,9 +535,10 @@ void runShow(ScriptSession& s, Args) {
     out << "value: " << panel.valueText << '\n';
     out << "param: " << (panel.paramShown ? panel.paramValue : std::string()) << '\n';
     out << "combo: ";
-    for (std::size_t i = 0; i < panel.comboEntries.size(); ++i)
-        out << (i > 0 ? ", " : "") << panel.comboEntries[i];
-    out << '\n' << "current: " << window.currentFunction->name << '\n';
+    const std::vector<std::string>& entries = window.comboEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        out << (i > 0 ? ", " : "") << entries[i];
+    out << '\n' << "current: " << window.currentFunction()->name << '\n';
     out.flush();
 }
 

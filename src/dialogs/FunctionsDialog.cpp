@@ -3,7 +3,7 @@
 
 #include "expr/Printer.h"
 #include "functions/CurvePalette.h"
-#include "plot/ExplicitTracers.h"
+#include "tracers/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
 
@@ -147,23 +147,6 @@ void FunctionsDialog::removeName(const std::string& name) {
         list.selection = -1;
     else if (list.selection > row)
         --list.selection;
-}
-
-bool FunctionsDialog::comboHolds(const std::string& name) const {
-    const std::vector<std::string>& combo = m_window.panel.comboEntries;
-    return std::find(combo.begin(), combo.end(), name) != combo.end();
-}
-
-void FunctionsDialog::removeFromCombo(const std::string& name) {
-    std::vector<std::string>& combo = m_window.panel.comboEntries;
-    const auto at = std::find(combo.begin(), combo.end(), name);
-    if (at == combo.end()) return;
-    combo.erase(at);
-    m_window.host().panelChanged();
-}
-
-void FunctionsDialog::releaseTraceCurve(const FunctionDef& function) {
-    if (m_window.highlight.function == &function) m_window.dropHighlight();
 }
 
 // --- what a user does ---
@@ -368,6 +351,7 @@ void FunctionsDialog::onConfirmChange() {
     if (!loaded) return;
     FunctionDef& function = *loaded;
     const bool isTemplate = m_selectedIndex == 0;
+    const bool wasListed = m_window.isListed(function);
 
     const int nature = checkedNature();
     if (nature >= 0 && nature != function.nature) {
@@ -385,11 +369,11 @@ void FunctionsDialog::onConfirmChange() {
     bool curvesRemoved = false;
     if (!isTemplate && (m_controls.formula.modified || function.traced == 0)) {
         m_controls.formula.modified = false;
-        if (function.nature != Function && !function.curves.empty()) releaseTraceCurve(function);
+        if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
         const std::string_view text = m_controls.formula.text;
         curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells);
         // An explicit function loses its curves only when its formula no longer reads.
-        if (curvesRemoved && function.nature == Function) releaseTraceCurve(function);
+        if (curvesRemoved && function.nature == Function) m_window.dropHighlightOn(function);
     }
 
     function.visible = m_controls.drawFunction ? 1 : 0;
@@ -425,24 +409,18 @@ void FunctionsDialog::onConfirmChange() {
     else
         setEditText(m_controls.formula, printExpression(*function.expression));
 
-    if (function.nature != Function && !comboHolds(function.name)) {
-        m_window.panel.comboEntries.push_back(function.name);
-        m_window.setStatus(text::ClickHint);
-    }
-    if (function.nature == Function && comboHolds(function.name)) {
-        removeFromCombo(function.name);
-        if (m_window.currentFunction == &function) dropCurrentFunction(m_window);
+    const bool listed = m_window.isListed(function);
+    if (listed && !wasListed) m_window.setStatus(text::ClickHint);
+    if (!listed && wasListed) {
+        m_window.functionsChanged();
+        if (m_window.currentFunction() == &function) m_window.select(nullptr);
     }
     if (!erroneous && function.nature == Function && function.traced == 0) {
-        if (!function.curves.empty()) releaseTraceCurve(function);
+        if (!function.curves.empty()) m_window.dropHighlightOn(function);
         TraceContext context = m_window.traceContext();
         traceExplicit(context, function);
     }
-    if (function.nature != Function) {
-        m_window.currentFunction = &function;
-        updateFunctionCommands(m_window);
-        m_window.host().panelChanged();
-    }
+    if (listed) m_window.select(&function);
 
     // A traced function changes the picture; an erroneous one or one of another nature only
     // when it lost curves.
@@ -459,9 +437,15 @@ void FunctionsDialog::onNewFunction() {
         m_window.services().messageBox(NewCaption, NameUsed, MessageIcon::None, MessageButtons::Ok);
         return;
     }
-    auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0]));
-    function->pen = newFunctionPen(m_window.functions, m_window.view.backgroundBrush.colour);
-    m_window.functions.append(std::move(function));
+    auto created = std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0]));
+    created->pen = newFunctionPen(m_window.functions, m_window.view.backgroundBrush.colour);
+    m_window.functions.append(std::move(created));
+    const FunctionDef& function = m_window.functions[m_window.functions.count() - 1];
+    // A function that takes a point-initiated nature from the template is listed at once.
+    if (m_window.isListed(function)) {
+        m_window.functionsChanged();
+        m_window.setStatus(text::ClickHint);
+    }
     m_controls.names.selection = addName(name);
     loadFunction();
 }
@@ -474,14 +458,9 @@ void FunctionsDialog::onDeleteFunction() {
     if (m_window.services().messageBox("Delete", question, MessageIcon::Question, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return;
-    if (m_window.currentFunction == function) dropCurrentFunction(m_window);
     const bool hadCurves = !function->curves.empty();
-    if (function->nature != Function) removeFromCombo(function->name);
-    // Trace mode may still point at one of its curves; "Delete curve under cursor" would
-    // then reach a released record.
-    releaseTraceCurve(*function);
     const std::string name = function->name;
-    removeFunction(m_window.functions, m_selectedIndex);
+    m_window.removeFunctionAt(m_selectedIndex);
     m_selectedIndex = -1;
     removeName(name);
     m_controls.names.selection = -1;
@@ -500,16 +479,10 @@ void FunctionsDialog::onRenameFunction() {
         m_window.services().messageBox(RenameCaption, NameUsed, MessageIcon::None, MessageButtons::Ok);
         return;
     }
-    const bool listed = function->nature != Function;
     removeName(function->name);
-    if (listed) removeFromCombo(function->name);
     renameFunction(*function, name);
     m_controls.names.selection = addName(name);
-    if (listed) {
-        // The combo keeps no selection of its own: it shows currentFunction when listed.
-        m_window.panel.comboEntries.push_back(name);
-        m_window.host().panelChanged();
-    }
+    if (m_window.isListed(*function)) m_window.functionsChanged();
 }
 
 void FunctionsDialog::onDrawingColour() {

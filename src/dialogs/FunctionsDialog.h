@@ -168,11 +168,6 @@ class FunctionsDialog {
     void setEditText(EditState& edit, std::string text);
     int addName(const std::string& name);
     void removeName(const std::string& name);
-    bool comboHolds(const std::string& name) const;
-    void removeFromCombo(const std::string& name);
-    /// Forgets the curve that trace mode highlights when it belongs to `function`, whose
-    /// curves are about to go, and erases its marker from the window.
-    void releaseTraceCurve(const FunctionDef& function);
 
     PlotWindow& m_window;
     AcceptingSubDialogs m_accepting;

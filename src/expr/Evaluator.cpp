@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "expr/Evaluator.h"
 
+#include "expr/CompiledProgram.h"
+#include "expr/EvaluationRules.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -18,51 +21,6 @@
 namespace drovan {
 
 namespace {
-
-// Admitted operands are 0 or between these bounds in magnitude, so that a product or a
-// quotient of two of them stays inside the extended range.
-constexpr long double FlushBelow = 1e-2400L;
-constexpr long double RejectAbove = 1e2400L;
-constexpr long double PowerLogLimit = 11000.0L;
-constexpr long double TrigLimit = 1e18L;
-constexpr long double Exp10Limit = 2000.0L;
-
-// Operand admission: false when the operand makes the whole node undefined.
-inline bool admit(long double& v) {
-    const long double m = std::fabs(v);
-    if (m < FlushBelow) {
-        v = 0;
-        return true;
-    }
-    // One comparison rejects the undefined value, NaN (every comparison with it is false),
-    // −∞ and everything above the bound.
-    return m <= RejectAbove;
-}
-
-// Whether ln|base| × exponent is certainly inside (−11000, 11000), so that the logarithm
-// need not be taken: admitted bases are within 1e±2400, whose logarithm is below 5527 in
-// magnitude, and bases within 1e±10 have one below 23.1. A product this far from the
-// limit compares the same however it is rounded, so no result changes.
-inline bool logProductSmall(long double base, long double exponent) {
-    const long double e = std::fabs(exponent);
-    if (e <= 1.99L) return true;
-    const long double b = std::fabs(base);
-    return e <= 476 && b >= 1e-10L && b <= 1e10L;
-}
-
-// For an admitted (finite) value, the same as fmod(v, 1) == 0 and much cheaper: below 2^63,
-// adding and taking away 2^63 rounds to an integer (the extended mantissa has 64 bits).
-inline bool isInteger(long double v) {
-    constexpr long double TwoTo63 = 9223372036854775808.0L;
-    const long double m = std::fabs(v);
-    if (m >= TwoTo63) return true;
-    return (m + TwoTo63) - TwoTo63 == m;
-}
-
-inline bool isOddInteger(long double v) {
-    const long double rest = std::fmod(v, 2.0L);
-    return rest == 1.0L || rest == -1.0L;
-}
 
 // The powers of ten of the "E" operator, each the extended value nearest 10^n, as the
 // decimal conversion gives it: 2E-2 must be the 0.02 that the text 0.02 reads as, and the
@@ -88,101 +46,16 @@ struct PowersOfTen {
     }
 };
 
-long double powerOfTen(long double exponent) {
+} // namespace
+
+long double evaluation::powerOfTen(long double exponent) {
     if (exponent <= LowestPowerOfTen - 1.0L) return 0.0L;
     static const PowersOfTen table;
     const int n = static_cast<int>(std::trunc(exponent));
     return table.values[static_cast<std::size_t>(n - LowestPowerOfTen)];
 }
 
-} // namespace
-
-// The rules of the node types, applied to admitted operands. The tree walk and the compiled
-// steps both apply them, so the two cannot drift apart.
-namespace {
-
-inline long double divide(long double l, long double r) {
-    return r == 0 ? UndefinedValue : l / r;
-}
-
-// `raise` does the raising once the guards have passed, so that a square or a cube can be
-// multiplied out where that gives the bits of the library's power function.
-template <typename Raise>
-[[gnu::always_inline]] inline long double power(long double l, long double r, Raise raise) {
-    if (l == 0) return 0.0L;
-    if (l < 0 && !isInteger(r)) return UndefinedValue;
-    if (!logProductSmall(l, r) && std::log(std::fabs(l)) * r >= PowerLogLimit) return UndefinedValue;
-    return raise(l, r);
-}
-
-inline long double libraryPower(long double base, long double exponent) {
-    return std::pow(base, exponent);
-}
-
-// Index l, radicand r. The overflow test takes ln of the index times the radicand.
-inline long double root(long double l, long double r) {
-    if (l == 0) return UndefinedValue;
-    if (!logProductSmall(l, r) && std::log(std::fabs(l)) * r < -PowerLogLimit) return UndefinedValue;
-    if (r >= 0) return std::pow(r, 1.0L / l);
-    return isOddInteger(l) ? -std::pow(-r, 1.0L / l) : UndefinedValue;
-}
-
-// The "E" operator: l times ten to the power of r truncated.
-inline long double scaleByPowerOfTen(long double l, long double r) {
-    return r >= Exp10Limit ? UndefinedValue : l * powerOfTen(r);
-}
-
-// The value of a node of that type from its admitted operands (a one-operand type takes R);
-// NodeConst and NodeVar read the node itself. Inlined with a constant type, the switch folds
-// away.
-[[gnu::always_inline]] inline long double applyRule(int type, long double l, long double r) {
-    switch (type) {
-    case NodeAdd:
-        return l + r;
-    case NodeSub:
-        return l - r;
-    case NodeNeg:
-        return -r;
-    case NodeMul:
-        return l * r;
-    case NodeDiv:
-        return divide(l, r);
-    case NodePow:
-        return power(l, r, libraryPower);
-    case NodeSqrt:
-        return r < 0 ? UndefinedValue : std::sqrt(r);
-    case NodeRoot:
-        return root(l, r);
-    case NodeAbs:
-        return std::fabs(r);
-    case NodeSin:
-        return std::fabs(r) >= TrigLimit ? UndefinedValue : std::sin(r);
-    case NodeCos:
-        return std::fabs(r) >= TrigLimit ? UndefinedValue : std::cos(r);
-    case NodeTan:
-        return std::fabs(r) >= TrigLimit ? UndefinedValue : std::tan(r);
-    case NodeLog:
-        return r <= 0 ? UndefinedValue : std::log(r);
-    case NodeExp:
-        return r >= PowerLogLimit ? UndefinedValue : std::exp(r);
-    case NodeAcos:
-        return (r < -1 || r > 1) ? UndefinedValue : std::acos(r);
-    case NodeAsin:
-        return (r < -1 || r > 1) ? UndefinedValue : std::asin(r);
-    case NodeAtan:
-        return std::atan(r);
-    case NodeExp10:
-        return scaleByPowerOfTen(l, r);
-    default:
-        return UndefinedValue;
-    }
-}
-
-inline bool hasRule(int type) {
-    return type >= NodeAdd && type <= NodeExp10;
-}
-
-} // namespace
+using namespace evaluation;
 
 long double evaluate(const ExprNode& node) {
     long double l = UndefinedValue;
@@ -249,73 +122,8 @@ bool smallPowersAsProducts() {
 
 namespace {
 
-enum class Kind : std::uint8_t { Constant, Cell, Step };
-constexpr int KindCount = 3;
-
-// The result of a subtree found more than once in a tree, valid during the evaluation
-// numbered `stamp`: evaluation is pure, so computing it once per evaluation keeps every bit.
-struct SharedResult {
-    long double value = UndefinedValue;
-    std::uint64_t stamp = 0;
-    const std::uint64_t* evaluations = nullptr;
-};
-
-} // namespace
-
-struct CompiledExpression::Step {
-    union Operand {
-        const Step* step;
-        const long double* value; // a cell, or a constant already admitted
-    };
-    long double (*run)(const Step&) = nullptr;
-    Operand left{nullptr};
-    Operand right{nullptr};
-    union {
-        SharedResult* shared = nullptr; // runShared
-        const long double* own;         // the value or the cell of a NodeConst or NodeVar with operands
-        std::uint64_t* evaluations;     // runFresh: counts the evaluations of the program
-    };
-};
-
-struct CompiledExpression::Program {
-    // Steps point at one another, at the constants and at the shared results: none of the
-    // three vectors grows once the program is built.
-    std::vector<Step> steps;
-    std::vector<long double> constants;
-    std::vector<SharedResult> shared;
-    const Step* root = nullptr;
-    const Step* first = nullptr;
-    const Step* second = nullptr;
-    std::uint64_t evaluations = 0;
-};
-
-namespace {
-
 using Step = CompiledExpression::Step;
 using Run = long double (*)(const Step&);
-
-// The admission of a value in memory. A normal number whose binary exponent is within ±7971
-// lies between the bounds (1e±2400 are about 2^±7972.7), which the bits of the 80-bit format
-// tell without loading the bounds; zeros, tiny and huge values, infinities, NaN and the
-// encodings the FPU does not compute with (no integer bit: a cell can hold any bytes a file
-// gave) take admit.
-[[gnu::always_inline]] inline bool admitStored(const long double* stored, long double& v) {
-    v = *stored;
-    if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384 &&
-                  std::endian::native == std::endian::little) {
-        constexpr unsigned Bias = 16383;
-        constexpr unsigned Lowest = Bias - 7972;
-        constexpr unsigned Highest = Bias + 7971;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
-        std::uint64_t significand;
-        std::uint16_t signAndExponent;
-        std::memcpy(&significand, bytes, sizeof significand);
-        std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
-        if ((signAndExponent & 0x7FFFu) - Lowest <= Highest - Lowest && (significand >> 63) != 0) return true;
-    }
-    return admit(v);
-}
 
 template <Kind K> [[gnu::always_inline]] inline bool fetch(Step::Operand operand, long double& v) {
     if constexpr (K == Kind::Constant) {
@@ -415,9 +223,9 @@ class ProgramBuilder {
                     if (operand >= 0 && plan(operand).kind == Kind::Step) ++m_distinct[operand].references;
             }
         build();
-        m_program->root = entry(m_entries[0], tree);
-        m_program->first = entry(m_entries[1], *first);
-        m_program->second = entry(m_entries[2], *second);
+        m_program->root = entry(0, tree);
+        m_program->first = entry(1, *first);
+        m_program->second = entry(2, *second);
     }
 
     std::shared_ptr<const CompiledExpression::Program> program() { return m_program; }
@@ -435,6 +243,7 @@ class ProgramBuilder {
         int references = 0;
         long double constant = UndefinedValue; // the folded value, or the constant outcome
         const Step* step = nullptr;            // the step that parents call (shared where shared)
+        std::uint32_t flatOp = 0;              // its operation in the flat program
     };
 
     // How a node reads one operand, as the tree walk does.
@@ -561,13 +370,27 @@ class ProgramBuilder {
         d.outcome = Outcome::Step;
     }
 
-    Run runFor(const ExprNode& node, const Plan& l, const Plan& r) const {
-        if (node.type == NodeConst || node.type == NodeVar) return stepFor<OwnValueRule>(l.kind, r.kind);
+    // The rule a node's step applies: its type's, or a square or cube multiplied out.
+    std::uint8_t ruleFor(const ExprNode& node, const Plan& r) const {
+        if (node.type == NodeConst || node.type == NodeVar) return RuleOwnValue;
         if (node.type == NodePow && m_products && r.kind == Kind::Constant) {
-            if (r.constant == 2) return stepFor<SquareRule>(l.kind, r.kind);
-            if (r.constant == 3) return stepFor<CubeRule>(l.kind, r.kind);
+            if (r.constant == 2) return RuleSquare;
+            if (r.constant == 3) return RuleCube;
         }
-        return typeStepFor(node.type, l.kind, r.kind);
+        return static_cast<std::uint8_t>(node.type);
+    }
+
+    static Run runFor(std::uint8_t rule, const Plan& l, const Plan& r) {
+        switch (rule) {
+        case RuleOwnValue:
+            return stepFor<OwnValueRule>(l.kind, r.kind);
+        case RuleSquare:
+            return stepFor<SquareRule>(l.kind, r.kind);
+        case RuleCube:
+            return stepFor<CubeRule>(l.kind, r.kind);
+        default:
+            return typeStepFor(rule, l.kind, r.kind);
+        }
     }
 
     const long double* constant(long double value) { return &m_program->constants.emplace_back(value); }
@@ -595,6 +418,7 @@ class ProgramBuilder {
         program.steps.reserve(steps + shared + 2 * m_entries.size());
         program.constants.reserve(3 * steps + m_entries.size());
         program.shared.reserve(shared);
+        program.flat.reserve(steps);
         for (Distinct& d : m_distinct) {
             if (d.outcome != Outcome::Step) continue;
             Plan l = planLeft(d);
@@ -602,11 +426,15 @@ class ProgramBuilder {
             admitNow(l);
             admitNow(r);
             Step& step = program.steps.emplace_back();
-            step.run = runFor(*d.node, l, r);
+            const std::uint8_t rule = ruleFor(*d.node, r);
+            step.run = runFor(rule, l, r);
             step.left = operand(l);
             step.right = operand(r);
             if (d.node->type == NodeConst) step.own = constant(d.node->value);
             if (d.node->type == NodeVar) step.own = d.node->cell;
+            d.flatOp = static_cast<std::uint32_t>(program.flat.size());
+            program.flat.push_back({rule, flatOperand(l, step.left), flatOperand(r, step.right),
+                                    rule == RuleOwnValue ? step.own : nullptr});
             d.step = &step;
             if (d.references > 1) {
                 SharedResult& result = program.shared.emplace_back();
@@ -620,10 +448,35 @@ class ProgramBuilder {
         }
     }
 
-    // The step that evaluate(node) is; `node` is the entry node numbered `n`, or the missing
-    // element of listItem (numbered -1), which is not in the tree.
-    const Step* entry(int n, const ExprNode& node) {
+    FlatOperand flatOperand(const Plan& p, Step::Operand stepOperand) const {
+        if (p.kind == Kind::Step) return {Kind::Step, nullptr, m_distinct[p.distinct].flatOp};
+        return {p.kind, stepOperand.value, 0};
+    }
+
+    // The flat entry of a distinct subtree that is a step: its operation and every operation
+    // it reads, directly or not, in evaluation order.
+    FlatEntry flatEntry(const Distinct& d) const {
+        const std::vector<FlatOp>& flat = m_program->flat;
+        std::vector<bool> needed(d.flatOp + 1, false);
+        needed[d.flatOp] = true;
+        for (std::uint32_t i = d.flatOp + 1; i-- > 0;) {
+            if (!needed[i]) continue;
+            for (const FlatOperand& o : {flat[i].left, flat[i].right})
+                if (o.kind == Kind::Step) needed[o.op] = true;
+        }
+        FlatEntry e{{Kind::Step, nullptr, d.flatOp}, {}};
+        for (std::uint32_t i = 0; i <= d.flatOp; ++i)
+            if (needed[i]) e.ops.push_back(i);
+        return e;
+    }
+
+    // The step that evaluate(node) is, for entry `e` (0 the tree, 1 and 2 its elements);
+    // `node` is the entry node numbered m_entries[e], or the missing element of listItem
+    // (numbered -1), which is not in the tree.
+    const Step* entry(int e, const ExprNode& node) {
         CompiledExpression::Program& program = *m_program;
+        const int n = m_entries[static_cast<std::size_t>(e)];
+        FlatEntry& flat = program.flatEntries[static_cast<std::size_t>(e)];
         if (n < 0 || !m_distinct[n].readsCells || m_distinct[n].outcome == Outcome::Constant) {
             const long double value = n < 0                      ? evaluate(node)
                                       : m_distinct[n].readsCells ? m_distinct[n].constant
@@ -631,6 +484,7 @@ class ProgramBuilder {
             Step& step = program.steps.emplace_back();
             step.run = readValue;
             step.left.value = constant(value);
+            flat.result = {Kind::Constant, step.left.value, 0};
             return &step;
         }
         const Distinct& d = m_distinct[n];
@@ -638,8 +492,10 @@ class ProgramBuilder {
             Step& step = program.steps.emplace_back();
             step.run = readValue;
             step.left.value = d.node->cell;
+            flat.result = {Kind::Cell, d.node->cell, 0};
             return &step;
         }
+        flat = flatEntry(d);
         if (program.shared.empty()) return d.step;
         Step& fresh = program.steps.emplace_back();
         fresh.run = runFresh;
@@ -666,14 +522,16 @@ CompiledExpression::CompiledExpression(const ExprNode& tree, bool productsForSma
     m_program = builder.program();
     m_entry = m_program->root;
     m_run = m_entry->run;
+    m_entryIndex = 0;
 }
 
-CompiledExpression::CompiledExpression(std::shared_ptr<const Program> program, const Step* entry)
-    : m_program(std::move(program)), m_run(entry->run), m_entry(entry) {}
+CompiledExpression::CompiledExpression(std::shared_ptr<const Program> program, const Step* entry,
+                                       int entryIndex)
+    : m_program(std::move(program)), m_run(entry->run), m_entry(entry), m_entryIndex(entryIndex) {}
 
 CompiledExpression CompiledExpression::item(int k) const {
     if (!m_program || (k != 1 && k != 2)) return {};
-    return {m_program, k == 1 ? m_program->first : m_program->second};
+    return {m_program, k == 1 ? m_program->first : m_program->second, k};
 }
 
 } // namespace drovan

@@ -40,11 +40,14 @@ class CompiledExpression {
     CompiledExpression item(int k) const;
 
   private:
-    CompiledExpression(std::shared_ptr<const Program> program, const Step* entry);
+    friend class BatchEvaluator;
+
+    CompiledExpression(std::shared_ptr<const Program> program, const Step* entry, int entryIndex);
 
     std::shared_ptr<const Program> m_program;
     long double (*m_run)(const Step&);
     const Step* m_entry;
+    int m_entryIndex = -1; // 0 the whole tree, 1 and 2 its elements, -1 the undefined evaluator
 };
 
 inline long double evaluate(const CompiledExpression& compiled) {

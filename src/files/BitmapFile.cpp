@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/BitmapFile.h"
 
-#include "plot/PlotView.h"
+#include "view/PlotView.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "files/AtomicFile.h"
 #include "functions/FunctionDef.h"
 #include "platform/Colour.h"
-#include "plot/PlotView.h"
+#include "view/PlotView.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,16 +2,16 @@
 #include "window/ClickDispatcher.h"
 
 #include "expr/ExprNode.h"
+#include "families/Families.h"
 #include "functions/DecimalText.h"
-#include "plot/CrossingSearch.h"
-#include "plot/DiffEqTracers.h"
-#include "plot/DirectionField.h"
-#include "plot/EquilibriumReport.h"
-#include "plot/Families.h"
-#include "plot/GradientTracers.h"
-#include "plot/InflectionSearch.h"
-#include "plot/LevelCurveTracers.h"
-#include "plot/LevelSearch.h"
+#include "functions/DirectionField.h"
+#include "searches/CrossingSearch.h"
+#include "searches/EquilibriumReport.h"
+#include "searches/InflectionSearch.h"
+#include "searches/LevelSearch.h"
+#include "tracers/DiffEqTracers.h"
+#include "tracers/GradientTracers.h"
+#include "tracers/LevelCurveTracers.h"
 #include "window/PlotWindow.h"
 
 #include <cstddef>
@@ -98,7 +98,7 @@ void markEquilibrium(PlotWindow& window, const FunctionDef& function, const Cros
 } // namespace
 
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
-    FunctionDef* function = window.currentFunction;
+    FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function) || px < PANEL_WIDTH || py < STATUS_HEIGHT) return;
     // What a crossing search found, reported in the status line instead of the hint.
     std::optional<CrossingPoint> crossing;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CommandDispatcher.h"
+#include "window/FileCommands.h"
 
-#include "plot/ExplicitTracers.h"
+#include "tracers/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
@@ -30,25 +31,25 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         deleteCurvesOfCurrent(window);
         break;
     case CmdOpen:
-        window.openFile();
+        openFile(window);
         break;
     case CmdSaveAs:
-        window.saveFile();
+        saveFile(window);
         break;
     case CmdMerge:
-        window.mergeFile();
+        mergeFile(window);
         break;
     case CmdSaveBitmap:
-        window.saveAsBitmap();
+        saveAsBitmap(window);
         break;
     case CmdDefine:
         dialogs.functionsDialog(window);
         break;
     case CmdSavePng:
-        window.savePngFile([&](ImageSize& size) { return dialogs.pngSize(window, size); });
+        savePngFile(window, [&](ImageSize& size) { return dialogs.pngSize(window, size); });
         break;
     case CmdExportSvg:
-        window.exportSvgFile();
+        exportSvgFile(window);
         break;
     case CmdScaleLabels:
         window.scaleLabelsShown = !window.scaleLabelsShown;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/PlotWindow.h"
+#include "window/FileCommands.h"
 
 namespace drovan {
+
+class PlotWindow;
 
 /// How the toolkit answers the dialogs that menu commands open: the desktop program shows
 /// them, a script fills their fields and presses OK.

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MenuCommands.h"
 
-#include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
 
+#include "families/Overview.h"
 #include "functions/DecimalText.h"
-#include "plot/DirectionField.h"
-#include "plot/Overview.h"
+#include "functions/DirectionField.h"
 
 namespace drovan {
 
@@ -29,24 +28,6 @@ const char* clickModeHint(std::uint8_t mode) {
     }
 }
 
-bool drawsFromPoint(std::uint8_t nature) {
-    return nature == DiffEqOrder1 || nature == LevelCurve || nature == LevelGradient;
-}
-
-// The family, the limit curves, the overview and the deletion of the function's curves go
-// by the function class code; the searches by the nature.
-void enableForFunction(PlotWindow& window, const FunctionDef* function) {
-    const std::uint8_t nature = window.isTemplate(function) ? std::uint8_t{Function} : function->nature;
-    const bool fromPoint = drawsFromPoint(nature);
-    const bool hasField = !window.isTemplate(function) && functionClassCode(*function) != NoField;
-    for (const int command : {CmdFamily, CmdLimitCurves, CmdOverview, CmdDeleteFunctionCurves})
-        window.enableCommand(command, hasField);
-    window.enableCommand(CmdCrossing, fromPoint);
-    window.enableCommand(CmdInflection, fromPoint);
-    window.enableCommand(CmdSearchLevel, nature == LevelCurve);
-    window.enableCommand(CmdNullclines, fromPoint);
-}
-
 // The spacing dialog of the family and the overview; nullopt when cancelled, else the
 // spacing read (stored all the same when refused).
 std::optional<long double> askSpacing(PlotWindow& window) {
@@ -65,7 +46,7 @@ bool spacingAccepted(PlotWindow& window, long double spacing) {
 }
 
 void runOverview(PlotWindow& window, bool withFamilies) {
-    FunctionDef& function = *window.currentFunction;
+    FunctionDef& function = *window.currentFunction();
     DrawingSurface& surface = window.host().windowSurface();
     const WaitCursor hourglass(window.services());
     const std::uint8_t kind = functionClassCode(function);
@@ -74,30 +55,15 @@ void runOverview(PlotWindow& window, bool withFamilies) {
 }
 } // namespace
 
-void updateFunctionCommands(PlotWindow& window) {
-    // With the template current nothing can be drawn, whatever its own nature.
-    enableForFunction(window, window.currentFunction);
-    fieldFollowsSelection(window);
-}
-
-void dropCurrentFunction(PlotWindow& window) {
-    window.currentFunction = &window.functions[0];
-    updateFunctionCommands(window);
-}
-
 void selectFunction(PlotWindow& window, const std::optional<std::string>& selected) {
-    if (!window.panel.comboEntries.empty()) window.setStatus(text::ClickHint);
+    if (!window.comboEntries().empty()) window.setStatus(text::ClickHint);
     if (!selected) return;
     const std::string name = selected->substr(0, SelectionLength);
     const int index = findByName(window.functions, name);
-    if (index < 0) {
+    if (index < 0)
         window.services().refuse(std::string(text::NoSuchFunction) + name);
-    } else {
-        FunctionDef* previous = window.currentFunction;
-        window.currentFunction = &window.functions[index];
-        enableForFunction(window, window.currentFunction);
-        if (window.currentFunction != previous) fieldFollowsSelection(window);
-    }
+    else if (&window.functions[index] != window.currentFunction())
+        window.select(&window.functions[index]);
     window.clickMode = DrawCurve;
     window.host().panelChanged();
 }
@@ -118,14 +84,14 @@ void askFamily(PlotWindow& window) {
 }
 
 void drawLimitCurves(PlotWindow& window) {
-    if (window.isTemplate(window.currentFunction)) return;
+    if (window.isTemplate(window.currentFunction())) return;
     window.setStatus("");
     runOverview(window, false);
     window.setStatus(text::ClickHint);
 }
 
 void drawOverviewCommand(PlotWindow& window) {
-    if (window.isTemplate(window.currentFunction)) return;
+    if (window.isTemplate(window.currentFunction())) return;
     const std::optional<long double> spacing = askSpacing(window);
     if (!spacing || !spacingAccepted(window, *spacing)) return;
     window.setStatus(text::StopHint);
@@ -139,12 +105,8 @@ void setClickMode(PlotWindow& window, std::uint8_t mode) {
 }
 
 void toggleTrace(PlotWindow& window) {
+    // "Delete curve under cursor" follows trace mode.
     window.traceMode = 1 - window.traceMode;
-    if (window.traceMode == 1) {
-        window.enableCommand(CmdDeleteCurve, true);
-    } else {
-        window.enableCommand(CmdDeleteCurve, false);
-    }
     window.dropHighlight();
     window.host().panelChanged();
 }
@@ -160,11 +122,11 @@ void deleteCurveUnderCursor(PlotWindow& window) {
 }
 
 void deleteCurvesOfCurrent(PlotWindow& window) {
-    if (window.isTemplate(window.currentFunction)) return;
-    clearCurves(window.currentFunction->curves);
+    if (window.isTemplate(window.currentFunction())) return;
+    clearCurves(window.currentFunction()->curves);
     // The marks of its equilibria go with its curves.
     std::erase_if(window.equilibriumMarks,
-                  [&](const EquilibriumMark& mark) { return mark.function == window.currentFunction; });
+                  [&](const EquilibriumMark& mark) { return mark.function == window.currentFunction(); });
     window.redraw();
 }
 

@@ -12,17 +12,14 @@ class PlotWindow;
 /// A notification of the panel's function list; `selected` is the newly selected name for
 /// a selection change, nullopt for any other notification.
 void selectFunction(PlotWindow& window, const std::optional<std::string>& selected);
-/// Enables or greys the commands that depend on the nature of the current function.
-void updateFunctionCommands(PlotWindow& window);
-/// Makes the template current and greys the commands that need a function.
-void dropCurrentFunction(PlotWindow& window);
 
 /// "&Search for a level curve...": asks for the level; on OK the next click searches it.
 void askLevel(PlotWindow& window);
 /// "Draw a &family...": asks for the spacing; on OK with a positive spacing the next click
 /// draws a family.
 void askFamily(PlotWindow& window);
-/// "Draw &limit curves" (families false) and "&Overview..." (asks for the spacing first).
+/// "Draw &limit curves" (the limit curves alone) and "&Overview..." (asks for the spacing
+/// first, and draws the families too).
 void drawLimitCurves(PlotWindow& window);
 void drawOverviewCommand(PlotWindow& window);
 /// "Search for a crossing" and "Points of inflection": the next click searches.

@@ -98,10 +98,10 @@ void showCoordinates(PlotWindow& window, std::int32_t px, std::int32_t py) {
     const CoordinateTexts texts = formatCoordinates(view, shownX, shownY, window.cells);
     PanelState& panel = window.panel;
     panel.coordLines = {texts.x, texts.y, texts.r, texts.a};
-    if (!window.isTemplate(window.currentFunction)) {
+    if (!window.isTemplate(window.currentFunction())) {
         window.cells.cellX = shownX;
         window.cells.cellY = shownY;
-        const long double value = evaluate(window.currentFunction->expression.evaluator());
+        const long double value = evaluate(window.currentFunction()->expression.evaluator());
         panel.valueText = value == UndefinedValue ? std::string("not defined") : formatE13(value);
     }
     panel.paramShown = hasParam;

@@ -3,8 +3,8 @@
 
 #include "window/PlotWindow.h"
 
-#include "plot/DirectionField.h"
-#include "plot/Nullclines.h"
+#include "functions/DirectionField.h"
+#include "searches/Nullclines.h"
 
 namespace drovan {
 
@@ -19,12 +19,8 @@ void toggleDirectionField(PlotWindow& window) {
     window.host().panelChanged();
 }
 
-void fieldFollowsSelection(PlotWindow& window) {
-    if (window.directionFieldShown) window.redraw();
-}
-
 void drawNullclinesOfCurrent(PlotWindow& window) {
-    FunctionDef* function = window.currentFunction;
+    FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function)) return;
     const std::uint8_t kind = functionClassCode(*function);
     if (kind == NoField) return;
@@ -36,7 +32,7 @@ void drawNullclinesOfCurrent(PlotWindow& window) {
         TraceContext context = window.traceContext();
         result = drawNullclines(context, *function, surface, kind);
     }
-    if (result.pieces == 0 && !result.interrupted)
+    if (result.pieces == 0 && !result.interrupted && !result.noRoom)
         window.services().messageBox(NullclinesCaption, NoNullcline, MessageIcon::Information,
                                      MessageButtons::Ok);
     window.clickMode = DrawCurve;

@@ -7,9 +7,6 @@ class PlotWindow;
 
 /// "Direction field": shows or hides the field of the selected function in the picture.
 void toggleDirectionField(PlotWindow& window);
-/// The picture follows a change of the selected function (or of its formula) while the
-/// direction field is shown; nothing happens otherwise.
-void fieldFollowsSelection(PlotWindow& window);
 /// "Draw nullclines": every curve P = 0 and Q = 0 of the selected function's field in the
 /// view, appended to its curves.
 void drawNullclinesOfCurrent(PlotWindow& window);

@@ -6,18 +6,19 @@
 #include "platform/UserServices.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/image/SmoothSurface.h"
-#include "plot/LevelSearch.h"
-#include "plot/PictureContents.h"
-#include "plot/PlotView.h"
-#include "plot/SmoothPicture.h"
-#include "plot/TraceContext.h"
-#include "plot/TracerState.h"
+#include "searches/LevelSearch.h"
+#include "tracers/TraceContext.h"
+#include "tracers/TracerState.h"
+#include "view/PictureContents.h"
+#include "view/PlotView.h"
+#include "view/SmoothPicture.h"
+#include "window/CommandNumbers.h"
+#include "window/Texts.h"
 #include "window/TraceHighlight.h"
 #include "window/WindowHost.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,16 +27,6 @@
 
 namespace drovan {
 
-struct FunctionFileContents;
-
-/// The size in pixels of an exported image.
-struct ImageSize {
-    int width = 0;
-    int height = 0;
-};
-/// The longest side of a PNG image that Save as PNG makes.
-inline constexpr int MaxImageSide = 16384;
-
 enum ClickMode : std::uint8_t {
     DrawCurve = 0,
     DrawFamily = 1,
@@ -43,59 +34,6 @@ enum ClickMode : std::uint8_t {
     SearchCrossing = 3,
     SearchInflection = 4,
 };
-
-/// Menu command numbers.
-enum Command : int {
-    CmdTrace = 101,
-    CmdZoom = 102,
-    CmdAxes = 104,
-    CmdDefine = 105,
-    CmdRedraw = 106,
-    CmdFamily = 108,
-    CmdDeleteCurve = 109,
-    CmdOpen = 110,
-    CmdSaveAs = 111,
-    CmdMerge = 112,
-    CmdSaveBitmap = 113,
-    CmdSearchLevel = 115,
-    CmdLimitCurves = 116,
-    CmdOverview = 117,
-    CmdCrossing = 118,
-    CmdDeleteFunctionCurves = 119,
-    CmdInflection = 120,
-    // Beyond the seed's menu: each after the existing entries of its menu.
-    CmdScaleLabels = 121,
-    CmdSavePng = 122,
-    CmdExportSvg = 123,
-    CmdDirectionField = 124,
-    CmdNullclines = 125,
-    CmdExactPixels = 126,
-    CmdLegend = 127,
-};
-
-namespace text {
-inline constexpr const char* StartHint = "Go to Function Define, New function to define a function to draw";
-inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
-inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
-inline constexpr const char* InvalidFile = "Invalid file.";
-inline constexpr const char* SearchLevelHint =
-    "Click on screen to draw the nearest level curve of desired level";
-inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";
-inline constexpr const char* SearchInflectionHint =
-    "Click on screen to draw the nearest points of inflection";
-inline constexpr const char* FamilyHint = "Click on screen to draw a family of curves from a point";
-// Why an input was refused, next to the beep.
-inline constexpr const char* AmplitudeRefused = "Amplitude must be positive";
-inline constexpr const char* CentreRefused = "Centre must be a number within range";
-inline constexpr const char* ScaleRefused = "Scale must be positive";
-inline constexpr const char* AxesCentreRefused = "Axes position must be a number within range";
-inline constexpr const char* SpacingRefused = "Spacing must be positive";
-inline constexpr const char* ImageSizeRefused = "Image size must be two whole numbers such as 1600x1200";
-/// Followed by the formula printed back, Error standing where reading failed.
-inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
-/// Followed by the name.
-inline constexpr std::string_view NoSuchFunction = "No function is named ";
-} // namespace text
 
 /// The texts and lists of the control panel, as the window core sets them.
 struct PanelState {
@@ -106,8 +44,6 @@ struct PanelState {
     std::string fromY = "mouse";
     std::string paramValue;
     bool paramShown = true;
-    /// Names of the functions a click can draw, in list order.
-    std::vector<std::string> comboEntries;
 };
 
 /// The main window without its toolkit: the view, the functions, the variable cells, the
@@ -132,8 +68,10 @@ class PlotWindow {
     std::uint8_t traceMode = 0;
     std::uint8_t clickMode = DrawCurve;
     VariableCells cells;
+    /// The template first, then the user's functions. Whoever changes the list, a function's
+    /// name or its nature other than through the window's own operations calls
+    /// functionsChanged, and select when the current function went.
     FunctionList functions;
-    FunctionDef* currentFunction = nullptr;
     PanelState panel;
     /// The numbers along the axes, shown over the picture ("Scale labels"), never kept in the
     /// back buffer or the window image.
@@ -172,8 +110,31 @@ class PlotWindow {
         return !functions.empty() && function == &functions[0];
     }
 
+    // --- the current function and the panel's function list ---
+    /// The function a click draws, the template when none is selected.
+    FunctionDef* currentFunction() const { return m_current; }
+    /// Makes `function` current (the template for null). The commands that need a function
+    /// follow it, and the direction field, when shown, is drawn again for it: call it also
+    /// when the current function got a new formula.
+    void select(FunctionDef* function);
+    /// Whether the panel lists the function: every function but the template whose nature
+    /// is not Function (a click can draw it).
+    bool isListed(const FunctionDef& function) const;
+    /// The names of the listed functions, in list order: the panel's function list.
+    const std::vector<std::string>& comboEntries() const;
+    /// Tells the panel that the function list, a name or a nature changed.
+    void functionsChanged();
+    /// Replaces every function (Open): the template becomes current, the highlight and the
+    /// click mode are reset. Nothing is redrawn.
+    void replaceFunctions(FunctionList&& replacement);
+    /// Removes the function at `index` (not the template): it stops being current, and the
+    /// highlight goes when it is on one of its curves.
+    void removeFunctionAt(int index);
+
     // --- menu state ---
-    bool commandEnabled(int command) const { return !m_greyed.contains(command); }
+    /// The commands that need a function follow the current one, "Delete curve under
+    /// cursor" trace mode; any other command is enabled unless enableCommand greyed it.
+    bool commandEnabled(int command) const;
     void enableCommand(int command, bool enabled);
     bool traceChecked() const { return traceMode == 1; }
 
@@ -198,6 +159,9 @@ class PlotWindow {
     /// What the window shows over the picture without keeping it in its image: the scale
     /// labels when they are shown.
     void paintOverlay(DrawingSurface& window) const;
+    /// The back buffer right of the panel from client row `top` down, with the scale labels
+    /// when they are shown, as the bytes of a PNG file; nullopt when it cannot be made.
+    std::optional<std::string> backBufferPng(int top) const;
     /// What a paint of the smooth view shows under its overlay: the smooth picture of the
     /// state (background, direction field, axes and ticks, stored curves), made again only
     /// when the state changed, as redrawPicture does.
@@ -206,52 +170,24 @@ class PlotWindow {
     /// equilibria, the legend when it is shown, and the marker cross when it is defined.
     void paintSmoothOverlay(Canvas& canvas, bool withMarker = true);
     /// The whole smooth picture of the state on any canvas, with its overlay but no marker,
-    /// as the PNG and the SVG hold it.
+    /// as the PNG and the SVG hold it; `wholePieces` as SmoothArea has it.
     void drawSmoothPictureOn(Canvas& canvas, bool wholePieces);
-    /// The plot area below the status line as a PNG file: the smooth picture at width ×
-    /// height pixels (0 for twice the window's size), or with exactPixels the back buffer with
-    /// the scale labels when they are shown; false when it cannot be written.
-    bool savePlotAreaPng(const std::string& path, int width = 0, int height = 0);
-    /// The back buffer right of the panel from client row `top` down, with the scale labels
-    /// when they are shown, as the bytes of a PNG file; nullopt when it cannot be made.
-    std::optional<std::string> backBufferPng(int top) const;
     void setStatus(const std::string& text);
     /// Removes the marker cross from the window (the marker stays defined).
     void eraseMarker();
     /// Removes the marker cross from the window and forgets the highlight.
     void dropHighlight();
-
-    // --- file commands ---
-    void openFile();
-    /// "Save as &PNG...": the plot area as the window shows it, in full colour; the smooth
-    /// view at the size that chooseSize makes of twice the plot area's (nothing is saved when
-    /// it answers false).
-    void savePngFile(const std::function<bool(ImageSize&)>& chooseSize);
-    /// "Export as S&VG...": background, axes, ticks, scale labels and every stored curve of
-    /// the plot area as vectors.
-    void exportSvgFile();
-    /// The SVG document of exportSvgFile; nullopt when it could not be made.
-    std::optional<std::string> plotAreaSvg();
-    /// Open with the file dialog answered by that name (a file given on the command line).
-    void openNamedFile(const std::string& name);
-    void saveFile();
-    void mergeFile();
-    void saveAsBitmap();
-
-    /// The names of the functions a click can draw (nature other than Function), in list
-    /// order from index `from`.
-    void appendComboEntries(int from);
+    /// dropHighlight when the highlight is on a curve of `function`, whose curves are about
+    /// to go.
+    void dropHighlightOn(const FunctionDef& function);
 
   private:
-    /// "Invalid file." in a message box with that caption.
-    void reportInvalidFile(const char* caption);
-    /// The contents of a function file, or "Invalid file." with that caption.
-    std::optional<FunctionFileContents> readFile(const std::string& name, const char* caption);
-    /// Replaces the whole state by a file's contents (Open).
-    void adoptFile(FunctionFileContents&& contents);
-
     UserServices& m_services;
     WindowHost& m_host;
+    FunctionDef* m_current = nullptr;
+    /// The names comboEntries gave last, taken again from the functions when they differ.
+    mutable std::vector<std::string> m_comboEntries;
+    /// Commands greyed by enableCommand.
     std::set<int> m_greyed;
     /// The last picture redrawPicture made (shared with the back buffer until either is
     /// drawn on) and what it shows.
@@ -263,10 +199,9 @@ class PlotWindow {
     bool m_smoothValid = false;
     int m_legendCorner = 0;
 
+    /// Background, direction field, axes and stored curves: the smooth picture without its
+    /// overlay.
     void drawSmoothBase(Canvas& canvas, const SmoothArea& area);
 };
-
-/// Reads an image size typed as "1600x1200" (spaces allowed, sides 1 to MaxImageSide).
-bool readImageSize(std::string_view text, int& width, int& height);
 
 } // namespace drovan

@@ -143,8 +143,8 @@ TEST_F(FunctionsView, EnterConfirms) {
     const FunctionDef& level = window.functions[1];
     EXPECT_FALSE(hasError(*level.expression));
     EXPECT_EQ(formula->text(), QStringLiteral("x*y"));
-    EXPECT_EQ(window.currentFunction, &level);
-    EXPECT_EQ(window.panel.comboEntries, std::vector<std::string>{"level"});
+    EXPECT_EQ(window.currentFunction(), &level);
+    EXPECT_EQ(window.comboEntries(), std::vector<std::string>{"level"});
 }
 
 TEST_F(FunctionsView, ButtonsRunTheirHandlers) {

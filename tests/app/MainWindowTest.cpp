@@ -7,6 +7,7 @@
 #include "dialogs/ZoomNavigation.h"
 #include "files/FunctionFile.h"
 #include "window/ClickDispatcher.h"
+#include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 
 #include "Approx.h"
@@ -73,7 +74,7 @@ class MainWindowTest : public ::testing::Test {
         function->curves.append(std::move(curve));
         FunctionDef& added = *function;
         core().functions.append(std::move(function));
-        core().appendComboEntries(core().functions.count() - 1);
+        core().functionsChanged();
         return added;
     }
 
@@ -128,7 +129,7 @@ TEST_F(MainWindowTest, AClickWithAFunctionSelectedTracesFromThePoint) {
     ASSERT_FALSE(compileExpression(slope, "0", core().cells));
     slope.pen = Pen{{255, 0, 255}, 1};
     emit combo()->activated(0);
-    ASSERT_EQ(core().currentFunction, &slope);
+    ASSERT_EQ(core().currentFunction(), &slope);
 
     // y' = 0 from (1, 2): the horizontal line y = 2 across the view, drawn at once.
     QTest::mouseClick(client(), Qt::LeftButton, {}, screenPoint(1, 2));
@@ -320,7 +321,7 @@ TEST_F(MainWindowTest, FunctionListFollowsTheCoreAndSelects) {
 
     combo()->setCurrentIndex(1);
     emit combo()->activated(1);
-    EXPECT_EQ(core().currentFunction->name, "level");
+    EXPECT_EQ(core().currentFunction()->name, "level");
     EXPECT_TRUE(window.commandAction(CmdSearchLevel)->isEnabled());
     EXPECT_TRUE(window.commandAction(CmdFamily)->isEnabled());
     EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
@@ -335,10 +336,10 @@ TEST_F(MainWindowTest, FunctionListFollowsTheCoreAndSelects) {
     combo()->showPopup();
     EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
     combo()->hidePopup();
-    EXPECT_EQ(core().currentFunction->name, "level");
+    EXPECT_EQ(core().currentFunction()->name, "level");
 
     // With the template current again (as after Open), a new list shows no selection.
-    dropCurrentFunction(core());
+    core().select(nullptr);
     EXPECT_FALSE(window.commandAction(CmdSearchLevel)->isEnabled());
     addFunctionWithCurve("more", LevelCurve);
     EXPECT_EQ(combo()->currentIndex(), -1);
@@ -366,7 +367,7 @@ TEST_F(MainWindowTest, DefineOpensOneFunctionsDialogThatFileCommandsClose) {
     model.typeText(121, "x^2+y^2");
     model.pressButton(1);
     dialog->refresh();
-    EXPECT_EQ(core().currentFunction->name, "circle");
+    EXPECT_EQ(core().currentFunction()->name, "circle");
     EXPECT_EQ(combo()->currentText(), QStringLiteral("circle"));
 
     // Closing the dialog from the core (as Open and merge do) deletes it.
@@ -526,18 +527,18 @@ TEST_F(MainWindowTest, DragsPanTheViewAndAPlainClickStillDraws) {
           std::pair{Qt::LeftButton, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
         const long double x = core().view.worldX(from.x());
         const long double y = core().view.worldY(from.y());
-        const int curves = core().currentFunction->curves.count();
+        const int curves = core().currentFunction()->curves.count();
         QTest::mousePress(client(), button, modifiers, from);
         QTest::mouseMove(client(), from + QPoint(30, -20));
         QTest::mouseRelease(client(), button, modifiers, from + QPoint(30, -20));
         EXPECT_NEAR(static_cast<double>(core().view.worldX(from.x() + 30)), static_cast<double>(x), 1e-15);
         EXPECT_NEAR(static_cast<double>(core().view.worldY(from.y() - 20)), static_cast<double>(y), 1e-15);
-        EXPECT_EQ(core().currentFunction->curves.count(), curves); // no curve started
+        EXPECT_EQ(core().currentFunction()->curves.count(), curves); // no curve started
         zoomHome(core());
     }
-    const int curves = core().currentFunction->curves.count();
+    const int curves = core().currentFunction()->curves.count();
     QTest::mouseClick(client(), Qt::LeftButton, {}, from);
-    EXPECT_EQ(core().currentFunction->curves.count(), curves + 1);
+    EXPECT_EQ(core().currentFunction()->curves.count(), curves + 1);
 }
 
 TEST_F(MainWindowTest, NavigationKeysOfThePlotArea) {
@@ -577,7 +578,7 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes->data(), static_cast<qint64>(bytes->size()));
         file.close();
-        core().openNamedFile(path.toStdString());
+        openNamedFile(core(), path.toStdString());
     }
     MainWindow later; // a new start reads them from the settings
     const QList<QAction*> entries = later.recentFilesMenu()->actions();

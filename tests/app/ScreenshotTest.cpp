@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a virtual X server: it saves its first painted window through its
 // DROVAN_SCREENSHOT hook, and the picture must show the panel, the status line and the axes.
-#include "plot/PlotView.h"
+#include "view/PlotView.h"
 
 #include <QFile>
 #include <QImage>

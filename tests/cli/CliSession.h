@@ -70,15 +70,14 @@ class CliSession {
         return {status, out.str(), err.str()};
     }
 
-    /// A user function compiled from the formula and listed in the panel when a click can
-    /// draw it, as a file would list it.
+    /// A user function compiled from the formula (the panel lists it when a click can draw
+    /// it).
     FunctionDef& addFunction(const std::string& name, std::uint8_t nature, std::string_view formula) {
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, window().functions[0]));
         function->nature = nature;
         compileExpression(*function, formula, window().cells);
         FunctionDef& added = *function;
         window().functions.append(std::move(function));
-        if (nature != Function) window().panel.comboEntries.push_back(name);
         return added;
     }
 

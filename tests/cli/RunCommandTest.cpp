@@ -220,6 +220,25 @@ TEST(RunCommand, StatusLinesArePrintedOncePerChange) {
     EXPECT_FALSE(cli.window().commandEnabled(CmdFamily));
 }
 
+TEST(RunCommand, ThePanelListFollowsTheFunctionList) {
+    CliSession cli;
+    // What show prints from the panel's list on.
+    const auto listShown = [&cli](const std::string& script) {
+        const ScriptResult result = cli.run(script + "\nshow");
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out.substr(result.out.find("combo: "));
+    };
+    // f becomes drawable from a point after g: the list still has it first, as the
+    // function list has.
+    EXPECT_EQ(listShown("define f function 0 \"x\"\ndefine g level 0 \"x*y\"\ndefine f level 0 \"x*x+y*y\""),
+              "combo: f, g\ncurrent: f\n");
+    // Back to a function of x, it leaves the list and the selection; again a level curve, it
+    // comes back in its place.
+    EXPECT_EQ(listShown("define f function 0 \"x\""), "combo: g\ncurrent: Default values\n");
+    EXPECT_EQ(listShown("define f level 0 \"x-y\""), "combo: f, g\ncurrent: f\n");
+    EXPECT_TRUE(cli.window().commandEnabled(CmdSearchLevel));
+}
+
 TEST(RunCommand, MovesShowTheCoordinatesOfTheirPixel) {
     CliSession cli;
     FunctionDef& lev = cli.addFunction("lev", LevelCurve, "x^2+y^2");
@@ -334,15 +353,16 @@ TEST(RunCommand, DefineRenameAndDeleteThroughTheFunctionsDialog) {
     EXPECT_EQ(window.functions[0].continueAtSingularities, 1);
 
     EXPECT_EQ(cli.run("rename lev grad").out, "message: Rename a function: This name is already used.\n");
+    // A renamed function keeps its place in the panel's list, which follows the function list.
     EXPECT_EQ(cli.run("rename lev circle\nshow").out.substr(4),
-              "value: \nparam: \ncombo: grad, circle\ncurrent: grad\n");
+              "value: \nparam: \ncombo: circle, grad\ncurrent: grad\n");
     // The template cannot be renamed: no prompt comes, and the answer given for it is not
     // left for the next dialog.
     ASSERT_EQ(cli.run("rename \"Default values\" other").status, 0);
     EXPECT_EQ(cli.session.answers().pending(), 0u);
     EXPECT_EQ(cli.run("delete grad\nshow").out.substr(0, 31), "message: Delete: Delete grad ?\n");
     EXPECT_EQ(findByName(window.functions, "grad"), -1);
-    EXPECT_EQ(window.currentFunction, &window.functions[0]);
+    EXPECT_EQ(window.currentFunction(), &window.functions[0]);
     EXPECT_FALSE(window.commandEnabled(CmdFamily));
 
     // A name longer than the name buffer is cut, so the second definition finds the cut name

@@ -86,7 +86,7 @@ class FunctionsDialogTest : public testing::WindowFixture {
     }
 
     bool comboHolds(const std::string& name) const {
-        const Strings& combo = window.panel.comboEntries;
+        const Strings& combo = window.comboEntries();
         return std::find(combo.begin(), combo.end(), name) != combo.end();
     }
 
@@ -194,7 +194,7 @@ TEST_F(FunctionsDialogTest, RenameKeepsTheNamesUniqueAndTheComboCurrent) {
     open();
     FunctionDef& level = define("level", LevelCurve, 0, "x*x+y*y");
     define("other", Function, 0, "x");
-    ASSERT_EQ(window.currentFunction, &level);
+    ASSERT_EQ(window.currentFunction(), &level);
     ASSERT_TRUE(dialog->selectName("level"));
 
     services.queueInput(std::string("other"));
@@ -212,15 +212,15 @@ TEST_F(FunctionsDialogTest, RenameKeepsTheNamesUniqueAndTheComboCurrent) {
     EXPECT_EQ(level.name, "bowl");
     EXPECT_EQ(controls().names.entries, (Strings{"bowl", "Default values", "other"}));
     EXPECT_EQ(*controls().names.selectedText(), "bowl");
-    EXPECT_EQ(window.panel.comboEntries, Strings{"bowl"});
-    EXPECT_EQ(window.currentFunction, &level);
+    EXPECT_EQ(window.comboEntries(), Strings{"bowl"});
+    EXPECT_EQ(window.currentFunction(), &level);
     EXPECT_EQ(services.prompts().back(), "New name :");
 
     // A Function is not listed in the combo, before or after.
     ASSERT_TRUE(dialog->selectName("other"));
     services.queueInput(std::string("graph"));
     dialog->onRenameFunction();
-    EXPECT_EQ(window.panel.comboEntries, Strings{"bowl"});
+    EXPECT_EQ(window.comboEntries(), Strings{"bowl"});
     EXPECT_EQ(controls().names.entries, (Strings{"bowl", "Default values", "graph"}));
 }
 
@@ -237,12 +237,12 @@ TEST_F(FunctionsDialogTest, TheTemplateIsNeitherRenamedNorDeleted) {
 TEST_F(FunctionsDialogTest, DeleteAsksFirst) {
     open();
     FunctionDef& level = define("level", LevelCurve, 0, "x");
-    ASSERT_EQ(window.currentFunction, &level);
+    ASSERT_EQ(window.currentFunction(), &level);
     services.queueAnswer(MessageAnswer::No);
     dialog->onDeleteFunction();
     EXPECT_EQ(services.log.back(), "message: Delete: Delete level ?");
     EXPECT_EQ(window.functions.count(), 2);
-    EXPECT_EQ(window.currentFunction, &level);
+    EXPECT_EQ(window.currentFunction(), &level);
 
     const int repaints = host.repaints;
     services.queueAnswer(MessageAnswer::Yes);
@@ -251,8 +251,8 @@ TEST_F(FunctionsDialogTest, DeleteAsksFirst) {
     EXPECT_EQ(dialog->selectedIndex(), -1);
     EXPECT_EQ(controls().names.entries, Strings{"Default values"});
     EXPECT_EQ(controls().names.selection, -1);
-    EXPECT_TRUE(window.panel.comboEntries.empty());
-    EXPECT_TRUE(window.isTemplate(window.currentFunction));
+    EXPECT_TRUE(window.comboEntries().empty());
+    EXPECT_TRUE(window.isTemplate(window.currentFunction()));
     for (int command : PointCommands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdSearchLevel));
@@ -410,7 +410,7 @@ TEST_F(FunctionsDialogTest, TemplateNatureShapesNewFunctions) {
     dialog->clickNature(LevelCurve);
     dialog->onConfirmChange();
     EXPECT_EQ(window.functions[0].nature, LevelCurve);
-    EXPECT_TRUE(window.panel.comboEntries.empty()); // the template is never listed
+    EXPECT_TRUE(window.comboEntries().empty()); // the template is never listed
     EXPECT_EQ(host.repaints, 0);
     FunctionDef& level = create("level");
     EXPECT_EQ(level.nature, LevelCurve);
@@ -556,8 +556,7 @@ TEST_F(FunctionsDialogTest, FormulaThatNoLongerReadsLosesItsCurves) {
         toggleTrace(window);
         dialog.reset();
         removeFunction(window.functions, 1);
-        window.panel.comboEntries.clear();
-        dropCurrentFunction(window);
+        window.select(nullptr);
     }
     // With "Always redraw while changing" off the curves go all the same, and the picture
     // waits for the next redraw.
@@ -595,19 +594,18 @@ TEST_F(FunctionsDialogTest, ConfirmListsSelectsAndEnables) {
         FunctionDef& f = define("f", c.nature, 0, "x+y");
         const int nature = c.nature;
         EXPECT_EQ(f.nature, c.nature) << nature;
-        EXPECT_EQ(window.panel.comboEntries, Strings{"f"}) << nature;
-        EXPECT_EQ(window.currentFunction, &f) << nature;
+        EXPECT_EQ(window.comboEntries(), Strings{"f"}) << nature;
+        EXPECT_EQ(window.currentFunction(), &f) << nature;
         EXPECT_EQ(window.panel.statusLine, text::ClickHint) << nature;
         for (int command : PointCommands)
             EXPECT_EQ(window.commandEnabled(command), c.pointCommands) << command;
         EXPECT_EQ(window.commandEnabled(CmdSearchLevel), c.levelSearch) << nature;
         // Confirming again lists it once.
         dialog->onConfirmChange();
-        EXPECT_EQ(window.panel.comboEntries, Strings{"f"}) << nature;
+        EXPECT_EQ(window.comboEntries(), Strings{"f"}) << nature;
         dialog.reset();
         removeFunction(window.functions, 1);
-        window.panel.comboEntries.clear();
-        dropCurrentFunction(window);
+        window.select(nullptr);
     }
 }
 
@@ -615,10 +613,10 @@ TEST_F(FunctionsDialogTest, BecomingAFunctionLeavesTheCombo) {
     open();
     FunctionDef& f = define("f", LevelCurve, 0, "x*y");
     addCurve(f);
-    ASSERT_EQ(window.currentFunction, &f);
+    ASSERT_EQ(window.currentFunction(), &f);
     define("f", Function, 0, "x");
-    EXPECT_TRUE(window.panel.comboEntries.empty());
-    EXPECT_TRUE(window.isTemplate(window.currentFunction));
+    EXPECT_TRUE(window.comboEntries().empty());
+    EXPECT_TRUE(window.isTemplate(window.currentFunction()));
     for (int command : PointCommands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdSearchLevel));
@@ -627,9 +625,9 @@ TEST_F(FunctionsDialogTest, BecomingAFunctionLeavesTheCombo) {
     define("g", LevelCurve, 0, "y");
     define("level", LevelCurve, 0, "x");
     define("g", Function, 0, "x");
-    EXPECT_EQ(window.currentFunction, &level);
+    EXPECT_EQ(window.currentFunction(), &level);
     EXPECT_TRUE(window.commandEnabled(CmdSearchLevel));
-    EXPECT_EQ(window.panel.comboEntries, Strings{"level"});
+    EXPECT_EQ(window.comboEntries(), Strings{"level"});
     EXPECT_EQ(window.functions[findByName(window.functions, "g")].nature, Function);
 }
 
@@ -642,8 +640,8 @@ TEST_F(FunctionsDialogTest, ExplicitFunctionIsTracedOnce) {
     for (const CurvePoint& p : f.curves[0])
         EXPECT_CLOSE_TOL(p.y, sinl(p.x), 1e-12L);
     EXPECT_EQ(host.repaints, 1);
-    EXPECT_EQ(window.panel.comboEntries, Strings{});
-    EXPECT_TRUE(window.isTemplate(window.currentFunction)); // a Function never becomes current here
+    EXPECT_EQ(window.comboEntries(), Strings{});
+    EXPECT_TRUE(window.isTemplate(window.currentFunction())); // a Function never becomes current here
 
     // Confirmed again without a change, and with only "Draw this function" changed, it is
     // not traced again (a retrace would replace this extra curve), but redrawn each time.
@@ -686,7 +684,7 @@ TEST_F(FunctionsDialogTest, EditedLevelCurveLosesItsCurves) {
     dialog->onConfirmChange();
     EXPECT_TRUE(f.curves.empty());
     EXPECT_EQ(host.repaints, 1);
-    EXPECT_EQ(window.currentFunction, &f);
+    EXPECT_EQ(window.currentFunction(), &f);
     EXPECT_TRUE(window.commandEnabled(CmdSearchLevel));
     // The picture was rebuilt without them: nothing of the function's white pen is left.
     EXPECT_EQ(host.window().image(), window.backBuffer.image());

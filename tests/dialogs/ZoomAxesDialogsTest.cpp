@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AxesDialog.h"
 #include "dialogs/ZoomDialog.h"
-#include "plot/ExplicitTracers.h"
+#include "tracers/ExplicitTracers.h"
 #include "window/CommandDispatcher.h"
 #include "window/MenuCommands.h"
 

@@ -2,7 +2,7 @@
 #include "dialogs/ZoomNavigation.h"
 
 #include "dialogs/ZoomDialog.h"
-#include "plot/ExplicitTracers.h"
+#include "tracers/ExplicitTracers.h"
 #include "window/CommandDispatcher.h"
 
 #include "Approx.h"

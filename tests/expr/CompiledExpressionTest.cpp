@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "expr/BatchEvaluator.h"
 #include "expr/CompiledTree.h"
 #include "expr/Evaluator.h"
 
@@ -120,12 +121,48 @@ class Probe {
     std::mt19937 m_random;
 };
 
+// Compares the batch evaluator of `form` with the tree walk: one cell, chosen at random, is
+// swept over `points` values while the others hold values of their own. The swept cell holds
+// NaN during the batch, as the batch evaluator must not read it.
+::testing::AssertionResult batchAgrees(const ExprNode& tree, const CompiledExpression& form, int k,
+                                       Cells& cells, Probe& probe, int points) {
+    long double* all[] = {&cells.x, &cells.y, &cells.r, &cells.a, &cells.t};
+    for (long double* cell : all)
+        *cell = probe.value();
+    long double* swept = all[probe.next(std::size(all))];
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(points), BatchEvaluator::MaxBatch);
+    std::vector<long double> values(count), walked(count), results(count);
+    const ExprNode& entry = k == 0 ? tree : listItem(tree, k);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = probe.value();
+        *swept = values[i];
+        walked[i] = evaluate(entry);
+    }
+    *swept = NAN;
+    BatchEvaluator batch(k == 0 ? form : form.item(k), swept);
+    // Twice, so that nothing of one batch leaks into the next.
+    for (int pass = 0; pass < 2; ++pass) {
+        batch.evaluate(values.data(), results.data(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto result = sameBits(results[i], walked[i]);
+            if (!result)
+                return ::testing::AssertionFailure() << "batch: " << result.message() << " (element " << k
+                                                     << ", swept value " << bits(values[i]) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Compares the compiled evaluator (with and without multiplied-out squares and cubes) with
 // the tree walk, for the whole tree and for both elements of a pair, at `points` cell
-// contents.
+// contents, and its batch evaluator over a sweep of as many values.
 ::testing::AssertionResult agreesEverywhere(const ExprNode& tree, Cells& cells, Probe& probe, int points) {
     std::vector<CompiledExpression> compiled{CompiledExpression(tree, false)};
     if (smallPowersAsProducts()) compiled.emplace_back(tree, true);
+    for (const CompiledExpression& form : compiled)
+        for (int k = 0; k <= 2; ++k)
+            if (auto result = batchAgrees(tree, form, k, cells, probe, points); !result) return result;
     for (int i = 0; i < points; ++i) {
         for (long double* cell : {&cells.x, &cells.y, &cells.r, &cells.a, &cells.t})
             *cell = probe.value();

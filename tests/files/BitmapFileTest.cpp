@@ -2,7 +2,7 @@
 #include "files/BitmapFile.h"
 
 #include "platform/image/ImageSurface.h"
-#include "plot/PlotView.h"
+#include "view/PlotView.h"
 
 #include <gtest/gtest.h>
 

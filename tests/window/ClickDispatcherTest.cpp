@@ -2,8 +2,8 @@
 #include "window/ClickDispatcher.h"
 
 #include "Approx.h"
-#include "plot/PointBudget.h"
-#include "plot/TracerFramework.h"
+#include "tracers/PointBudget.h"
+#include "tracers/TracerFramework.h"
 #include "window/WindowFixture.h"
 
 #include <algorithm>
@@ -40,7 +40,9 @@ class ClickTest : public testing::WindowFixture {
     FunctionDef& current(CurveKind kind, std::string_view text, std::uint8_t nature = DiffEqOrder1) {
         FunctionDef& function = addFunction("f" + std::to_string(window.functions.count()), nature, kind);
         compileExpression(function, text, window.cells);
-        window.currentFunction = &function;
+        window.select(&function);
+        // Only what the clicks show is watched.
+        shown.clear();
         return function;
     }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/ExplicitTracers.h"
+#include "tracers/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
@@ -24,10 +24,10 @@ TEST_F(StartUp, StateOfANewWindow) {
     EXPECT_EQ(window.panel.statusLine, "Go to Function Define, New function to define a function to draw");
     EXPECT_EQ(window.panel.fromX, "mouse");
     EXPECT_EQ(window.panel.fromY, "mouse");
-    EXPECT_TRUE(window.panel.comboEntries.empty());
+    EXPECT_TRUE(window.comboEntries().empty());
     ASSERT_EQ(window.functions.count(), 1);
     EXPECT_EQ(window.functions[0].name, "Default values");
-    EXPECT_EQ(window.currentFunction, &window.functions[0]);
+    EXPECT_EQ(window.currentFunction(), &window.functions[0]);
     EXPECT_EQ(window.highlight.x, UndefinedValue);
     EXPECT_EQ(window.familySpacing, 0.1); // the double 0.1, widened
     for (int command : FunctionCommandsList)
@@ -60,7 +60,7 @@ TEST_F(Selection, EnablesTheCommandsOfTheNature) {
     addFunction("slope", DiffEqOrder1);
     addFunction("graph", Function);
     selectFunction(window, std::string("level"));
-    EXPECT_EQ(window.currentFunction->name, "level");
+    EXPECT_EQ(window.currentFunction()->name, "level");
     for (int command : FunctionCommandsList)
         EXPECT_TRUE(window.commandEnabled(command)) << command;
     EXPECT_EQ(window.panel.statusLine, "Click on screen to draw a curve of the selected function");
@@ -76,7 +76,7 @@ TEST_F(Selection, EnablesTheCommandsOfTheNature) {
     window.clickMode = DrawFamily;
     selectFunction(window, std::string("nothing of that name"));
     EXPECT_EQ(services.beeps(), 1);
-    EXPECT_EQ(window.currentFunction->name, "graph");
+    EXPECT_EQ(window.currentFunction()->name, "graph");
     EXPECT_EQ(window.clickMode, DrawCurve);
 }
 
@@ -265,7 +265,7 @@ TEST_F(Coordinates, TextsAndValue) {
     FunctionDef& f = addFunction("level", LevelCurve);
     const VariableCells& c = window.cells;
     compileExpression(f, "1/x", c);
-    window.currentFunction = &f;
+    window.select(&f);
     showCoordinates(window, 380, 230); // the world origin
     EXPECT_EQ(window.panel.coordLines[0], "x = 0.000E+00");
     EXPECT_EQ(window.panel.coordLines[3], "a not defined");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/ScaleLabels.h"
+#include "view/ScaleLabels.h"
 #include "window/CommandDispatcher.h"
+#include "window/FileCommands.h"
 #include "window/PlotWindow.h"
 
 #include "window/WindowFixture.h"
@@ -68,7 +69,7 @@ TEST_F(Export, TheSvgHoldsOnePolylinePerStoredCurvePieceWithItsPen) {
     g.pen = {{0, 0, 255}, 1};
     g.curves.append(std::make_unique<CurveRecord>(curveOf({{-3, -3, 0}, {3, 3, 1}})));
     window.redraw();
-    const std::optional<std::string> svg = window.plotAreaSvg();
+    const std::optional<std::string> svg = plotAreaSvg(window);
     ASSERT_TRUE(svg);
     std::map<std::string, std::vector<int>> pointsByPen;
     for (const Polyline& line : polylinesOf(*svg))

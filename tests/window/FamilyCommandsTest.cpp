@@ -41,7 +41,7 @@ TEST_F(FamilyCommands, TheCommandsFollowTheClassOfTheSelection) {
         for (const int command : commands)
             EXPECT_EQ(window.commandEnabled(command), c.enabled) << n << ' ' << command;
     }
-    dropCurrentFunction(window);
+    window.select(nullptr);
     for (const int command : commands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
 }

@@ -2,6 +2,7 @@
 #include "expr/Printer.h"
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
+#include "tracers/PointBudget.h"
 #include "window/WindowFixture.h"
 
 #include <sys/stat.h>
@@ -13,6 +14,35 @@ namespace drovan {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The point budget keeps every picture it allows within what Save writes: at
+// FileBytesPerPoint bytes a point, a picture of as many points as the file's size allows
+// saves, split into curves of every length (long ones stored as pieces), over a few functions.
+TEST(PointBudgetAndFile, EveryPictureThePointBudgetAllowsIsSaved) {
+    static_assert(CurveRecord::PointBytes < FileBytesPerPoint);
+    EXPECT_LE(MaxPointBudget * FileBytesPerPoint, MaxFileSize);
+    VariableCells cells;
+    FunctionList functions;
+    functions.append(std::make_unique<FunctionDef>(makeTemplate()));
+    std::size_t points = 0;
+    for (int f = 0; f < 3; ++f) {
+        functions.append(
+            std::make_unique<FunctionDef>(makeFromTemplate("f" + std::to_string(f), functions[0])));
+        compileExpression(functions[functions.count() - 1], "x*y+sin(x)", cells);
+        for (const std::size_t length :
+             {std::size_t{1}, std::size_t{2}, std::size_t{65535}, std::size_t{70001}}) {
+            auto curve = std::make_unique<CurveRecord>();
+            for (std::size_t i = 0; i < length; ++i)
+                curve->appendPoint(i, -static_cast<long double>(i), i);
+            functions[functions.count() - 1].curves.append(std::move(curve));
+            points += length;
+        }
+    }
+    const FunctionFileBytes file =
+        encodeFunctionFile(PlotView{}, functions, cells, points * FileBytesPerPoint);
+    EXPECT_TRUE(file.bytes);
+    EXPECT_EQ(file.problem, SaveProblem::None);
+}
 
 class FileCommands : public testing::WindowFixture {
   protected:
@@ -31,15 +61,15 @@ class FileCommands : public testing::WindowFixture {
 
     void save(const std::string& file) {
         services.queueFileName(file);
-        window.saveFile();
+        saveFile(window);
     }
     void open(const std::string& file) {
         services.queueFileName(file);
-        window.openFile();
+        openFile(window);
     }
     void merge(const std::string& file) {
         services.queueFileName(file);
-        window.mergeFile();
+        mergeFile(window);
     }
     static std::string contentOf(const std::string& file) { return readWholeFile(file).value_or("<none>"); }
     static void writeBytes(const std::string& file, const std::string& bytes) {
@@ -69,7 +99,7 @@ TEST_F(FileCommands, SavedStateOpensBackEqual) {
     otherHost.attach(&other);
     other.resizeView(580, 440);
     otherServices.queueFileName(path("state.fct"));
-    other.openFile();
+    openFile(other);
     ASSERT_TRUE(otherServices.log.empty());
     ASSERT_EQ(other.functions.count(), 3);
     EXPECT_EQ(other.functions[1].name, "circle");
@@ -81,12 +111,12 @@ TEST_F(FileCommands, SavedStateOpensBackEqual) {
     EXPECT_EQ(other.functions[2].intervalFrom, -1);
     EXPECT_EQ(other.functions[2].intervalTo, UndefinedValue);
     EXPECT_EQ(other.view.axesPen, (Pen{{1, 2, 3}, 4}));
-    EXPECT_EQ(other.panel.comboEntries, std::vector<std::string>{"circle"});
-    EXPECT_EQ(other.currentFunction, &other.functions[0]);
+    EXPECT_EQ(other.comboEntries(), std::vector<std::string>{"circle"});
+    EXPECT_EQ(other.currentFunction(), &other.functions[0]);
     EXPECT_EQ(otherHost.dialogCloses, 1);
     // What the file holds is what a second save writes.
     otherServices.queueFileName(path("again.fct"));
-    other.saveFile();
+    saveFile(other);
     EXPECT_EQ(contentOf(path("again.fct")), contentOf(path("state.fct")));
 }
 
@@ -128,10 +158,10 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
 
 TEST_F(FileCommands, CancelledDialogsDoNothing) {
     const int repaints = host.repaints;
-    window.openFile();
-    window.mergeFile();
-    window.saveFile();
-    window.saveAsBitmap();
+    openFile(window);
+    mergeFile(window);
+    saveFile(window);
+    saveAsBitmap(window);
     EXPECT_TRUE(services.log.empty());
     EXPECT_EQ(host.repaints, repaints);
 }
@@ -207,12 +237,11 @@ TEST_F(FileCommands, MergeWarnsOnlyForDifferentZoom) {
     window.view.axesX = 3;
     save(path("axes.fct"));
     window.functions.removeAt(1);
-    window.panel.comboEntries.clear();
     window.view.axesX = 0;
     merge(path("axes.fct"));
     EXPECT_TRUE(services.log.empty());
     EXPECT_EQ(window.functions.count(), 2);
-    EXPECT_EQ(window.panel.comboEntries, std::vector<std::string>{"a"});
+    EXPECT_EQ(window.comboEntries(), std::vector<std::string>{"a"});
 
     window.view.centreX = 1;
     services.queueInput(std::nullopt);
@@ -252,7 +281,7 @@ TEST_F(FileCommands, RenameThatCollidesAsksAgain) {
     ASSERT_EQ(window.functions.count(), 5);
     EXPECT_EQ(window.functions[3].name, "c");
     EXPECT_EQ(window.functions[4].name, "d");
-    EXPECT_EQ(window.panel.comboEntries, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(window.comboEntries(), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 // A file holding the template and `count` more functions f1, f2, ...
@@ -302,7 +331,7 @@ TEST_F(FileCommands, TheLargestMergeKeepsTheOrderAndSavesAgain) {
 TEST_F(FileCommands, BitmapOfThePlotArea) {
     const std::string file = path("picture.bmp");
     services.queueFileName(file);
-    window.saveAsBitmap();
+    saveAsBitmap(window);
     EXPECT_TRUE(services.log.empty());
     const std::string bytes = contentOf(file);
     ASSERT_EQ(bytes.size(), 1078u + 400u * 440u);

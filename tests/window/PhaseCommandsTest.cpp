@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/PhaseCommands.h"
 
-#include "plot/FieldPicture.h"
-#include "plot/RecordingSurface.h"
+#include "platform/RecordingSurface.h"
+#include "view/FieldPicture.h"
 #include "window/ClickDispatcher.h"
 #include "window/CommandDispatcher.h"
 #include "window/MenuCommands.h"
@@ -82,11 +82,11 @@ TEST_F(PhaseCommands, TheFieldFollowsTheSelectionTheSizeAndTheRedraw) {
 
     // A new formula for the selected function, as Confirm change gives it.
     compileExpression(spin, "y, -x", window.cells);
-    updateFunctionCommands(window);
+    window.select(window.currentFunction());
     EXPECT_NE(picture(), spinField);
 
     // The template selected: no field.
-    dropCurrentFunction(window);
+    window.select(nullptr);
     EXPECT_EQ(picture(), plainPicture());
 
     // A larger window gets segments in its new part too.
@@ -181,7 +181,7 @@ TEST_F(PhaseCommands, DrawNullclinesIsEnabledLikeTheCrossingSearch) {
         use("f" + std::to_string(n++), nature, kind, "x");
         EXPECT_EQ(window.commandEnabled(CmdNullclines), window.commandEnabled(CmdCrossing)) << n;
     }
-    dropCurrentFunction(window);
+    window.select(nullptr);
     EXPECT_FALSE(window.commandEnabled(CmdNullclines));
 }
 
@@ -193,7 +193,7 @@ TEST_F(PhaseCommands, DrawNullclinesAppendsThePiecesToTheSelectedFunction) {
     runCommand(window, dialogs, CmdNullclines);
     EXPECT_EQ(pendulum.curves.count(), 4);
     EXPECT_EQ(window.functions.count(), functions);
-    EXPECT_EQ(window.panel.comboEntries, std::vector<std::string>{"pendulum"});
+    EXPECT_EQ(window.comboEntries(), std::vector<std::string>{"pendulum"});
     EXPECT_EQ(window.clickMode, DrawCurve);
     EXPECT_EQ(window.panel.statusLine, text::ClickHint);
     EXPECT_TRUE(services.log.empty());

@@ -143,7 +143,7 @@ TEST_F(SearchCommands, EverySearchLeavesTheWindowAsItWas) {
         SCOPED_TRACE(c.name);
         FunctionDef& f = use(c.name, c.nature, c.kind, c.text);
         const int functions = window.functions.count();
-        const std::vector<std::string> combo = window.panel.comboEntries;
+        const std::vector<std::string> combo = window.comboEntries();
         const PlotView before = window.view;
         services.log.clear();
         if (c.command == CmdSearchLevel) {
@@ -161,13 +161,13 @@ TEST_F(SearchCommands, EverySearchLeavesTheWindowAsItWas) {
         EXPECT_EQ(window.panel.statusLine, std::string_view(c.name) == "saddle"
                                                ? std::string("Saddle at (0, 0): eigenvalues 1, -1")
                                                : std::string(text::ClickHint));
-        EXPECT_EQ(window.currentFunction, &f);
+        EXPECT_EQ(window.currentFunction(), &f);
         EXPECT_EQ(window.searchLevel, level);
         EXPECT_EQ(window.view.centreX, before.centreX);
         EXPECT_EQ(window.view.amplitudeX, before.amplitudeX);
         EXPECT_EQ(window.view.amplitudeY, before.amplitudeY);
         EXPECT_EQ(window.functions.count(), functions);
-        EXPECT_EQ(window.panel.comboEntries, combo);
+        EXPECT_EQ(window.comboEntries(), combo);
         for (int i = 1; i < window.functions.count(); ++i)
             EXPECT_FALSE(window.functions[i].name.empty());
         EXPECT_EQ(f.curves.count(), c.curves);

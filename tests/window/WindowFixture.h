@@ -3,6 +3,7 @@
 
 #include "platform/ScriptedServices.h"
 #include "window/CommandDispatcher.h"
+#include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
@@ -27,14 +28,13 @@ class WindowFixture : public ::testing::Test {
         window.resizeView(580, 440);
     }
 
-    /// Appends a user function of that nature, listed in the panel as a file would list it.
+    /// Appends a user function of that nature (the panel lists it when a click can draw it).
     FunctionDef& addFunction(const std::string& name, std::uint8_t nature, CurveKind kind = 0) {
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, window.functions[0]));
         function->nature = nature;
         function->kind = kind;
         FunctionDef& added = *function;
         window.functions.append(std::move(function));
-        if (nature != Function) window.panel.comboEntries.push_back(name);
         return added;
     }
 

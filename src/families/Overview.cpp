@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "families/Overview.h"
+
+#include "expr/Evaluator.h"
+#include "families/Families.h"
+#include "functions/DirectionField.h"
+#include "functions/FunctionDef.h"
+#include "tracers/DiffEqTracers.h"
+#include "tracers/FamilyCurveIndex.h"
+#include "tracers/GradientTracers.h"
+#include "tracers/LevelCurveTracers.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace drovan {
+namespace {
+
+// The doubles 1.8, 0.9 and 2π widened to extended precision.
+constexpr long double OuterEllipse = 1.8;
+constexpr long double InnerEllipse = 0.9;
+constexpr long double TwoPi = 6.283185307179586;
+// The scan bounds of the limit curves, in amplitudes.
+constexpr long double LimitBounds = 2;
+// The end of a refinement when none is pending: beyond every angle of the scan.
+constexpr long double NoRefinement = 7;
+
+void traceLimitCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                     std::uint8_t fieldKind, long double x, long double y) {
+    switch (fieldKind) {
+    case SlopeYField:
+        traceDiffEqY(context, function, surface, x, y);
+        break;
+    case SlopeXField:
+        traceDiffEqX(context, function, surface, x, y);
+        break;
+    case LevelField:
+        traceLevelCurvePolar(context, function, surface, x, y, UndefinedValue);
+        break;
+    case GradientField:
+        traceGradientLinePolar(context, function, surface, x, y);
+        break;
+    case SystemField:
+        traceDiffEqSystem(context, function, surface, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+// Puts back what the overview changes of the function and the tracer state, however it ends.
+class OverviewState {
+  public:
+    OverviewState(FunctionDef& function, TracerState& state)
+        : m_function(function), m_state(state), m_step(function.step), m_boundsPreset(state.boundsPreset),
+          m_startDirectionX(state.startDirectionX), m_startDirectionY(state.startDirectionY),
+          m_checkFamilyCurves(state.checkFamilyCurves) {}
+    ~OverviewState() {
+        afterScan();
+        m_state.familyIndex = nullptr;
+        clearCurves(m_state.familyCurves);
+        m_state.checkFamilyCurves = m_checkFamilyCurves;
+    }
+    OverviewState(const OverviewState&) = delete;
+    OverviewState& operator=(const OverviewState&) = delete;
+
+    // The step, the bounds preset and the start direction of before the scan.
+    void afterScan() {
+        m_function.step = m_step;
+        m_state.boundsPreset = m_boundsPreset;
+        m_state.startDirectionX = m_startDirectionX;
+        m_state.startDirectionY = m_startDirectionY;
+    }
+
+  private:
+    FunctionDef& m_function;
+    TracerState& m_state;
+    const long double m_step;
+    const std::uint8_t m_boundsPreset;
+    const long double m_startDirectionX;
+    const long double m_startDirectionY;
+    const std::uint8_t m_checkFamilyCurves;
+};
+
+// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors.
+void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                      std::uint8_t fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
+    const PlotView& view = context.view;
+    VariableCells& cells = context.cells;
+    TracerState& state = context.state;
+    const long double cx = view.centreX;
+    const long double cy = view.centreY;
+    const long double ax = view.amplitudeX;
+    const long double ay = view.amplitudeY;
+    const long double s1 = function.step;
+
+    long double a = 0;
+    long double ap = 0;
+    long double sigma = 1;
+    long double pp = 0;
+    long double qp = 0;
+    long double inc = s1;
+    long double thetaR = NoRefinement;
+    bool sigmaChanged = false;
+    cells.cellA = 0;
+    const auto inner = [&](long double theta) {
+        return std::pair{cx + std::cos(theta) * (ax * InnerEllipse),
+                         cy + std::sin(theta) * (ay * InnerEllipse)};
+    };
+    for (long double theta = 0; theta < s1 + TwoPi;) {
+        const long double x = cx + std::cos(theta) * (ax * OuterEllipse);
+        const long double y = cy + std::sin(theta) * (ay * OuterEllipse);
+        cells.cellX = x;
+        cells.cellY = y;
+        cells.cellR = std::sqrt(x * x + y * y);
+        if (x != 0 || y != 0) cells.cellA = std::atan2(y, x);
+        const long double p = evaluate(*field.p());
+        const long double q = evaluate(*field.q());
+        const bool turned = (pp * p) / (ax * ax) + (qp * q) / (ay * ay) < 0;
+        if (p == UndefinedValue || q == UndefinedValue) {
+            ap = pp = qp = 0;
+        } else if (turned && inc == s1) {
+            // The field turned by more than a right angle between two samples: the stretch
+            // is sampled again with the increment s₁².
+            thetaR = theta;
+            theta = theta - inc;
+            inc = inc * inc;
+            ap = pp = qp = 0;
+        } else {
+            if ((((x - cx) * p / ax) + ((y - cy) * q / ay)) * sigma < 0) {
+                sigma = -sigma;
+                sigmaChanged = true;
+            }
+            // The component of the oriented field across the ray, positive counter-clockwise.
+            a = (((y - cy) * (-p) * ax) / ay + ((x - cx) * q * ay) / ax) * sigma;
+            // Towards the centre; where the field turned within a fine stretch, both ways.
+            state.startDirectionX = turned ? 0 : cx - x;
+            state.startDirectionY = turned ? 0 : cy - y;
+            if (sigmaChanged) {
+                if (a * ap <= 0 && ap != 0) {
+                    const auto [ix, iy] = inner(theta);
+                    anchors.fallbacks.appendPoint(ix, iy, 0);
+                }
+                ap = 0;
+                sigmaChanged = false;
+            }
+            if (a >= 0 && ap < 0) {
+                const int before = function.curves.count();
+                traceLimitCurve(context, function, surface, fieldKind, x, y);
+                const auto [ix, iy] = inner(theta);
+                anchors.limits.appendPoint(ix, iy, 0);
+                // A tracing that could not even store its start point leaves an empty copy, so
+                // that the copies stay in the order of the anchors.
+                auto copy = function.curves.count() > before
+                                ? std::make_unique<CurveRecord>(function.curves[function.curves.count() - 1])
+                                : std::make_unique<CurveRecord>();
+                state.familyCurves.append(std::move(copy));
+                // The picture is full: a further limit curve could store nothing.
+                if (context.outOfRoom) break;
+            }
+            ap = a;
+            pp = p;
+            qp = q;
+        }
+        if (theta > thetaR) {
+            thetaR = NoRefinement;
+            inc = s1;
+        }
+        if (context.services.pollRightButton()) {
+            context.services.setCursor(CursorShape::Hourglass);
+            break;
+        }
+        const long double next = theta + inc;
+        // An increment below the precision of the angle would never end the scan.
+        if (!(next > theta)) break;
+        theta = next;
+    }
+}
+
+// A family from each anchor of a limit curve, its own limit curve taken out of the family
+// curves meanwhile so that the transversal does not stop at once against it; or, with no
+// limit curve, from each fallback anchor, the transversals kept as family curves.
+void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                  std::uint8_t fieldKind, const OverviewAnchors& anchors, long double spacing) {
+    TracerState& state = context.state;
+    FamilyCurveIndex index(context.view, function.step);
+    for (const auto& curve : state.familyCurves)
+        index.add(*curve);
+    if (state.indexFamilyCurves) state.familyIndex = &index;
+    if (!anchors.limits.empty()) {
+        for (std::size_t i = 0; i < anchors.limits.size(); ++i) {
+            const CurvePoint& anchor = anchors.limits[i];
+            const int place = static_cast<int>(i);
+            std::unique_ptr<CurveRecord> own = state.familyCurves.detachAt(place);
+            index.setActive(i, false);
+            state.checkFamilyCurves = 0;
+            drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
+            index.setActive(i, true);
+            if (own) state.familyCurves.insertAt(std::move(own), place);
+        }
+    } else {
+        state.checkFamilyCurves = 1;
+        for (const CurvePoint& anchor : anchors.fallbacks)
+            drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
+    }
+    state.familyIndex = nullptr;
+}
+
+} // namespace
+
+void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                  std::uint8_t fieldKind, bool withFamilies, long double spacing, OverviewAnchors* found) {
+    const long double s1 = function.step / 2;
+    if (!(s1 > 0) || !std::isfinite(s1)) return;
+    std::optional<DirectionField> field = buildDirectionField(function, fieldKind);
+    if (!*field) return;
+    const WaitCursor hourglass(context.services);
+    OverviewState restore(function, context.state);
+    TracerState& state = context.state;
+    const PlotView& view = context.view;
+    try {
+        OverviewAnchors own;
+        OverviewAnchors& anchors = found ? *found : own;
+        // The limit curves are traced with half the step, within twice the view.
+        function.step = s1;
+        state.boundsPreset = 1;
+        state.scanMinX = view.centreX - LimitBounds * view.amplitudeX;
+        state.scanMaxX = view.centreX + LimitBounds * view.amplitudeX;
+        state.scanMinY = view.centreY - LimitBounds * view.amplitudeY;
+        state.scanMaxY = view.centreY + LimitBounds * view.amplitudeY;
+        state.checkFamilyCurves = 0;
+        scanOuterEllipse(context, function, surface, fieldKind, *field, anchors);
+        field.reset();
+        restore.afterScan();
+        state.startDirectionX = 0;
+        state.startDirectionY = 0;
+        state.boundsPreset = 0;
+        if (withFamilies && !context.outOfRoom)
+            drawFamilies(context, function, surface, fieldKind, anchors, spacing);
+    } catch (const std::bad_alloc&) {
+        // The curves drawn so far stay; the state is put back all the same.
+    }
+}
+
+} // namespace drovan

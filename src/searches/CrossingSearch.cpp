@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "searches/CrossingSearch.h"
+
+#include "expr/Builders.h"
+#include "expr/Evaluator.h"
+#include "functions/DirectionField.h"
+#include "functions/FunctionDef.h"
+#include "tracers/DiffEqTracers.h"
+#include "tracers/GradientTracers.h"
+#include "tracers/LevelCurveTracers.h"
+
+#include <cmath>
+#include <new>
+
+namespace drovan {
+namespace {
+
+constexpr const char* Caption = "Crossing";
+constexpr const char* NotFound = "No crossing found around this point";
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+
+bool fail(TraceContext& context) {
+    context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
+    return false;
+}
+
+ExprTree squareOf(const ExprNode& tree) {
+    return makePow(copyTree(tree), makeConstant(2));
+}
+
+// F = P²/Ax² + Q²/Ay²: zero exactly where the field vanishes, positive elsewhere; the
+// divisions make both components count in screen proportions.
+ExprTree buildFieldNorm(const DirectionField& field, long double ax, long double ay) {
+    ExprTree c1 = makeConstant(ax * ax);
+    ExprTree c2 = makeConstant(ay * ay);
+    ExprTree q2 = squareOf(*field.q());
+    ExprTree q2c2 = makeDiv(std::move(q2), std::move(c2));
+    ExprTree p2 = squareOf(*field.p());
+    ExprTree p2c1 = makeDiv(std::move(p2), std::move(c1));
+    return makeAdd(std::move(p2c1), std::move(q2c2));
+}
+
+// The start direction a branch tracer reads lasts as long as the branch.
+class StartDirection {
+  public:
+    StartDirection(TracerState& state, long double dx, long double dy) : m_state(state) {
+        state.startDirectionX = dx;
+        state.startDirectionY = dy;
+    }
+    ~StartDirection() {
+        m_state.startDirectionX = 0;
+        m_state.startDirectionY = 0;
+    }
+    StartDirection(const StartDirection&) = delete;
+    StartDirection& operator=(const StartDirection&) = delete;
+
+  private:
+    TracerState& m_state;
+};
+
+} // namespace
+
+bool eigenAngles(long double px, long double py, long double qx, long double qy, long double ax,
+                 long double ay, long double& theta1, long double& theta2) {
+    // The discriminant of the Jacobian's characteristic polynomial.
+    const long double delta = (px + qy) * (px + qy) - (px * qy - py * qx) * 4;
+    if (!(delta > 0)) return false;
+    const long double z = std::sqrt(delta);
+    // An eigenvector (wx, wy) of the world plane has the angle atan2(wy / Ay, wx / Ax) in the
+    // scaled plane, the same as atan2(Ax · wy, Ay · wx).
+    if (py != 0) {
+        // Eigenvectors (Py, λ − Px).
+        theta1 = std::atan2(ax * (qy - px + z) / 2, ay * py);
+        theta2 = std::atan2(ax * (qy - px - z) / 2, ay * py);
+    } else if (qx != 0) {
+        // Eigenvectors (λ − Qy, Qx).
+        theta1 = std::atan2(ax * qx, ay * (px - qy + z) / 2);
+        theta2 = std::atan2(ax * qx, ay * (px - qy - z) / 2);
+    } else if (px * qy != 0) {
+        // A diagonal Jacobian: the axes.
+        theta1 = 0;
+        theta2 = Pi / 2;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double xc,
+                        long double yc, long double theta, std::uint8_t kind) {
+    const PlotView& view = context.view;
+    const long double s = function.step;
+    // The world displacement is parallel to the eigenvector whose scaled angle is θ.
+    const long double dx = std::cos(theta) * s * view.amplitudeX;
+    const long double dy = std::sin(theta) * s * view.amplitudeY;
+    const StartDirection direction(context.state, dx, dy);
+    const long double xs = xc + dx;
+    const long double ys = yc + dy;
+    const int before = function.curves.count();
+    switch (kind) {
+    case SlopeYField:
+        traceDiffEqY(context, function, surface, xs, ys);
+        break;
+    case SlopeXField:
+        traceDiffEqX(context, function, surface, xs, ys);
+        break;
+    case LevelField:
+        traceLevelCurvePolar(context, function, surface, xs, ys, UndefinedValue);
+        break;
+    case GradientField:
+        traceGradientLinePolar(context, function, surface, xs, ys);
+        break;
+    case SystemField:
+        traceDiffEqSystem(context, function, surface, xs, ys);
+        break;
+    default:
+        return;
+    }
+    // Only a curve this branch appended is joined to the crossing point (in family mode a
+    // tracing may drop its curve).
+    if (function.curves.count() > before) {
+        CurveRecord& curve = function.curves[function.curves.count() - 1];
+        if (!curve.empty()) {
+            try {
+                if (curve.head().x == xs && curve.head().y == ys)
+                    curve.prependPoint(xc, yc, 0);
+                else
+                    curve.appendPoint(xc, yc, 0);
+            } catch (const std::bad_alloc&) {
+                // The curve keeps what it has; only the joining step is missing.
+            }
+        }
+    }
+    // The joining step goes into the back buffer too, so that a repaint keeps it.
+    for (DrawingSurface* target : {&surface, &context.backBuffer}) {
+        target->setPen(function.pen);
+        target->moveTo(view.screenX(xc), view.screenY(yc));
+        view.lineToWorld(*target, xs, ys);
+    }
+    if (context.showWindow) context.showWindow();
+}
+
+bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
+                    long double y0, std::uint8_t kind, RandomSequence& random, CrossingPoint* found) {
+    const DirectionField field = buildDirectionField(function, kind);
+    if (!field) return fail(context);
+    const PlotView& view = context.view;
+    VariableCells& cells = context.cells;
+    const FieldJacobian jacobian = deriveField(field, cells);
+
+    long double xc = x0;
+    long double yc = y0;
+    {
+        FunctionDef record =
+            makeSearchRecord(function, buildFieldNorm(field, view.amplitudeX, view.amplitudeY), cells);
+        LevelSearch search{record, 0, random};
+        searchLevelCurve(context, search, surface, xc, yc, false);
+    }
+    if (xc == UndefinedValue || yc == UndefinedValue) return fail(context);
+
+    cells.cellX = xc;
+    cells.cellY = yc;
+    cells.cellR = std::sqrt(xc * xc + yc * yc);
+    cells.cellA = xc == 0 && yc == 0 ? 0 : std::atan2(yc, xc);
+    const long double p = evaluate(*field.p());
+    const long double q = evaluate(*field.q());
+    const long double px = evaluate(*jacobian.px);
+    const long double py = evaluate(*jacobian.py);
+    const long double qx = evaluate(*jacobian.qx);
+    const long double qy = evaluate(*jacobian.qy);
+    for (long double v : {p, q, px, py, qx, qy})
+        if (!std::isfinite(v)) return fail(context);
+    if (found) *found = {xc, yc, px, py, qx, qy};
+
+    long double theta1 = 0;
+    long double theta2 = 0;
+    if (!eigenAngles(px, py, qx, qy, view.amplitudeX, view.amplitudeY, theta1, theta2)) return fail(context);
+    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi})
+        drawCrossingBranch(context, function, surface, xc, yc, theta, kind);
+    return true;
+}
+
+} // namespace drovan

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "searches/InflectionSearch.h"
+
+#include "expr/Builders.h"
+#include "functions/DirectionField.h"
+#include "functions/FunctionDef.h"
+#include "tracers/LevelCurveTracers.h"
+
+#include <new>
+
+namespace drovan {
+namespace {
+
+constexpr const char* Caption = "Points of inflection";
+constexpr const char* NotFound = "No point of inflection found around this point";
+
+ExprTree squareOf(const ExprNode& tree) {
+    return makePow(copyTree(tree), makeConstant(2));
+}
+
+} // namespace
+
+ExprTree buildInflectionTree(const FunctionDef& function, std::uint8_t kind, const VariableCells& cells) {
+    const DirectionField field = buildDirectionField(function, kind);
+    if (!field) return nullptr;
+    const FieldJacobian d = deriveField(field, cells);
+    const ExprNode& p = *field.p();
+    const ExprNode& q = *field.q();
+    // G = P·(P·Qx + Q·Qy) − Q·(P·Px + Q·Py), the curvature of the integral curves up to a
+    // positive factor, rearranged so that the squares are built once.
+    ExprTree t1 = makeSub(copyTree(*d.qy), copyTree(*d.px));
+    ExprTree t2 = makeMul(copyTree(p), copyTree(q));
+    ExprTree t3 = makeMul(std::move(t2), std::move(t1));
+    ExprTree t4 = makeMul(squareOf(q), copyTree(*d.py));
+    ExprTree t5 = makeMul(squareOf(p), copyTree(*d.qx));
+    ExprTree t6 = makeSub(std::move(t5), std::move(t4));
+    return makeAdd(std::move(t6), std::move(t3));
+}
+
+bool searchInflection(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
+                      long double y0, std::uint8_t kind, RandomSequence& random) {
+    ExprTree g = buildInflectionTree(function, kind, context.cells);
+    bool found = false;
+    if (g) {
+        FunctionDef record = makeSearchRecord(function, std::move(g), context.cells);
+        LevelSearch search{record, 0, random};
+        long double xf = x0;
+        long double yf = y0;
+        found = searchLevelCurve(context, search, surface, xf, yf, false);
+        if (found) {
+            context.cells.cellX = xf;
+            context.cells.cellY = yf;
+            traceLevelCurvePolar(context, record, surface, xf, yf, UndefinedValue);
+            if (!record.curves.empty()) {
+                try {
+                    function.curves.insertCopyAt(record.curves[0], function.curves.count());
+                } catch (const std::bad_alloc&) {
+                    // The locus stays on the screen only.
+                }
+            }
+        }
+    }
+    if (!found) context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
+    return found;
+}
+
+} // namespace drovan

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "searches/Nullclines.h"
+
+#include "expr/Evaluator.h"
+#include "expr/PolarCells.h"
+#include "functions/DirectionField.h"
+#include "functions/FunctionDef.h"
+#include "platform/ForwardingServices.h"
+#include "searches/LevelSearch.h"
+#include "tracers/LevelCurveTracers.h"
+#include "tracers/TracerFramework.h"
+#include "tracers/TrailIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace drovan {
+namespace {
+
+// Bisections of an edge stop when it is shorter than this part of a step, far closer to the
+// zero than the level-curve tracer needs its start point.
+constexpr long double BisectionPart = 1e-3L;
+constexpr int MaxBisections = 64;
+
+// Forwards every service to the window's and remembers whether a right-button press was
+// taken, so that a press that ends one piece ends the whole drawing.
+class PressWatch final : public ForwardingServices {
+  public:
+    using ForwardingServices::ForwardingServices;
+    bool pressed = false;
+
+    bool pollRightButton() override {
+        const bool press = target().pollRightButton();
+        pressed = pressed || press;
+        return press;
+    }
+};
+
+bool isConstant(const ExprNode& tree, const VariableCells& cells) {
+    return !containsVariable(tree, cells.variableX) && !containsVariable(tree, cells.variableY) &&
+           !containsVariable(tree, cells.variableR) && !containsVariable(tree, cells.variableA);
+}
+
+int gridNodes(long double pixels) {
+    const long double nodes = std::ceil(2 * pixels / NullclineGridPixels);
+    return static_cast<int>(std::clamp<long double>(nodes, 2, MaxNullclineGridNodes));
+}
+
+struct Node {
+    long double x, y, v;
+};
+
+// The nullclines of one component: the grid, the bisections and the pieces traced.
+class ComponentScan {
+  public:
+    ComponentScan(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                  const ExprNode& component, PressWatch& watch, NullclineResult& result)
+        : m_context(context), m_function(function), m_surface(surface), m_watch(watch), m_result(result),
+          m_record(makeSearchRecord(function, copyTree(component), context.cells)),
+          m_f(m_record.expression.evaluator()), m_s0(function.step), m_trail(context.view, function.step) {
+        m_options.level = 0;
+        m_options.polarCells = true;
+        m_options.family = FamilyMode::Ignored;
+    }
+
+    // False when a right-button press ended it.
+    bool run() {
+        const PlotView& view = m_context.view;
+        const int nx = gridNodes(view.pixelsX);
+        const int ny = gridNodes(view.pixelsY);
+        m_hx = 2 * view.amplitudeX / nx;
+        m_hy = 2 * view.amplitudeY / ny;
+        m_left = view.centreX - view.amplitudeX;
+        m_bottom = view.centreY - view.amplitudeY;
+        // Two rows of nodes at a time: the edges along a row and those to the next one.
+        std::vector<Node> row(static_cast<std::size_t>(nx));
+        std::vector<Node> next(static_cast<std::size_t>(nx));
+        fillRow(row, 0);
+        for (int j = 0; j < ny; ++j) {
+            // A scan of a formula slow to evaluate can be stopped before any piece is found.
+            if (m_watch.pollRightButton()) return false;
+            if (j + 1 < ny) fillRow(next, j + 1);
+            for (int i = 0; i < nx; ++i) {
+                const Node& node = row[static_cast<std::size_t>(i)];
+                if (i + 1 < nx && !edge(node, row[static_cast<std::size_t>(i) + 1])) return false;
+                if (j + 1 < ny && !edge(node, next[static_cast<std::size_t>(i)])) return false;
+            }
+            row.swap(next);
+        }
+        return true;
+    }
+
+  private:
+    // The nodes lie half a cell inside the rectangle, off its edges, where a start point would
+    // leave the tracer's bounds at once.
+    void fillRow(std::vector<Node>& nodes, int j) {
+        const long double y = m_bottom + (j + 0.5L) * m_hy;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const long double x = m_left + (static_cast<long double>(i) + 0.5L) * m_hx;
+            nodes[i] = {x, y, valueAt(x, y)};
+        }
+    }
+
+    long double valueAt(long double x, long double y) {
+        VariableCells& cells = m_context.cells;
+        cells.cellX = x;
+        cells.cellY = y;
+        setPolarCells(cells, true);
+        return evaluate(m_f);
+    }
+
+    // One edge of the grid; false when a right-button press ended the drawing.
+    bool edge(const Node& a, const Node& b) {
+        if (!std::isfinite(a.v) || !std::isfinite(b.v) || (a.v > 0) == (b.v > 0)) return true;
+        Node above = a.v > 0 ? a : b;
+        Node below = a.v > 0 ? b : a;
+        const long double shortest = m_s0 * BisectionPart;
+        for (int k = 0; k < MaxBisections; ++k) {
+            if (normalisedSquare(m_context.view, above.x - below.x, above.y - below.y) <= shortest * shortest)
+                break;
+            const long double x = (above.x + below.x) / 2;
+            const long double y = (above.y + below.y) / 2;
+            const long double v = valueAt(x, y);
+            if (!std::isfinite(v)) return true;
+            (v > 0 ? above : below) = {x, y, v};
+        }
+        const Node& start = std::fabs(above.v) < std::fabs(below.v) ? above : below;
+        // Across a pole the component grows on the way instead of falling to zero.
+        if (!(std::fabs(start.v) <= std::fmax(std::fabs(a.v), std::fabs(b.v)))) return true;
+        if (m_trail.near(start.x, start.y)) return true;
+        trace(start.x, start.y);
+        // A full picture ends the drawing as a press does: a further piece could store nothing.
+        return !m_watch.pressed && !m_context.outOfRoom;
+    }
+
+    void trace(long double x, long double y) {
+        traceLevelCurveWith(m_context, m_record, m_surface, x, y, m_options);
+        CurveVector& traced = m_record.curves;
+        if (traced.empty()) {
+            m_trail.add(x, y);
+            return;
+        }
+        std::unique_ptr<CurveRecord> curve = traced.detachAt(traced.count() - 1);
+        if (!curve || curve->size() < 2) {
+            // A start that leads nowhere is not tried again nearby.
+            m_trail.add(x, y);
+            return;
+        }
+        for (const CurvePoint& p : *curve)
+            m_trail.add(p.x, p.y);
+        const std::size_t size = curve->size();
+        curve->dashed = true;
+        try {
+            if (m_function.curves.append(std::move(curve))) {
+                ++m_result.pieces;
+                // Every piece kept counts against the budget of the pieces after it, which
+                // see it in the picture, or here when there is none.
+                if (!m_context.picture) m_context.heldPoints += size;
+            }
+        } catch (const std::bad_alloc&) {
+            // The piece stays on the screen only.
+        }
+    }
+
+    TraceContext& m_context;
+    FunctionDef& m_function;
+    DrawingSurface& m_surface;
+    PressWatch& m_watch;
+    NullclineResult& m_result;
+    // The temporary record: never in the function list, released with the scan.
+    FunctionDef m_record;
+    const CompiledExpression& m_f;
+    const long double m_s0;
+    TrailIndex m_trail;
+    LevelCurveOptions m_options;
+    long double m_left = 0;
+    long double m_bottom = 0;
+    long double m_hx = 0;
+    long double m_hy = 0;
+};
+
+} // namespace
+
+NullclineResult drawNullclines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                               std::uint8_t kind) {
+    NullclineResult result;
+    const DirectionField field = buildDirectionField(function, kind);
+    if (!field) return result;
+    PressWatch watch(context.services);
+    // With the window's picture, so that the pieces kept count against its point budget.
+    TraceContext watched{context.view,       context.cells,  context.state,      watch,
+                         context.backBuffer, context.window, context.showWindow, context.picture};
+    watched.outOfRoom = context.outOfRoom;
+    if (!context.picture) watched.heldPoints = context.heldPoints + storedPoints(function);
+    try {
+        for (const ExprNode* component : {field.p(), field.q()}) {
+            if (isConstant(*component, context.cells)) continue;
+            ComponentScan scan(watched, function, surface, *component, watch, result);
+            if (!scan.run()) {
+                result.interrupted = watch.pressed;
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // What was traced until then is kept.
+    }
+    context.outOfRoom = watched.outOfRoom;
+    result.noRoom = watched.outOfRoom;
+    return result;
+}
+
+} // namespace drovan

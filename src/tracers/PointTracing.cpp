@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tracers/PointTracing.h"
+
+#include "functions/FunctionDef.h"
+#include "tracers/TracerFramework.h"
+
+#include <cmath>
+#include <memory>
+
+namespace drovan {
+
+PointTracing::PointTracing(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                           long double x0, long double y0, PointTracingRules rules)
+    : m_context(context), m_function(function), m_surface(surface), m_x0(x0), m_y0(y0), m_s0(function.step),
+      m_rules(rules) {}
+
+bool PointTracing::createCurve() {
+    m_room = pointsLeft(m_context, m_function);
+    try {
+        auto owned = std::make_unique<CurveRecord>();
+        CurveRecord* curve = owned.get();
+        if (!m_function.curves.insertAt(std::move(owned), m_function.curves.count())) return false;
+        m_curve = curve;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_surface.setPen(m_function.pen);
+    return true;
+}
+
+bool PointTracing::storeStart() {
+    try {
+        m_curve->appendPoint(m_x0, m_y0, 0);
+        if (m_function.stopNearDrawn == 1 && m_context.state.indexDrawnPoints) {
+            m_drawn.emplace(m_context.view, m_s0 / 2);
+            m_drawn->add(m_x0, m_y0);
+        }
+    } catch (const std::bad_alloc&) {
+        m_drawn.reset();
+        return false;
+    }
+    branch = hasStartDirection(m_context.state) ? 1 : 0;
+    return true;
+}
+
+bool PointTracing::begin() {
+    if (!createCurve()) return false;
+    if (storeStart()) return true;
+    // No curve is left behind without its start point.
+    m_curve = nullptr;
+    m_function.curves.removeAt(m_function.curves.count() - 1);
+    return false;
+}
+
+void PointTracing::startBranch() {
+    m_context.cells.cellX = m_x0;
+    m_context.cells.cellY = m_y0;
+    d = 0;
+    nearStartArmed = true;
+    m_branchStartSize = m_curve->size();
+    m_surface.moveTo(m_context.view.screenX(m_x0), m_context.view.screenY(m_y0));
+}
+
+void PointTracing::beep() {
+    m_context.services.beep();
+}
+
+void PointTracing::runOutOfRoom(NoRoom why) {
+    if (!m_noRoom) m_noRoom = why;
+    branch = 2;
+}
+
+void PointTracing::finish() {
+    if (m_drawn) m_context.state.drawnPointsExamined += m_drawn->examined();
+    finishCurve();
+    // After the curve is drawn, so that the user sees what was kept.
+    if (m_noRoom) reportNoRoom(m_context, *m_noRoom);
+}
+
+void PointTracing::finishCurve() {
+    if (m_curve == nullptr) return;
+    const PlotView& view = m_context.view;
+    const bool family = familyMode();
+    if (!family || d > 0) view.drawCurve(m_context.backBuffer, *m_curve, m_function.pen);
+    if (family && d > 0) {
+        view.drawCurve(m_surface, *m_curve, m_function.pen);
+        show();
+    }
+    if (family && d <= 0) {
+        m_curve = nullptr;
+        m_function.curves.removeAt(m_function.curves.count() - 1);
+    }
+}
+
+} // namespace drovan

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "curves/CurveRecord.h"
+#include "functions/FunctionDef.h"
+#include "platform/DrawingSurface.h"
+#include "tracers/FamilyCurveIndex.h"
+#include "tracers/TraceContext.h"
+#include "tracers/TracerFramework.h"
+#include "tracers/TrailIndex.h"
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <optional>
+
+namespace drovan {
+
+/// How a branch of a point tracing ended: the branch alone (the next one, if any, is still
+/// traced) or the whole tracing (nothing at the start, a set-up that failed).
+enum class BranchEnd { Branch, Tracing };
+
+/// Whether a tracer takes part in the family mode of an overview (`checkFamilyCurves`).
+enum class FamilyMode {
+    /// While `checkFamilyCurves` is 1: nothing drawn while tracing, the countdown to the
+    /// family curves, the curve dropped or drawn at the end.
+    Obeyed,
+    /// Always drawn while tracing, no countdown, the curve kept; the flag is not looked at.
+    Ignored,
+};
+
+/// Whether the segment to the point that ends a branch near the curve already drawn
+/// (`stopNearDrawn`) is drawn in family mode too.
+enum class NearDrawnSegment { Always, OutsideFamilyMode };
+
+/// The rules on which point tracers differ; the defaults are those of the
+/// differential-equation tracers.
+struct PointTracingRules {
+    FamilyMode family = FamilyMode::Obeyed;
+    NearDrawnSegment nearDrawnSegment = NearDrawnSegment::Always;
+};
+
+/// What the branches of one point-initiated tracing share: the new curve at the end of the
+/// function's curves, the start point (x0, y0), the branch counter, the family countdown d,
+/// storing and drawing each point, the checks after every step and the end of the tracing.
+///
+/// A tracer calls `begin` (or `createCurve` and later `storeStart`), then for each branch
+/// `startBranch` and, after every step that moved (cellX, cellY), `afterStep`; `runBranches`
+/// drives the branches and calls `finish`.
+class PointTracing {
+  public:
+    PointTracing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
+                 long double y0, PointTracingRules rules = {});
+
+    /// 0 backward branch (prepended, negative param), 1 forward (appended), 2 no further branch.
+    std::int16_t branch = 0;
+    /// The family countdown: the normalised distance the curve can still travel before it
+    /// could reach a family curve; 0 at the start of each branch.
+    long double d = 0;
+    /// Whether a point back near the start point ends the tracing (`stopNearStart`); set at
+    /// the start of each branch. A tracer clears it while its branch cannot yet have left
+    /// the start point's neighbourhood, such as an orbit smaller than the step.
+    bool nearStartArmed = true;
+
+    TraceContext& context() { return m_context; }
+    FunctionDef& function() { return m_function; }
+    long double x0() const { return m_x0; }
+    long double y0() const { return m_y0; }
+    /// The function's step s₀.
+    long double step() const { return m_s0; }
+    /// The new curve; null before `createCurve` and after `finish` dropped it.
+    const CurveRecord* curve() const { return m_curve; }
+    /// Whether the family mode is in force for this tracing.
+    bool familyMode() const;
+
+    /// Appends an empty curve to the function's curves and selects the function's pen into
+    /// the surface; false when there was no memory for it. The curve may then hold the points
+    /// the picture has room for under its point budget.
+    bool createCurve();
+    /// Stores the start point with param 0 and chooses the first branch: the forward one
+    /// alone when a start direction is set, else the backward one first. False when there
+    /// was no memory for the point.
+    bool storeStart();
+    /// `createCurve`, then `storeStart`; false when there was no memory (no curve is left
+    /// behind then).
+    bool begin();
+
+    /// Puts the start point in (cellX, cellY), sets d = 0, arms the near-start test and moves
+    /// the pen to the start point.
+    void startBranch();
+
+    /// The default beep.
+    void beep();
+
+    /// Stores (x, y) at the end of the current branch: prepended with param −arc on the
+    /// backward branch, appended with +arc on the forward one. The branch number decides,
+    /// not the direction of travel. Nothing is drawn.
+    void store(long double x, long double y, long double arc);
+
+    /// The checks after a step that reached (cellX, cellY) with the curvilinear abscissa arc:
+    /// stores the point, draws the segment to it (outside family mode) and tells whether the
+    /// branch goes on. It ends at a point not finite or not moved (not stored), near the
+    /// curve already drawn (`stopNearDrawn`), near a family curve, back near the start point
+    /// (`stopNearStart`, which also cancels the next branch), at a right-button press
+    /// (`stopOnRightButton`), when the branch holds `maxTracedPoints` points with the start
+    /// point (the other branch is still traced), when the picture holds its point budget
+    /// (no further branch either), and outside the scan bounds.
+    bool afterStep(long double arc);
+
+    /// Ends the tracing for want of room, the budget's or the memory's: no further branch,
+    /// and the message at the end (once per command).
+    void runOutOfRoom(NoRoom why);
+    /// Whether the tracing ended at the point budget or for want of memory.
+    bool outOfRoom() const { return m_noRoom.has_value(); }
+
+    /// The end of the tracing: the curve into the back buffer; in family mode also on the
+    /// surface, or dropped from the function's curves when the last branch ended near a
+    /// family curve or before its first countdown. Then, when the tracing ran out of room,
+    /// the message that says so.
+    void finish();
+
+  private:
+    // Whether (x, y) lies within half a step of a point of the curve stored so far.
+    bool nearDrawn(long double x, long double y) {
+        if (m_drawn) return m_drawn->near(x, y);
+        m_context.state.drawnPointsExamined += m_curve->size();
+        return nearOwnCurve(m_context.view, *m_curve, x, y, m_s0 / 2);
+    }
+    void finishCurve();
+    void drawTo(long double x, long double y);
+    void show();
+
+    TraceContext& m_context;
+    FunctionDef& m_function;
+    DrawingSurface& m_surface;
+    CurveRecord* m_curve = nullptr;
+    const long double m_x0;
+    const long double m_y0;
+    const long double m_s0;
+    const PointTracingRules m_rules;
+    // The size of the curve when the current branch started.
+    std::size_t m_branchStartSize = 0;
+    // The points the curve may hold under the point budget of the picture.
+    std::size_t m_room = 0;
+    std::optional<NoRoom> m_noRoom;
+    // The points of the curve by cells, while `stopNearDrawn` asks for the test near them:
+    // a look at nine cells instead of every point at every step.
+    std::optional<TrailIndex> m_drawn;
+};
+
+// Stored and checked at every step: inline, so that the step loops of the tracers keep them
+// at hand.
+inline bool PointTracing::familyMode() const {
+    return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves == 1;
+}
+
+inline void PointTracing::store(long double x, long double y, long double arc) {
+    if (branch == 0)
+        m_curve->prependPoint(x, y, -arc);
+    else
+        m_curve->appendPoint(x, y, arc);
+    if (m_drawn) m_drawn->add(x, y);
+}
+
+inline bool PointTracing::afterStep(long double arc) {
+    const long double x = m_context.cells.cellX;
+    const long double y = m_context.cells.cellY;
+    // A step can overflow or stall only for absurd slopes or a view finer than the
+    // precision of its centre; such a point is not stored and the branch cannot go on.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
+    const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
+    if (x == previous.x && y == previous.y) return false;
+    if (m_curve->size() >= m_room) {
+        runOutOfRoom(NoRoom::Budget);
+        return false;
+    }
+
+    const FunctionDef& f = m_function;
+    const PlotView& view = m_context.view;
+    TracerState& state = m_context.state;
+    const bool family = familyMode();
+    if (f.stopNearDrawn == 1 && nearDrawn(x, y)) {
+        store(x, y, arc);
+        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
+        return false;
+    }
+    store(x, y, arc);
+    if (!family) {
+        drawTo(x, y);
+    } else {
+        d = d - m_s0;
+        if (d <= 0) {
+            d = familyCurvesDistance(view, state, x, y, 1.5L * m_s0);
+            if (d == 0) return false;
+        }
+    }
+    if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartArmed &&
+        nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
+        branch = 2;
+        return false;
+    }
+    if (f.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
+        m_context.services.setCursor(CursorShape::Hourglass);
+        return false;
+    }
+    // The branch is full; the other branch has its own allowance.
+    if (m_curve->size() - m_branchStartSize + 1 >= state.maxTracedPoints) return false;
+    return !outsideScanBounds(state, x, y);
+}
+
+inline void PointTracing::drawTo(long double x, long double y) {
+    m_context.view.lineToWorld(m_surface, x, y);
+    show();
+}
+
+inline void PointTracing::show() {
+    if (m_context.showWindow) m_context.showWindow();
+}
+
+/// Runs the branches of a started tracing, each by `equation.runBranch(tracing)` returning a
+/// `BranchEnd`, until branch 2 (or, in family mode, a branch that ended with d ≤ 0), then
+/// `finish`. A point that finds no memory ends the tracing there, keeping what was stored.
+template <typename Equation> void runBranches(PointTracing& tracing, Equation& equation) {
+    try {
+        while (tracing.branch < 2) {
+            if (equation.runBranch(tracing) == BranchEnd::Tracing) break;
+            if (tracing.familyMode() && tracing.d <= 0) break;
+            ++tracing.branch;
+        }
+    } catch (const std::bad_alloc&) {
+        tracing.runOutOfRoom(NoRoom::Memory);
+    }
+    tracing.finish();
+}
+
+} // namespace drovan

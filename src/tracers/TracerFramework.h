@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "curves/CurveVector.h"
+#include "tracers/TracerState.h"
+#include "view/PlotView.h"
+
+namespace drovan {
+
+/// Squared length of (dx, dy) in the view's normalised metric (one amplitude is 1).
+inline long double normalisedSquare(const PlotView& view, long double dx, long double dy) {
+    const long double nx = dx / view.amplitudeX;
+    const long double ny = dy / view.amplitudeY;
+    return nx * nx + ny * ny;
+}
+
+/// Whether some point of the curve lies within `limit` of (x, y) in the normalised metric.
+bool nearOwnCurve(const PlotView& view, const CurveRecord& curve, long double x, long double y,
+                  long double limit);
+
+/// 0 as soon as a point of the family curves lies within `limit` of (x, y); otherwise the
+/// normalised distance to the nearest of them (1E+1000 when there is none).
+long double distanceToFamilyCurves(const PlotView& view, const CurveVector& familyCurves, long double x,
+                                   long double y, long double limit);
+
+/// Whether (x, y) came back within step / 2 of the start point (x0, y0).
+inline bool nearStartPoint(const PlotView& view, long double x0, long double y0, long double x, long double y,
+                           long double step) {
+    return normalisedSquare(view, x - x0, y - y0) <= step * step / 4;
+}
+
+/// Which coordinate a point tracer's interval applies to.
+enum class IntervalAxis { X, Y, None };
+
+/// The scan bounds of a point tracer: the view, narrowed by a defined interval end on its
+/// axis; bounds a caller preset (boundsPreset) are kept except where an interval end is defined.
+void setPointScanBounds(const PlotView& view, TracerState& state, IntervalAxis axis, long double intervalFrom,
+                        long double intervalTo);
+
+/// Whether (x, y) is outside the open scan rectangle.
+inline bool outsideScanBounds(const TracerState& state, long double x, long double y) {
+    return x >= state.scanMaxX || x <= state.scanMinX || y >= state.scanMaxY || y <= state.scanMinY;
+}
+
+/// Whether a tracing should trace one branch only, along the caller's start direction.
+inline bool hasStartDirection(const TracerState& state) {
+    return state.startDirectionX != 0 || state.startDirectionY != 0;
+}
+
+} // namespace drovan

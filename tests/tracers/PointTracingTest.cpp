@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tracers/PointTracing.h"
+
+#include "platform/RecordingSurface.h"
+#include "tracers/DiffEqTracers.h"
+#include "tracers/GradientTracers.h"
+#include "tracers/LevelCurveTracers.h"
+#include "tracers/TracerFixture.h"
+
+#include <memory>
+
+namespace drovan {
+namespace {
+
+using testing::RecordingSurface;
+
+// Walks a scripted list of moves of s₀ along x or y (normalised), one list per branch; the
+// branch ends when afterStep says so or the list is used up. Counts the lines drawn on the
+// surface while the branches ran, before the end of the tracing draws anything.
+struct ScriptedWalk {
+    std::vector<std::pair<int, int>> moves[2];
+    const RecordingSurface* surface = nullptr;
+    std::size_t linesWhileTracing = 0;
+    BranchEnd runBranch(PointTracing& tracing) {
+        const auto counted = [&] {
+            linesWhileTracing = surface->count(RecordingSurface::Kind::LineTo);
+            return BranchEnd::Branch;
+        };
+        tracing.startBranch();
+        VariableCells& cells = tracing.context().cells;
+        const PlotView& view = tracing.context().view;
+        long double arc = 0;
+        for (const auto& [mx, my] : moves[tracing.branch]) {
+            const long double dx = mx * tracing.step() * view.amplitudeX;
+            const long double dy = my * tracing.step() * view.amplitudeY;
+            cells.cellX += dx;
+            cells.cellY += dy;
+            arc += std::hypot(dx, dy);
+            if (!tracing.afterStep(arc)) return counted();
+        }
+        return counted();
+    }
+};
+
+class PointTracingTest : public testing::TracerFixture {
+  protected:
+    FunctionDef& f = define(DiffEqOrder1, 0, "0");
+    RecordingSurface surface{ClientWidth, ClientHeight};
+
+    void run(ScriptedWalk& walk, PointTracingRules rules) {
+        walk.surface = &surface;
+        setPointScanBounds(view, state, IntervalAxis::None, UndefinedValue, UndefinedValue);
+        PointTracing tracing(context, f, surface, 0, 0, rules);
+        ASSERT_TRUE(tracing.begin());
+        runBranches(tracing, walk);
+    }
+
+    // A family curve along y = 0.02, within 1.5 s₀ (0.06 in this view) of the walk.
+    void addNearFamilyCurve() {
+        auto line = std::make_unique<CurveRecord>();
+        for (int i = -400; i <= 400; ++i)
+            line->appendPoint(i / 100.0L, 0.02L, 0);
+        state.familyCurves.append(std::move(line));
+        state.checkFamilyCurves = 1;
+    }
+};
+
+TEST_F(PointTracingTest, FamilyModeIsObeyedOrIgnoredByTheRules) {
+    // Obeyed: nothing drawn while tracing, the countdown finds the family curve at the first
+    // point and the curve is dropped. Ignored: drawn as it goes and kept, both branches.
+    for (const FamilyMode mode : {FamilyMode::Obeyed, FamilyMode::Ignored}) {
+        SCOPED_TRACE(mode == FamilyMode::Obeyed ? "obeyed" : "ignored");
+        clearCurves(f.curves);
+        surface.clearRecord();
+        addNearFamilyCurve();
+        ScriptedWalk walk{{{{-1, 0}, {-1, 0}, {-1, 0}}, {{1, 0}, {1, 0}}}};
+        run(walk, {mode});
+        if (mode == FamilyMode::Obeyed) {
+            EXPECT_EQ(f.curves.count(), 0);
+            EXPECT_EQ(surface.count(RecordingSurface::Kind::LineTo), 0u);
+        } else {
+            ASSERT_EQ(f.curves.count(), 1);
+            EXPECT_EQ(f.curves[0].size(), 6u);
+            EXPECT_EQ(f.curves[0].head().param, -3 * f.step * view.amplitudeX);
+            EXPECT_EQ(f.curves[0].last().param, 2 * f.step * view.amplitudeX);
+            EXPECT_EQ(surface.count(RecordingSurface::Kind::LineTo), 5u);
+            EXPECT_EQ(surface.count(RecordingSurface::Kind::MoveTo), 2u);
+        }
+        clearCurves(state.familyCurves);
+        state.checkFamilyCurves = 0;
+    }
+}
+
+TEST_F(PointTracingTest, TheSegmentToANearDrawnStopFollowsItsRule) {
+    // Out and back along x: the return lands on a stored point and ends the branch there. In
+    // family mode (with no family curve near) the segment to it is drawn only by Always.
+    f.stopNearDrawn = 1;
+    struct Case {
+        NearDrawnSegment segment;
+        std::uint8_t family;
+        std::size_t lines;
+    };
+    const Case cases[] = {{NearDrawnSegment::Always, 1, 1},
+                          {NearDrawnSegment::OutsideFamilyMode, 1, 0},
+                          {NearDrawnSegment::OutsideFamilyMode, 0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.segment) * 10 + c.family);
+        clearCurves(f.curves);
+        surface.clearRecord();
+        state.checkFamilyCurves = c.family;
+        state.startDirectionX = 1;
+        ScriptedWalk walk{{{}, {{1, 0}, {1, 0}, {-1, 0}, {-1, 0}}}};
+        run(walk, {FamilyMode::Obeyed, c.segment});
+        state.checkFamilyCurves = 0;
+        state.startDirectionX = 0;
+        EXPECT_EQ(walk.linesWhileTracing, c.lines);
+        // The stop point is stored; the walk never gets to its last move.
+        if (c.family == 0) {
+            ASSERT_EQ(f.curves.count(), 1);
+            EXPECT_EQ(f.curves[0].size(), 4u);
+        }
+    }
+}
+
+// The test near the curve already drawn looks in cells of the curve's points: the same
+// points, bit for bit, as the scan of the whole curve at every step, on curves that close,
+// wind onto a focus, leave the view or cross themselves, from every point tracer.
+TEST_F(PointTracingTest, TheNearDrawnTestThroughCellsStopsWhereThePlainScanStops) {
+    struct Case {
+        std::uint8_t nature;
+        CurveKind kind;
+        const char* text;
+        long double x0, y0, step;
+    };
+    const Case cases[] = {
+        {DiffEqOrder1, 0, "1", 0, 0, 0.001L},
+        {DiffEqOrder1, 0, "sin(20*x)", -1, 0.5L, 0.005L},
+        {DiffEqOrder1, 2, "-y,x", 1, 0, 0.01L},
+        {DiffEqOrder1, 2, "y,-x-0.5*y", 2, 0, 0.004L},
+        {DiffEqOrder1, 2, "y,x", 0.1L, 0.05L, 0.002L},
+        {LevelCurve, 0, "x*x+y*y", 1, 0, 0.01L},
+        {LevelCurve, 0, "sin(x)*sin(y)+0.1*x", 0.5L, 1, 0.003L},
+        {LevelGradient, 0, "x*y", 0.5L, 0.3L, 0.01L},
+    };
+    const auto traced = [&](const Case& c, bool indexed) {
+        FunctionDef& function = define(c.nature, c.kind, c.text);
+        function.stopNearDrawn = 1;
+        function.step = c.step;
+        state.indexDrawnPoints = indexed;
+        state.drawnPointsExamined = 0;
+        if (c.nature == DiffEqOrder1 && c.kind == 0)
+            traceDiffEqY(context, function, surface, c.x0, c.y0);
+        else if (c.nature == DiffEqOrder1)
+            traceDiffEqSystem(context, function, surface, c.x0, c.y0);
+        else if (c.nature == LevelCurve)
+            traceLevelCurve(context, function, surface, c.x0, c.y0, UndefinedValue);
+        else
+            traceGradientLine(context, function, surface, c.x0, c.y0);
+        EXPECT_EQ(function.curves.count(), 1);
+        return std::pair{copyPoints(function.curves[0]), state.drawnPointsExamined};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto [indexed, examinedIndexed] = traced(c, true);
+        const auto [plain, examinedPlain] = traced(c, false);
+        ASSERT_EQ(indexed.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(indexed[i].x, plain[i].x) << i;
+            ASSERT_EQ(indexed[i].y, plain[i].y) << i;
+            ASSERT_EQ(indexed[i].param, plain[i].param) << i;
+        }
+        // A look at a few cells per step, where the plain scan measures every point so far.
+        const std::size_t n = plain.size();
+        EXPECT_LE(examinedIndexed, 8 * n);
+        if (n > 1000) {
+            EXPECT_GE(examinedPlain, n * (n - 1) / 4);
+        }
+    }
+}
+
+TEST_F(PointTracingTest, ACurveCanBeCreatedBeforeItsStartPointIsStored) {
+    PointTracing tracing(context, f, surface, 0.5L, -0.25L);
+    ASSERT_TRUE(tracing.createCurve());
+    ASSERT_EQ(f.curves.count(), 1);
+    EXPECT_TRUE(f.curves[0].empty());
+    EXPECT_EQ(tracing.curve(), &f.curves[0]);
+    EXPECT_EQ(surface.calls().front().kind, RecordingSurface::Kind::SetPen);
+    state.startDirectionY = 1;
+    ASSERT_TRUE(tracing.storeStart());
+    EXPECT_EQ(tracing.branch, 1);
+    ASSERT_EQ(f.curves[0].size(), 1u);
+    EXPECT_EQ(f.curves[0].head().x, 0.5L);
+    EXPECT_EQ(f.curves[0].head().y, -0.25L);
+    EXPECT_EQ(f.curves[0].head().param, 0);
+}
+
+} // namespace
+} // namespace drovan

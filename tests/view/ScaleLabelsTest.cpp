@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "view/ScaleLabels.h"
+
+#include "platform/RecordingSurface.h"
+#include "platform/image/ImageSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace drovan {
+namespace {
+
+PlotView viewOf(long double cx, long double cy, long double ax, long double ay, int width, int height) {
+    PlotView view;
+    view.centreX = cx;
+    view.centreY = cy;
+    view.amplitudeX = ax;
+    view.amplitudeY = ay;
+    view.axesX = 0;
+    view.axesY = 0;
+    view.fitToClient(width, height);
+    return view;
+}
+
+std::vector<std::string> textsOn(const std::vector<ScaleLabel>& labels, bool xAxis) {
+    std::vector<std::string> texts;
+    for (const ScaleLabel& l : labels)
+        if (l.onXAxis == xAxis) texts.push_back(l.text);
+    return texts;
+}
+
+TEST(ScaleLabels, TheStartUpViewIsLabelledInUnits) {
+    const PlotView view = viewOf(0, 0, 4, 4, 580, 440);
+    const std::vector<ScaleLabel> labels = scaleLabels(view, 580, 440);
+    EXPECT_EQ(textsOn(labels, true), (std::vector<std::string>{"-3", "-2", "-1", "0", "1", "2", "3"}));
+    EXPECT_EQ(textsOn(labels, false), (std::vector<std::string>{"-3", "-2", "-1", "1", "2", "3"}));
+    for (const ScaleLabel& l : labels) {
+        const long double v = std::strtold(l.text.c_str(), nullptr);
+        if (l.onXAxis) {
+            EXPECT_EQ(l.atX, view.screenX(v)) << l.text;
+            EXPECT_EQ(l.atY, view.screenY(0));
+            if (l.text == "0")
+                EXPECT_LT(l.textX + textWidth(l.text), view.screenX(0)); // clear of the vertical axis
+            else
+                EXPECT_EQ(l.textX, l.atX - textWidth(l.text) / 2) << l.text; // centred over its place
+            EXPECT_LT(l.textY + TextCellHeight, l.atY - 5);                  // clear of the ticks
+        } else {
+            EXPECT_EQ(l.atY, view.screenY(v)) << l.text;
+            EXPECT_EQ(l.atX, view.screenX(0));
+            EXPECT_LT(l.textX + textWidth(l.text), l.atX); // left of the vertical axis
+        }
+    }
+}
+
+TEST(ScaleLabels, StayReadableAtEveryZoom) {
+    struct Case {
+        long double cx, cy, ax, ay;
+        int width, height;
+    };
+    const Case cases[] = {
+        {0, 0, 4, 4, 580, 440},         {0, 0, 0.004L, 0.004L, 580, 440},
+        {1000, 0, 3.7L, 2, 580, 440},   {1E12L, -5, 1, 1E-3L, 900, 700},
+        {0, 0, 1E9L, 3E9L, 1920, 1080}, {-2.5L, 7, 123.4L, 0.07L, 800, 600},
+        {3E-7L, 0, 1E-9L, 1, 700, 500},
+    };
+    for (const Case& c : cases) {
+        const PlotView view = viewOf(c.cx, c.cy, c.ax, c.ay, c.width, c.height);
+        SCOPED_TRACE(std::to_string(static_cast<double>(c.cx)) + " " +
+                     std::to_string(static_cast<double>(c.ax)));
+        const std::vector<ScaleLabel> labels = scaleLabels(view, c.width, c.height);
+        for (const bool xAxis : {true, false}) {
+            std::vector<ScaleLabel> axis;
+            for (const ScaleLabel& l : labels)
+                if (l.onXAxis == xAxis) axis.push_back(l);
+            ASSERT_GE(axis.size(), 3u) << (xAxis ? "x" : "y");
+            std::set<std::string> distinct;
+            long double step = 0;
+            for (std::size_t i = 0; i < axis.size(); ++i) {
+                const ScaleLabel& l = axis[i];
+                distinct.insert(l.text);
+                // The text reads back as the world coordinate of its place, to a pixel.
+                const long double v = std::strtold(l.text.c_str(), nullptr);
+                const long double perPixel =
+                    xAxis ? view.amplitudeX / view.pixelsX : view.amplitudeY / view.pixelsY;
+                const long double at = xAxis ? view.worldX(l.atX) : view.worldY(l.atY);
+                EXPECT_LE(std::fabs(v - at), perPixel * 1.01L) << l.text;
+                if (i == 0) continue;
+                const long double gap = v - std::strtold(axis[i - 1].text.c_str(), nullptr);
+                if (step == 0) step = gap;
+                if (xAxis)
+                    EXPECT_GE(l.textX, axis[i - 1].textX + textWidth(axis[i - 1].text) + 8) << l.text;
+                else
+                    EXPECT_GE(axis[i - 1].atY - l.atY, 2 * TextCellHeight) << l.text;
+            }
+            EXPECT_EQ(distinct.size(), axis.size());
+            // The spacing is 1, 2 or 5 times a power of ten.
+            if (step != 0) {
+                const long double mantissa = step / std::pow(10.0L, std::floor(std::log10(step) + 1E-9L));
+                EXPECT_TRUE(std::fabs(mantissa - 1) < 1E-6L || std::fabs(mantissa - 2) < 1E-6L ||
+                            std::fabs(mantissa - 5) < 1E-6L)
+                    << static_cast<double>(step);
+            }
+        }
+    }
+}
+
+TEST(ScaleLabels, DrawnInTheAxesColourWithTheirTicks) {
+    PlotView view = viewOf(0, 0, 4, 4, 580, 440);
+    view.axesPen = {{0, 200, 100}, 3};
+    testing::RecordingSurface surface(580, 440);
+    surface.setPen({{9, 9, 9}, 5});
+    drawScaleLabels(surface, view, 580, 440);
+    const std::vector<ScaleLabel> labels = scaleLabels(view, 580, 440);
+    ASSERT_EQ(surface.texts().size(), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(surface.texts()[i].text, labels[i].text);
+        EXPECT_EQ(surface.texts()[i].x, labels[i].textX);
+        EXPECT_EQ(surface.texts()[i].colour, (Rgb{0, 200, 100}));
+    }
+    EXPECT_EQ(surface.segments().size(), labels.size()); // one tick each, one pixel wide
+    for (const auto& segment : surface.segments())
+        EXPECT_EQ(segment.pen.width, 1);
+    EXPECT_EQ(surface.pen(), (Pen{{9, 9, 9}, 5})); // the caller's pen again
+}
+
+TEST(ScaleLabels, ThePixelFontWritesEveryLabelCharacter) {
+    ImageSurface image(80, 10);
+    image.setPen({{255, 255, 255}, 1});
+    image.drawText(1, 1, "-0.5E+3");
+    int lit = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 80; ++x)
+            lit += image.pixel(x, y) == Rgb{255, 255, 255};
+    EXPECT_GT(lit, 60);
+    // Every character stays inside its cell: nothing right of the last one.
+    for (int y = 0; y < 10; ++y)
+        for (int x = 1 + textWidth("-0.5E+3"); x < 80; ++x)
+            EXPECT_EQ(image.pixel(x, y), (Rgb{0, 0, 0}));
+}
+
+} // namespace
+} // namespace drovan
