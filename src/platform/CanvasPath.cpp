@@ -65,6 +65,12 @@ void CanvasPath::lineTo(double x, double y) {
         moveTo(x, y);
         return;
     }
+    // Most lines lie inside the box: they need no cutting.
+    if (!m_points.empty() && inside(to)) {
+        keep(to, false);
+        m_at = to;
+        return;
+    }
     double t0 = 0;
     double t1 = 1;
     if (!clipSegment(m_at, to, m_left, m_top, m_right, m_bottom, t0, t1)) {

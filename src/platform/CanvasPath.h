@@ -33,6 +33,9 @@ class CanvasPath {
 
   private:
     void keep(CanvasPoint point, bool last);
+    bool inside(CanvasPoint p) const {
+        return p.x >= m_left && p.x <= m_right && p.y >= m_top && p.y <= m_bottom;
+    }
 
     Canvas& m_canvas;
     double m_left, m_top, m_right, m_bottom;

@@ -152,21 +152,28 @@ void drawSmoothCurve(Canvas& canvas, const PlotView& view, const CurveRecord& cu
     canvas.setStroke(strokeOf(pen, curve.dashed));
     CanvasPath path = pathOn(canvas, area, std::clamp(pen.width, 1, 4096) + 2);
     if (area.wholePieces) path.setBatch(0);
-    // The transform of smoothPlace with a product by the reciprocal: the places differ from
-    // it far below what a device pixel shows.
-    const long double inverseX = view.pixelsX / view.amplitudeX;
-    const long double inverseY = view.pixelsY / view.amplitudeY;
-    const long double originX = view.originX;
-    const long double originY = view.originY;
+    // The transform of smoothPlace with the offset from the centre in extended precision and
+    // the rest in double: the places differ from it far below what a device pixel shows. An
+    // offset beyond double's range is held at 1E+300, far enough for the clipping; an
+    // undefined point gives NaN, which breaks the line.
+    const double scaleX = static_cast<double>(view.pixelsX / view.amplitudeX);
+    const double scaleY = static_cast<double>(view.pixelsY / view.amplitudeY);
+    const double originX = view.originX;
+    const double originY = view.originY;
+    const auto offset = [](long double v, long double centre) {
+        const long double d = v - centre;
+        if (d >= -1E+300L && d <= 1E+300L) return static_cast<double>(d);
+        if (!std::isfinite(v)) return static_cast<double>(NAN);
+        return d > 0 ? 1E+300 : -1E+300;
+    };
     bool first = true;
     curve.forEachRun([&](const unsigned char* bytes, std::size_t points) {
         for (const unsigned char* at = bytes; at != bytes + points * CurveRecord::PointBytes;
              at += CurveRecord::PointBytes) {
             const long double x = CurveRecord::realAt(at);
             const long double y = CurveRecord::realAt(at + CurveRecord::RealBytes);
-            double px = static_cast<double>(originX + (x - view.centreX) * inverseX);
-            double py = static_cast<double>(originY - (y - view.centreY) * inverseY);
-            if (!std::isfinite(x) || !std::isfinite(y)) px = py = NAN;
+            const double px = originX + offset(x, view.centreX) * scaleX;
+            const double py = originY - offset(y, view.centreY) * scaleY;
             if (first)
                 path.moveTo(px, py);
             else

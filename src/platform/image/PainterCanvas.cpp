@@ -49,8 +49,9 @@ class PixelText final : public DrawingSurface {
 
 } // namespace
 
-PainterCanvas::PainterCanvas(QPainter& painter, double ratio)
+PainterCanvas::PainterCanvas(QPainter& painter, double ratio, Hairlines* hairlines)
     : m_painter(painter), m_ratio(ratio > 0 ? ratio : 1),
+      m_hairlines(hairlines && hairlines->usable() ? hairlines : nullptr),
       m_fonts(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -91,6 +92,8 @@ void PainterCanvas::fillRect(double left, double top, double width, double heigh
 }
 
 void PainterCanvas::setStroke(const Stroke& stroke) {
+    m_stroke = stroke;
+    m_hairline = m_hairlines && stroke.width <= 1 && !stroke.dashed;
     m_colour = toQt(stroke.colour);
     m_painter.setPen(penOf(stroke, m_ratio));
     m_painter.setBrush(Qt::NoBrush);
@@ -98,6 +101,10 @@ void PainterCanvas::setStroke(const Stroke& stroke) {
 
 void PainterCanvas::polyline(const CanvasPoint* points, std::size_t count) {
     if (count < 2) return;
+    if (m_hairline) {
+        m_hairlines->polyline(points, count, m_stroke.colour);
+        return;
+    }
     m_points.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         m_points[i] = QPointF(points[i].x, points[i].y);

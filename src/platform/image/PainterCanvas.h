@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Canvas.h"
+#include "platform/image/Hairlines.h"
 
 #include <QFont>
 #include <QPainter>
@@ -22,8 +23,9 @@ inline constexpr double LabelPointSize = 9;
 class PainterCanvas final : public Canvas {
   public:
     /// `ratio`: device pixels per client pixel, the device pixel ratio times the painter's
-    /// scale. The painter's clipping stays as the caller set it.
-    PainterCanvas(QPainter& painter, double ratio);
+    /// scale. The painter's clipping stays as the caller set it; `hairlines`, when given,
+    /// draws the lines of the thinnest pen on the same image, within the same clipping.
+    PainterCanvas(QPainter& painter, double ratio, Hairlines* hairlines = nullptr);
 
     double pixelRatio() const override { return m_ratio; }
     void fillRect(double left, double top, double width, double height, Rgb colour,
@@ -41,9 +43,13 @@ class PainterCanvas final : public Canvas {
   private:
     QPainter& m_painter;
     double m_ratio;
+    /// Draws the solid lines of the thinnest pen when set.
+    Hairlines* m_hairlines;
+    bool m_hairline = false;
     bool m_fonts;
     QFont m_font;
     QColor m_colour;
+    Stroke m_stroke;
     std::vector<QPointF> m_points;
 };
 

@@ -32,7 +32,9 @@ std::optional<std::string> smoothPng(const ClientRect& rect, int width, int heig
         painter.scale(scaleX, scaleY);
         painter.translate(-rect.left, -rect.top);
         painter.setClipRect(QRectF(rect.left, rect.top, rect.width, rect.height));
-        PainterCanvas canvas(painter, std::min(scaleX, scaleY));
+        Hairlines hairlines(image, scaleX, scaleY, -rect.left * scaleX, -rect.top * scaleY, 0, 0, width,
+                            height);
+        PainterCanvas canvas(painter, std::min(scaleX, scaleY), &hairlines);
         draw(canvas);
     }
     QByteArray bytes;

@@ -51,8 +51,15 @@ void SmoothSurface::paint(const std::function<void(Canvas&)>& draw) {
     if (m_image.isNull()) return;
     QPainter painter(&m_image);
     painter.setClipRect(QRectF(m_clipLeft, m_clipTop, m_width - m_clipLeft, m_height - m_clipTop));
-    PainterCanvas canvas(painter, m_ratio);
+    Hairlines hairlines = hairlinesOn(m_image);
+    PainterCanvas canvas(painter, m_ratio, &hairlines);
     draw(canvas);
+}
+
+Hairlines SmoothSurface::hairlinesOn(QImage& image) const {
+    const auto device = [&](double v) { return static_cast<int>(std::lround(v * m_ratio)); };
+    return Hairlines(image, m_ratio, m_ratio, 0, 0, device(m_clipLeft), device(m_clipTop), device(m_width),
+                     device(m_height));
 }
 
 void SmoothSurface::flush() {
@@ -62,7 +69,8 @@ void SmoothSurface::flush() {
     if (m_image.isNull()) return;
     QPainter painter(&m_image);
     painter.setClipRect(QRectF(m_clipLeft, m_clipTop, m_width - m_clipLeft, m_height - m_clipTop));
-    PainterCanvas canvas(painter, m_ratio);
+    Hairlines hairlines = hairlinesOn(m_image);
+    PainterCanvas canvas(painter, m_ratio, &hairlines);
     CanvasSurface surface(canvas, m_clipLeft, m_clipTop, m_width, m_height);
     for (const Step& step : steps) {
         switch (step.kind) {

@@ -3,6 +3,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/DrawingSurface.h"
+#include "platform/image/Hairlines.h"
 
 #include <QImage>
 
@@ -65,6 +66,8 @@ class SmoothSurface final : public DrawingSurface {
         Rgb colour;
     };
     void add(const Step& step);
+    /// The thinnest lines drawn straight into the image, within the plot area.
+    Hairlines hairlinesOn(QImage& image) const;
 
     QImage m_image;
     double m_ratio = 1;
