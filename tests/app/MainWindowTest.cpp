@@ -142,6 +142,49 @@ TEST_F(MainWindowTest, AClickWithAFunctionSelectedTracesFromThePoint) {
             << static_cast<double>(x);
 }
 
+TEST_F(MainWindowTest, LiveSegmentsAreDrawnSmoothAndExactAtOnce) {
+    // What a tracing draws as it goes reaches both pictures: the exact window image, pixel for
+    // pixel as always, and the smooth one, anti-aliased at the place of each point.
+    ASSERT_FALSE(core().exactPixels);
+    const PlotView& view = core().view;
+    DrawingSurface& surface = window.windowSurface();
+    EXPECT_TRUE(surface.smooth());
+    ImageSurface expected;
+    expected.copyPixelsFrom(window.windowImage());
+    for (DrawingSurface* drawn : {&surface, static_cast<DrawingSurface*>(&expected)}) {
+        drawn->setPen({{255, 0, 255}, 1});
+        // A line of slope 1/3: its smooth pixels are shared between neighbouring rows.
+        drawn->moveTo(view.screenX(-3), view.screenY(-1));
+        view.lineToWorld(*drawn, 3, 1);
+    }
+    EXPECT_EQ(window.windowImage().image(), expected.image());
+    SmoothSurface& smooth = window.smoothImage();
+    smooth.flush();
+    const QImage& image = smooth.image();
+    const double ratio = smooth.ratio();
+    int full = 0;
+    int partial = 0;
+    for (long double x = -2.5L; x <= 2.5L; x += 0.05L) {
+        const CanvasPoint p = smoothPlace(view, x, x / 3);
+        const int column = static_cast<int>(p.x * ratio);
+        for (int row = static_cast<int>(p.y * ratio) - 3; row <= static_cast<int>(p.y * ratio) + 3; ++row) {
+            const QRgb c = image.pixel(column, row);
+            if (qRed(c) == 255 && qBlue(c) == 255 && qGreen(c) == 0)
+                ++full;
+            else if (qRed(c) == qBlue(c) && qRed(c) > 20 && qRed(c) < 235 && qGreen(c) < qRed(c))
+                ++partial;
+        }
+    }
+    EXPECT_GT(partial, 20);
+    EXPECT_GT(full + partial, 100);
+    // With "Exact pixels" the window draws on its image alone.
+    window.runCommand(CmdExactPixels);
+    EXPECT_TRUE(core().exactPixels);
+    EXPECT_FALSE(window.windowSurface().smooth());
+    EXPECT_TRUE(window.commandAction(CmdExactPixels)->isChecked());
+    EXPECT_TRUE(window.commandAction(CmdLegend)->isChecked());
+}
+
 TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
     struct Case {
         const char* name;

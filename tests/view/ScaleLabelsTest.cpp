@@ -143,5 +143,39 @@ TEST(ScaleLabels, ThePixelFontWritesEveryLabelCharacter) {
             EXPECT_EQ(image.pixel(x, y), (Rgb{0, 0, 0}));
 }
 
+TEST(ScaleLabels, TheNumberOfTheCrossingIsClearOfTheVerticalAxis) {
+    struct Case {
+        long double cx, cy, ax, ay;
+    };
+    const Case cases[] = {{0, 0, 4, 4}, {0.3L, -0.2L, 2, 2}, {1, 1, 3, 3}, {0, 0, 0.004L, 0.004L}};
+    for (const Case& c : cases) {
+        const PlotView view = viewOf(c.cx, c.cy, c.ax, c.ay, 580, 440);
+        const int column = view.screenX(view.axesX);
+        for (const ScaleLabel& l : scaleLabels(view, 580, 440))
+            if (l.onXAxis)
+                EXPECT_FALSE(l.textX <= column && column < l.textX + textWidth(l.text))
+                    << l.text << " at " << static_cast<double>(c.cx);
+    }
+}
+
+TEST(ScaleLabels, HugeAmplitudesGiveOnlyLabelsOnThePlotArea) {
+    // At amplitudes near the end of the extended reals the places of the values saturate;
+    // labels at such places used to overflow the text's place.
+    struct Case {
+        long double cx, cy, ax, ay;
+    };
+    const Case cases[] = {{0, 2, 1E+4931L, 2}, {0, 0, 1E+4931L, 1E+4931L}, {1E+4930L, 0, 1E+4932L, 1E-4000L}};
+    for (const Case& c : cases) {
+        const PlotView view = viewOf(c.cx, c.cy, c.ax, c.ay, 580, 440);
+        for (const ScaleLabel& l : scaleLabels(view, 580, 440)) {
+            EXPECT_GE(l.atX, PANEL_WIDTH) << l.text;
+            EXPECT_LT(l.atX, 580) << l.text;
+            EXPECT_GE(l.atY, STATUS_HEIGHT) << l.text;
+            EXPECT_LT(l.atY, 440) << l.text;
+            EXPECT_GE(l.textX, PANEL_WIDTH) << l.text;
+        }
+    }
+}
+
 } // namespace
 } // namespace drovan
