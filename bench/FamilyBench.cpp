@@ -85,6 +85,29 @@ void limitCurveOverview(benchmark::State& state) {
 }
 BENCHMARK(limitCurveOverview)->ArgNames({"indexed"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// "Draw limit curves" of the rotation x' = -y, y' = x (none) at steps 1E-6 and 1.1E-8 (the
+// smallest), with the scan of the outer ellipse bounded by the view's pixels (1) and at
+// half the step (0, only at 1E-6: at 1.1E-8 it takes minutes). Counter: the samples taken.
+void rotationLimitCurves(benchmark::State& state) {
+    Window w(2, "-y, x");
+    w.window.tracer.boundEllipseScan = state.range(1) == 1;
+    w.function->step = state.range(0) == 6 ? 1E-6L : 1.1E-8L;
+    OverviewAnchors anchors;
+    for (auto _ : state) {
+        TraceContext context = w.window.traceContext();
+        anchors = OverviewAnchors{};
+        drawOverview(context, *w.function, w.host.windowSurface(), SystemField, false, 0.1L, &anchors);
+    }
+    state.counters["samples"] = static_cast<double>(anchors.samples);
+}
+BENCHMARK(rotationLimitCurves)
+    ->ArgNames({"stepExp", "bounded"})
+    ->Args({6, 1})
+    ->Args({6, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void parabolaFamily(benchmark::State& state) {
     Window w(0, "x");
     w.window.tracer.indexFamilyCurves = state.range(0) == 1;

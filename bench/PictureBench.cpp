@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of 1,000,000 stored points: redrawing it into a 1920 x 1080 back buffer, writing
 // and reading the function file that holds it, finding the nearest point under the mouse,
-// and the resident memory each stored point costs.
+// and the resident memory each stored point costs. A curve drawn with a very wide pen.
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
 #include "platform/ScriptedServices.h"
+#include "platform/image/ImageSurface.h"
 #include "window/MouseTracking.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
@@ -12,6 +13,8 @@
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <QPainter>
 
 #include <cmath>
 #include <cstdio>
@@ -273,6 +276,42 @@ void nearestPointPlainScan(benchmark::State& state) {
     }
 }
 BENCHMARK(nearestPointPlainScan)->Unit(benchmark::kMillisecond);
+
+// A spiral of 20,000 segments of a few pixels drawn with a pen 1000 pixels wide on a
+// 1280 x 800 image, as a tracing draws it segment by segment: through the surface (1), and
+// with QPainter painting each segment where it lies (0), which the surface did before.
+void widePenCurve(benchmark::State& state) {
+    constexpr int Segments = 20'000;
+    std::vector<std::pair<int, int>> points;
+    for (int i = 0; i <= Segments; ++i) {
+        const double t = i * 0.004;
+        const double radius = 50 + 300.0 * i / Segments;
+        points.emplace_back(640 + static_cast<int>(radius * std::cos(t)),
+                            400 + static_cast<int>(radius * std::sin(t)));
+    }
+    const Pen pen{{200, 120, 40}, 1000};
+    for (auto _ : state) {
+        ImageSurface surface(1280, 800);
+        if (state.range(0) == 1) {
+            surface.setPen(pen);
+            surface.moveTo(points[0].first, points[0].second);
+            for (const auto& [x, y] : points)
+                surface.lineTo(x, y);
+        } else {
+            QImage& image = surface.image();
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                if (points[i] == points[i - 1]) continue;
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setPen(QPen(QColor(200, 120, 40), 1000, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.drawLine(
+                    QLine(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second));
+            }
+        }
+        benchmark::DoNotOptimize(surface.pixel(640, 400));
+    }
+}
+BENCHMARK(widePenCurve)->ArgNames({"surface"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");

@@ -3,6 +3,8 @@
 
 #include "app/ColorControlWidget.h"
 #include "app/ColourBars.h"
+#include "app/ReasonLine.h"
+#include "platform/qt/DialogCaption.h"
 #include "window/PlotWindow.h"
 
 #include <QGridLayout>
@@ -82,6 +84,7 @@ AxesDialogView::AxesDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    m_reason = new ReasonLine(this);
     auto* right = new QVBoxLayout;
     right->addWidget(background);
     right->addWidget(m_preview, 1);
@@ -90,6 +93,7 @@ AxesDialogView::AxesDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
     colours->addLayout(right);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    layout->addWidget(m_reason);
     layout->addWidget(centre);
     layout->addWidget(scale);
     layout->addLayout(colours);
@@ -100,6 +104,7 @@ AxesDialogView::AxesDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
         connect(bar, &QScrollBar::valueChanged, this, &AxesDialogView::updatePreview);
     connect(m_penWidth, &QLineEdit::textChanged, this, &AxesDialogView::updatePreview);
     updatePreview();
+    fitCaption(*this);
 }
 
 AxesDialogFields AxesDialogView::fields() const {
@@ -115,7 +120,9 @@ AxesDialogFields AxesDialogView::fields() const {
 }
 
 void AxesDialogView::accept() {
-    if (acceptAxesDialog(m_window, fields())) QDialog::accept();
+    const Verdict verdict = acceptAxesDialog(m_window, fields());
+    m_reason->say(verdict.refusal);
+    if (verdict) QDialog::accept();
 }
 
 void AxesDialogView::updatePreview() {

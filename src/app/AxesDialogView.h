@@ -14,6 +14,7 @@ namespace drovan {
 
 class ColorControlWidget;
 class PlotWindow;
+class ReasonLine;
 
 /// The Axes parameters dialog ("ID_AXESDLG") on Qt widgets. The widgets start from
 /// setupAxesDialog, the preview follows every scroll-bar move and every edit of the pen width,
@@ -36,6 +37,7 @@ class AxesDialogView final : public QDialog {
     void updatePreview();
 
     PlotWindow& m_window;
+    ReasonLine* m_reason;
     QLineEdit* m_axesX;
     QLineEdit* m_axesY;
     QLineEdit* m_scaleX;

@@ -3,6 +3,8 @@
 
 #include "app/OptionsDialogView.h"
 #include "app/PenColourDialogView.h"
+#include "app/ReasonLine.h"
+#include "platform/qt/DialogCaption.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -95,8 +96,10 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent)
     : QDialog(parent), m_subDialogs(*this), m_model(window, m_subDialogs) {
     setObjectName(QStringLiteral("ID_AFFDLG"));
     setWindowTitle(QStringLiteral("Functions"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A tool window is transient for its parent: the window manager keeps it above the main
+    // window, and it goes when the main window goes.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -199,6 +202,8 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(expression);
     layout->addLayout(middle);
+    m_reason = new ReasonLine(this);
+    layout->addWidget(m_reason);
     layout->addLayout(buttons);
     layout->addLayout(bottom);
 
@@ -227,17 +232,13 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent)
     }
 
     refresh();
+    fitCaption(*this);
 }
 
 template <typename Operation> void FunctionsDialogView::act(Operation&& operation) {
     if (m_refreshing) return;
     operation();
     refresh();
-}
-
-void FunctionsDialogView::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (QWindow* window = windowHandle()) window->setTransientParent(nullptr);
 }
 
 void FunctionsDialogView::showRestored() {
@@ -272,6 +273,7 @@ void FunctionsDialogView::refresh() {
     }
     m_natures[DiffEqOrder2]->setVisible(controls.diffEqOrder2Shown);
     m_options->setVisible(controls.optionsShown);
+    m_options->setEnabled(controls.optionsEnabled);
     showEdit(*m_formula, controls.formula);
     showList(*m_types, controls.types);
     showEdit(*m_step, controls.step);
@@ -283,6 +285,7 @@ void FunctionsDialogView::refresh() {
     m_alwaysRedraw->setChecked(controls.alwaysRedraw);
     m_recompute->setChecked(controls.recomputeOnZoom);
     m_recompute->setVisible(controls.recomputeOnZoomShown);
+    m_reason->say(controls.reason);
     m_refreshing = false;
 }
 

@@ -15,9 +15,14 @@ class QPushButton;
 class QRadioButton;
 
 namespace drovan {
+class ReasonLine;
+}
 
-/// The Functions dialog ("ID_AFFDLG") on Qt widgets: modeless, no OK or Cancel, closed from
-/// its title bar or with Escape, and deleted when closed. Every widget signal runs the model's
+namespace drovan {
+
+/// The Functions dialog ("ID_AFFDLG") on Qt widgets: a modeless tool window of the main window
+/// (it stays above it and closes with it), no OK or Cancel, closed from its title bar or with
+/// Escape, and deleted when closed. Every widget signal runs the model's
 /// user operation (and with it the handler), then every widget is set again from the model.
 /// "Options..." and "Drawing color..." show the real modal dialogs. Controls with an id have
 /// it as object name.
@@ -33,11 +38,6 @@ class FunctionsDialogView final : public QDialog {
 
     /// Sets every widget from the model.
     void refresh();
-
-  protected:
-    /// Leaves the window without a transient parent: a window manager minimises a window
-    /// together with the one it is transient for, and this one must minimise alone.
-    void showEvent(QShowEvent* event) override;
 
   private:
     class ModalSubDialogs final : public SubDialogs {
@@ -70,6 +70,7 @@ class FunctionsDialogView final : public QDialog {
     QCheckBox* m_drawFunction;
     QCheckBox* m_alwaysRedraw;
     QCheckBox* m_recompute;
+    ReasonLine* m_reason;
 };
 
 } // namespace drovan

@@ -7,31 +7,37 @@
 #include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
 #include "platform/image/PainterCanvas.h"
+#include "platform/qt/DialogCaption.h"
 #include "window/ClickDispatcher.h"
 #include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -288,7 +294,7 @@ void MainWindow::Host::panelChanged() {
     m_window.showPanel();
 }
 void MainWindow::Host::fileUsed(const std::string& path) {
-    m_window.rememberFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    m_window.rememberFile(path);
 }
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
@@ -361,30 +367,59 @@ constexpr const char* RecentFilesKey = "recentFiles";
 QSettings userSettings() {
     return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
 }
+void storeRecentFiles(const QList<QByteArray>& files) {
+    QVariantList list;
+    for (const QByteArray& file : files)
+        list.append(file);
+    userSettings().setValue(QLatin1String(RecentFilesKey), list);
+}
 } // namespace
 
-void MainWindow::rememberFile(const QString& path) {
-    QSettings settings = userSettings();
-    QStringList files = settings.value(QLatin1String(RecentFilesKey)).toStringList();
-    files.removeAll(path);
-    files.prepend(path);
+QList<QByteArray> MainWindow::recentFiles() const {
+    // Names are kept as bytes; a list written as texts reads as their UTF-8 forms.
+    QList<QByteArray> files;
+    for (const QVariant& file : userSettings().value(QLatin1String(RecentFilesKey)).toList())
+        files.append(file.toByteArray());
+    return files;
+}
+
+void MainWindow::rememberFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const QByteArray name = QByteArray::fromStdString(error ? path : absolute.lexically_normal().string());
+    QList<QByteArray> files = recentFiles();
+    files.removeAll(name);
+    files.prepend(name);
     while (files.size() > RecentFileCount)
         files.removeLast();
-    settings.setValue(QLatin1String(RecentFilesKey), files);
+    storeRecentFiles(files);
+    showRecentFiles();
+}
+
+void MainWindow::forgetFile(const QByteArray& path) {
+    QList<QByteArray> files = recentFiles();
+    if (files.removeAll(path) == 0) return;
+    storeRecentFiles(files);
     showRecentFiles();
 }
 
 void MainWindow::showRecentFiles() {
     m_recentMenu->clear();
-    const QStringList files = userSettings().value(QLatin1String(RecentFilesKey)).toStringList();
+    const QList<QByteArray> files = recentFiles();
     for (qsizetype i = 0; i < files.size() && i < RecentFileCount; ++i) {
-        const QString path = files[i];
-        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (m_core.commandEnabled(CmdOpen)) openNamedFile(m_core, path.toStdString());
-        });
+        const QByteArray path = files[i];
+        QAction* action =
+            m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFile::decodeName(path)));
+        connect(action, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::openRecentFile(const QByteArray& path) {
+    if (!m_core.commandEnabled(CmdOpen) || !settleUnsavedChanges(QStringLiteral("Open"))) return;
+    // A file that no longer opens (moved, deleted, no longer readable) leaves the list.
+    if (!openNamedFile(m_core, path.toStdString())) forgetFile(path);
+    focusPlotArea();
 }
 
 void MainWindow::createPanel() {
@@ -483,12 +518,73 @@ void MainWindow::showPanel() {
     m_actions.at(CmdDirectionField)->setChecked(m_core.directionFieldShown);
     m_actions.at(CmdExactPixels)->setChecked(m_core.exactPixels);
     m_actions.at(CmdLegend)->setChecked(m_core.legendShown);
+    showTitle();
 }
 
 void MainWindow::showReason(const QString& reason) {
     if (!m_status) return;
+    // An empty reason takes back the one shown: the status line's own text returns.
+    if (reason.isEmpty()) {
+        if (!m_reasonTimer.isActive()) return;
+        m_reasonTimer.stop();
+        m_status->setText(toQt(m_shown.statusLine));
+        return;
+    }
     m_status->setText(reason);
     m_reasonTimer.start();
+}
+
+void MainWindow::showTitle() {
+    const std::string& file = m_core.changes().file();
+    const QString mark = m_core.changes().any() ? QStringLiteral("*") : QString();
+    const QString application = QLatin1String(ApplicationName);
+    QString title;
+    if (!file.empty())
+        title = QStringLiteral("%1%2 \u2014 %3")
+                    .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).fileName(), mark,
+                         application);
+    else if (!mark.isEmpty())
+        title = QStringLiteral("Untitled%1 \u2014 %2").arg(mark, application);
+    else
+        title = application;
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+void MainWindow::focusPlotArea() {
+    if (m_client) m_client->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::settleUnsavedChanges(const QString& caption) {
+    if (!m_core.changes().any()) return true;
+    QMessageBox box(QMessageBox::Question, caption, QStringLiteral("Save changes?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("saveChanges"));
+    box.setDefaultButton(QMessageBox::Save);
+    fitCaption(box);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        // A cancelled or failed save keeps the state.
+        return saveFile(m_core);
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!settleUnsavedChanges(QLatin1String(ApplicationName))) {
+        event->ignore();
+        focusPlotArea();
+        return;
+    }
+    if (m_functionsDialog) m_functionsDialog->close();
+    event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) focusPlotArea();
 }
 
 void MainWindow::showFunctionList() {
@@ -546,9 +642,9 @@ void MainWindow::clientPainted() {
     });
 }
 
-void MainWindow::openAtStart(const QStringList& arguments) {
-    if (arguments.size() < 2 || arguments[1].isEmpty()) return;
-    openNamedFile(m_core, arguments[1].toStdString());
+void MainWindow::openAtStart(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2 || arguments[1].empty()) return;
+    openNamedFile(m_core, arguments[1]);
 }
 
 void MainWindow::screenshotAfterFirstPaint(const QString& path) {
@@ -565,6 +661,7 @@ void MainWindow::defineFunctions() {
         return;
     }
     m_functionsDialog = new FunctionsDialogView(m_core, this);
+    connect(m_functionsDialog, &QDialog::finished, this, &MainWindow::focusPlotArea);
     m_functionsDialog->show();
 }
 
@@ -605,7 +702,14 @@ void MainWindow::Dialogs::functionsDialog(PlotWindow&) {
 }
 
 void MainWindow::runCommand(int command) {
+    if (command == CmdOpen && m_core.commandEnabled(CmdOpen) &&
+        !settleUnsavedChanges(QStringLiteral("Open"))) {
+        focusPlotArea();
+        return;
+    }
     drovan::runCommand(m_core, m_dialogs, command);
+    // Whatever dialog the command showed has closed.
+    focusPlotArea();
     // The check mark follows the core, also when the command did not toggle it.
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
 }

@@ -16,6 +16,8 @@
 
 #include <array>
 #include <map>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -76,8 +78,14 @@ class MainWindow final : public QMainWindow {
 
     /// `drovan FILE`: the first of the program's arguments (after the ones Qt took) is opened
     /// as Open would open it; an unreadable file answers "Invalid file." and the start-up
-    /// state stays. Nothing is done without an argument.
-    void openAtStart(const QStringList& arguments);
+    /// state stays. Nothing is done without an argument. The arguments are the bytes the
+    /// program was given, so that a name in any encoding reaches the file system unchanged.
+    void openAtStart(const std::vector<std::string>& arguments);
+
+    /// Before the state is put aside (the window closes, or a file is opened over it): when it
+    /// has unsaved changes, "Save changes?" with Save, Discard and Cancel. True when the state
+    /// may go: it was saved, or the user discarded it, or there was nothing to save.
+    bool settleUnsavedChanges(const QString& caption);
 
     /// Test and documentation hook (main starts it when the environment variable
     /// DROVAN_SCREENSHOT names a file): once the client area has been painted, the whole window
@@ -89,6 +97,11 @@ class MainWindow final : public QMainWindow {
     /// Keeps Ctrl+Delete from the panel's edits: it is the accelerator of command 109 wherever
     /// the focus is, and does nothing while 109 is grey.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Asks about unsaved changes first; Cancel keeps the window open. The Functions dialog
+    /// closes with the window.
+    void closeEvent(QCloseEvent* event) override;
+    /// The plot area takes the keyboard focus when the window first shows.
+    void showEvent(QShowEvent* event) override;
 
   private:
     class ClientArea;
@@ -122,8 +135,16 @@ class MainWindow final : public QMainWindow {
     };
 
     void createMenu();
-    void rememberFile(const QString& path);
+    /// The recent files, as the bytes of their names.
+    QList<QByteArray> recentFiles() const;
+    void rememberFile(const std::string& path);
+    void forgetFile(const QByteArray& path);
     void showRecentFiles();
+    void openRecentFile(const QByteArray& path);
+    /// The title names the file last opened or saved, with a mark while there are unsaved changes.
+    void showTitle();
+    /// The navigation keys act on the plot area at once.
+    void focusPlotArea();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
     /// into the widgets.

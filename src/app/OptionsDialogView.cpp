@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OptionsDialogView.h"
 
+#include "platform/qt/DialogCaption.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,6 +65,7 @@ OptionsDialogView::OptionsDialogView(FunctionDef& function, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(singularities);
     layout->addWidget(interruption);
+    fitCaption(*this);
 }
 
 OptionsFields OptionsDialogView::fields() const {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PenColourDialogView.h"
 
+#include "platform/qt/DialogCaption.h"
+
 #include "app/ColorControlWidget.h"
 #include "app/ColourBars.h"
 
@@ -59,6 +61,7 @@ PenColourDialogView::PenColourDialogView(Pen& slot, const Brush& background, QWi
         connect(bar, &QScrollBar::valueChanged, this, &PenColourDialogView::updatePreview);
     connect(m_width, &QLineEdit::textChanged, this, &PenColourDialogView::updatePreview);
     updatePreview();
+    fitCaption(*this);
 }
 
 PenColourFields PenColourDialogView::fields() const {

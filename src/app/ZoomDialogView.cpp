@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ZoomDialogView.h"
 
+#include "app/ReasonLine.h"
+#include "platform/qt/DialogCaption.h"
 #include "window/PlotWindow.h"
 
 #include <QGridLayout>
@@ -67,6 +69,7 @@ ZoomDialogView::ZoomDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    m_reason = new ReasonLine(this);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Centre abscissa :"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Horizontal amplitude :"), this), 0, 1);
@@ -78,8 +81,10 @@ ZoomDialogView::ZoomDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
     grid->addWidget(m_amplitudeY, 3, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    layout->addWidget(m_reason);
     layout->addLayout(grid);
     layout->addWidget(adjust);
+    fitCaption(*this);
 }
 
 ZoomDialogFields ZoomDialogView::fields() const {
@@ -95,7 +100,9 @@ ZoomDialogFields ZoomDialogView::fields() const {
 }
 
 void ZoomDialogView::accept() {
-    if (acceptZoomDialog(m_window, fields())) QDialog::accept();
+    const Verdict verdict = acceptZoomDialog(m_window, fields());
+    m_reason->say(verdict.refusal);
+    if (verdict) QDialog::accept();
 }
 
 } // namespace drovan

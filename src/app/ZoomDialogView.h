@@ -11,6 +11,7 @@ class QRadioButton;
 namespace drovan {
 
 class PlotWindow;
+class ReasonLine;
 
 /// The Zoom parameters dialog ("ID_ZOOMDLG") on Qt widgets. The widgets start from
 /// setupZoomDialog; OK copies them into the fields and leaves the decision to
@@ -28,6 +29,7 @@ class ZoomDialogView final : public QDialog {
 
   private:
     PlotWindow& m_window;
+    ReasonLine* m_reason;
     QLineEdit* m_centreX;
     QLineEdit* m_amplitudeX;
     QLineEdit* m_centreY;

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <clocale>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -20,6 +22,8 @@ int main(int argc, char* argv[]) {
     window.show();
     // A file named on the command line (as a file manager starts the program) is opened once
     // the window is up, so that "Invalid file." has its window.
-    QTimer::singleShot(0, &window, [&window] { window.openAtStart(QCoreApplication::arguments()); });
+    // The arguments Qt left, as bytes: a name that is not UTF-8 still names its file.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    QTimer::singleShot(0, &window, [&window, &arguments] { window.openAtStart(arguments); });
     return application.exec();
 }

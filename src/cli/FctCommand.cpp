@@ -76,17 +76,10 @@ void printFunction(std::ostream& out, const FunctionDef& f) {
         out << "  curve: " << curve->size() << '\n';
 }
 
-// The trees read refer to the variables of `cells`, which must outlive them.
-std::optional<FunctionFileContents> readFile(const std::string& path, const VariableCells& cells) {
-    const std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) return std::nullopt;
-    return readFunctionFile(*bytes, cells);
-}
-
 int runDump(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     const std::string_view file = singleOperand(args, "fct dump", "FILE");
     const VariableCells cells;
-    const std::optional<FunctionFileContents> contents = readFile(std::string(file), cells);
+    const std::optional<FunctionFileContents> contents = readFunctionFileAt(std::string(file), cells);
     if (!contents) {
         err << text::InvalidFile << '\n';
         return ExitFailure;

@@ -7,6 +7,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PenColourDialog.h"
 #include "dialogs/ZoomDialog.h"
+#include "functions/NumberText.h"
 #include "window/ClickDispatcher.h"
 #include "window/FileCommands.h"
 #include "window/MenuCommands.h"
@@ -137,6 +138,18 @@ long double number(std::string_view command, const ScriptWord& word) {
     return *value;
 }
 
+// Whether a word may go into a number field: a number, or a formula without variables as the
+// field reads it (the field itself refuses what its number in front does not make whole).
+bool numberFieldWord(std::string_view text, LetterCase letters = LetterCase::AsTyped) {
+    return readNumberPrefix(text) || readNumberField(text, letters);
+}
+
+// A word typed into a number field of a dialog: checked, then passed as written.
+const std::string& fieldText(std::string_view command, const ScriptWord& word) {
+    if (!numberFieldWord(word.text)) wrongArguments(command, inQuotes(word.text) + " is not a number");
+    return word.text;
+}
+
 // A word typed into a numeric field: checked for a number, then passed as written.
 const std::string& numericText(std::string_view command, const ScriptWord& word) {
     number(command, word);
@@ -187,7 +200,7 @@ std::string panelEditText(std::string_view command, const ScriptWord& word) {
     std::string text = word.text.substr(0, PanelEditLength);
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (text != "mouse" && !readNumberPrefix(text))
+    if (text != "mouse" && !numberFieldWord(text, LetterCase::Lower))
         wrongArguments(command, inQuotes(word.text) + " is neither a number nor mouse");
     return text;
 }
@@ -244,10 +257,10 @@ void runPng(ScriptSession& s, Args args) {
 
 void runZoom(ScriptSession& s, Args args) {
     ZoomDialogFields fields = setupZoomDialog(s.window());
-    fields.centreX = numericText("zoom", args[0]);
-    fields.centreY = numericText("zoom", args[1]);
-    fields.amplitudeX = numericText("zoom", args[2]);
-    fields.amplitudeY = numericText("zoom", args[3]);
+    fields.centreX = fieldText("zoom", args[0]);
+    fields.centreY = fieldText("zoom", args[1]);
+    fields.amplitudeX = fieldText("zoom", args[2]);
+    fields.amplitudeY = fieldText("zoom", args[3]);
     if (args.size() == 5) {
         const std::string& mode = args[4].text;
         if (mode == "min")
@@ -259,7 +272,9 @@ void runZoom(ScriptSession& s, Args args) {
         else
             wrongArguments("zoom", "the mode is min, max or nonuniform, got " + inQuotes(mode));
     }
-    s.dialogs().zoom = [&](PlotWindow& window) { return acceptZoomDialog(window, fields); };
+    s.dialogs().zoom = [&](PlotWindow& window) {
+        return static_cast<bool>(acceptZoomDialog(window, fields));
+    };
     s.runCommand(CmdZoom);
 }
 
@@ -267,16 +282,18 @@ void runAxes(ScriptSession& s, Args args) {
     if (args.size() != 4 && args.size() != 8 && args.size() != 11)
         wrongArguments("axes", "expected 4, 8 or 11 words after axes, got " + std::to_string(args.size()));
     AxesDialogFields fields = setupAxesDialog(s.window());
-    fields.axesX = numericText("axes", args[0]);
-    fields.axesY = numericText("axes", args[1]);
-    fields.scaleX = numericText("axes", args[2]);
-    fields.scaleY = numericText("axes", args[3]);
+    fields.axesX = fieldText("axes", args[0]);
+    fields.axesY = fieldText("axes", args[1]);
+    fields.scaleX = fieldText("axes", args[2]);
+    fields.scaleY = fieldText("axes", args[3]);
     if (args.size() >= 8) {
         fields.axesColour = colourOf("axes", args.subspan(4, 3));
         fields.penWidth = numericText("axes", args[7]);
     }
     if (args.size() == 11) fields.background = colourOf("axes", args.subspan(8, 3));
-    s.dialogs().axes = [&](PlotWindow& window) { return acceptAxesDialog(window, fields); };
+    s.dialogs().axes = [&](PlotWindow& window) {
+        return static_cast<bool>(acceptAxesDialog(window, fields));
+    };
     s.runCommand(CmdAxes);
 }
 
@@ -374,7 +391,7 @@ std::string intervalText(const ScriptWord& word, std::string_view value) {
     std::string text(value);
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (text != "SCREEN" && !readNumberPrefix(text))
+    if (text != "SCREEN" && !numberFieldWord(text, LetterCase::Upper))
         wrongArguments("define", inQuotes(word.text) + ": an interval end is a number or SCREEN");
     return std::string(value);
 }
@@ -386,7 +403,7 @@ DefineFields readDefineFields(Args settings) {
         if (!setting) wrongArguments("define", "expected KEY=VALUE, got " + inQuotes(word.text));
         const auto [key, value] = *setting;
         if (key == "step") {
-            if (!readNumberPrefix(value)) wrongArguments("define", inQuotes(value) + " is not a number");
+            if (!numberFieldWord(value)) wrongArguments("define", inQuotes(value) + " is not a number");
             fields.step = std::string(value);
         } else if (key == "from") {
             fields.from = intervalText(word, value);

@@ -4,6 +4,7 @@
 #include "functions/DecimalText.h"
 #include "window/PlotWindow.h"
 
+#include <array>
 #include <cmath>
 
 namespace drovan {
@@ -21,28 +22,30 @@ AxesDialogFields setupAxesDialog(const PlotWindow& window) {
     return fields;
 }
 
-bool acceptAxesDialog(PlotWindow& window, const AxesDialogFields& fields) {
+Verdict acceptAxesDialog(PlotWindow& window, const AxesDialogFields& fields) {
     PlotView& view = window.view;
+    UserServices& services = window.services();
+    std::array<long double, 4> values{};
+    if (Verdict read = readNumberFields(services,
+                                        {{fields.axesX, "Axes abscissa"},
+                                         {fields.axesY, "Axes ordinate"},
+                                         {fields.scaleX, "Horizontal scale"},
+                                         {fields.scaleY, "Vertical scale"}},
+                                        AxesDialogFields::TextLimit, values);
+        !read)
+        return read;
+    const auto [axesX, axesY, scaleX, scaleY] = values;
     view.backgroundBrush = fields.previewBrush();
     view.axesPen = fields.previewPen();
-    const long double oldX = view.scaleX;
-    const long double oldY = view.scaleY;
-    const long double axesX = readDecimal(fields.axesX, AxesDialogFields::TextLimit);
-    const long double axesY = readDecimal(fields.axesY, AxesDialogFields::TextLimit);
     // An axes centre too large for extended reals cannot be drawn; it is refused like a bad scale.
     if (std::isfinite(axesX)) view.axesX = axesX;
     if (std::isfinite(axesY)) view.axesY = axesY;
-    view.scaleX = readDecimal(fields.scaleX, AxesDialogFields::TextLimit);
-    view.scaleY = readDecimal(fields.scaleY, AxesDialogFields::TextLimit);
-    if (!(view.scaleX > 0) || !(view.scaleY > 0) || !std::isfinite(view.scaleX) ||
-        !std::isfinite(view.scaleY) || !std::isfinite(axesX) || !std::isfinite(axesY)) {
-        view.scaleX = oldX;
-        view.scaleY = oldY;
-        window.services().refuse(std::isfinite(axesX) && std::isfinite(axesY) ? text::ScaleRefused
-                                                                              : text::AxesCentreRefused);
-        return false;
-    }
-    return true;
+    if (!std::isfinite(axesX) || !std::isfinite(axesY)) return refused(services, text::AxesCentreRefused);
+    if (!(scaleX > 0) || !(scaleY > 0) || !std::isfinite(scaleX) || !std::isfinite(scaleY))
+        return refused(services, text::ScaleRefused);
+    view.scaleX = scaleX;
+    view.scaleY = scaleY;
+    return Verdict::accepted();
 }
 
 } // namespace drovan

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogs/PenColourDialog.h"
+#include "dialogs/Verdict.h"
 #include "platform/Colour.h"
 
 #include <string>
@@ -27,9 +28,10 @@ struct AxesDialogFields {
 };
 
 AxesDialogFields setupAxesDialog(const PlotWindow& window);
-/// OK: stores the colours, the pen and the axes centre, then the scales. A non-positive scale
-/// beeps, puts the old scales back and returns false (the dialog stays open; what was stored
-/// before stays).
-bool acceptAxesDialog(PlotWindow& window, const AxesDialogFields& fields);
+/// OK: stores the colours, the pen and the axes centre, then the scales. A field that holds
+/// neither a number nor a formula without variables is refused before anything changes. A
+/// non-positive scale is refused with the old scales put back (the dialog stays open; what was
+/// stored before stays). A refusal beeps and says why.
+Verdict acceptAxesDialog(PlotWindow& window, const AxesDialogFields& fields);
 
 } // namespace drovan

@@ -3,6 +3,7 @@
 
 #include "expr/Printer.h"
 #include "functions/CurvePalette.h"
+#include "functions/NumberText.h"
 #include "tracers/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 
 namespace drovan {
 
@@ -21,6 +23,9 @@ constexpr std::size_t QuestionLength = 80; // "Delete %s ?" is formatted into 80
 constexpr const char* NameUsed = "This name is already used.";
 constexpr const char* NewCaption = "New function";
 constexpr const char* RenameCaption = "Rename a function";
+constexpr const char* EmptyName = "A function needs a name";
+constexpr const char* IntervalReversed = "The interval ends are reversed";
+constexpr const char* IntervalEmpty = "The interval ends are equal";
 
 constexpr std::array<const char*, kindCount(Function)> FunctionTypes = {
     "Rect y(x)", "Rect x(y)", "Rect y,x (t)", "Pol r(a)", "Pol a(r)", "Pol r,a (t)"};
@@ -149,6 +154,65 @@ void FunctionsDialog::removeName(const std::string& name) {
         --list.selection;
 }
 
+void FunctionsDialog::refuse(std::string reason) {
+    m_window.services().refuse(reason);
+    m_controls.reason = std::move(reason);
+}
+
+void FunctionsDialog::withdrawReason() {
+    if (m_controls.reason.empty()) return;
+    m_controls.reason.clear();
+    m_window.services().withdrawReason();
+}
+
+void FunctionsDialog::updateOptionsButton() {
+    m_controls.optionsEnabled =
+        m_selectedIndex > 0 && (checked(DiffEqOrder1) || checked(LevelCurve) || checked(LevelGradient));
+}
+
+std::optional<FunctionsDialog::TypedInterval> FunctionsDialog::readTypedNumbers(const FunctionDef& function) {
+    const auto typed = [](const EditState& edit) {
+        return std::string_view(edit.text).substr(0, FunctionsDialogControls::FieldLimit);
+    };
+    if (m_controls.step.modified && !readNumberField(typed(m_controls.step))) {
+        refuse(notANumber("Step", typed(m_controls.step)));
+        return std::nullopt;
+    }
+    long double from = function.intervalFrom;
+    long double to = function.intervalTo;
+    for (auto [edit, end, which] : {std::tuple{&m_controls.intervalFrom, &from, " from"},
+                                    std::tuple{&m_controls.intervalTo, &to, " to"}}) {
+        if (!edit->modified) continue;
+        const std::optional<long double> value = parseIntervalText(typed(*edit));
+        if (!value) {
+            refuse(notANumber(m_controls.intervalTitle + which, typed(*edit)));
+            return std::nullopt;
+        }
+        *end = *value;
+    }
+    // An interval that holds no value of its variable would draw nothing, without a word.
+    const bool intervalTyped = m_controls.intervalFrom.modified || m_controls.intervalTo.modified;
+    if (intervalTyped && m_controls.intervalFrom.visible && from != UndefinedValue && to != UndefinedValue &&
+        !(from < to)) {
+        refuse(from == to ? IntervalEmpty : IntervalReversed);
+        return std::nullopt;
+    }
+    return TypedInterval{from, to};
+}
+
+std::optional<std::string> FunctionsDialog::acceptedName(const std::string& answer, const char* caption) {
+    const std::string name = asBufferText(answer, NameLength);
+    if (name.find_first_not_of(" \t") == std::string::npos) {
+        refuse(EmptyName);
+        return std::nullopt;
+    }
+    if (findByName(m_window.functions, name) >= 0) {
+        m_window.services().messageBox(caption, NameUsed, MessageIcon::None, MessageButtons::Ok);
+        return std::nullopt;
+    }
+    return name;
+}
+
 // --- what a user does ---
 
 bool FunctionsDialog::selectName(std::string_view name) {
@@ -248,6 +312,7 @@ void FunctionsDialog::loadFunction() {
     FunctionDef* function = loadedFunction();
     if (!function) {
         m_selectedIndex = -1;
+        updateOptionsButton();
         return;
     }
     const bool isTemplate = m_selectedIndex == 0;
@@ -269,6 +334,7 @@ void FunctionsDialog::loadFunction() {
     setEditText(m_controls.step, formatStepText(function->step));
     setEditText(m_controls.intervalFrom, formatIntervalText(function->intervalFrom));
     setEditText(m_controls.intervalTo, formatIntervalText(function->intervalTo));
+    updateOptionsButton();
 }
 
 void FunctionsDialog::fillTypeList() {
@@ -308,7 +374,10 @@ void FunctionsDialog::onNatureChanged() {
     FunctionDef* function = loadedFunction();
     // Unlike the other edits this reaches the record before Confirm change, so that
     // "Options..." already shows "Stop".
-    if (checked(LevelGradient) && m_selectedIndex > 0 && function) function->continueAtSingularities = 0;
+    if (checked(LevelGradient) && m_selectedIndex > 0 && function && function->continueAtSingularities) {
+        function->continueAtSingularities = 0;
+        m_window.noteChange();
+    }
     const int typeCount = static_cast<int>(m_controls.types.entries.size());
     if (checked(Function)) {
         const int kind = function ? function->kind : 0;
@@ -318,6 +387,7 @@ void FunctionsDialog::onNatureChanged() {
         m_controls.types.selection =
             function && function->kind >= 0 && function->kind < kindCount(DiffEqOrder1) ? function->kind : 0;
     updateIntervalBox();
+    updateOptionsButton();
 }
 
 void FunctionsDialog::updateIntervalBox() {
@@ -351,7 +421,16 @@ void FunctionsDialog::onConfirmChange() {
     if (!loaded) return;
     FunctionDef& function = *loaded;
     const bool isTemplate = m_selectedIndex == 0;
+    // Nothing is applied while a typed number does not read.
+    const std::optional<TypedInterval> interval = readTypedNumbers(function);
+    if (!interval) return;
     const bool wasListed = m_window.isListed(function);
+    const auto settings = [](const FunctionDef& f) {
+        return std::tuple{f.nature, f.kind,         f.visible,   f.recomputeOnZoom,
+                          f.step,   f.intervalFrom, f.intervalTo};
+    };
+    const auto before = settings(function);
+    bool compiled = false;
 
     const int nature = checkedNature();
     if (nature >= 0 && nature != function.nature) {
@@ -369,6 +448,7 @@ void FunctionsDialog::onConfirmChange() {
     bool curvesRemoved = false;
     if (!isTemplate && (m_controls.formula.modified || function.traced == 0)) {
         m_controls.formula.modified = false;
+        compiled = true;
         if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
         const std::string_view text = m_controls.formula.text;
         curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells);
@@ -393,21 +473,28 @@ void FunctionsDialog::onConfirmChange() {
             setEditText(m_controls.step, formatStepText(function.step));
         }
     }
-    for (auto [edit, end] : {std::pair{&m_controls.intervalFrom, &function.intervalFrom},
-                             std::pair{&m_controls.intervalTo, &function.intervalTo}}) {
+    for (auto [edit, end, typed] :
+         {std::tuple{&m_controls.intervalFrom, &function.intervalFrom, interval->from},
+          std::tuple{&m_controls.intervalTo, &function.intervalTo, interval->to}}) {
         if (!edit->modified) continue;
         edit->modified = false;
-        *end = parseIntervalText(std::string_view(edit->text).substr(0, FunctionsDialogControls::FieldLimit));
+        *end = typed;
         function.traced = 0;
     }
+    if (compiled || settings(function) != before) m_window.noteChange();
 
-    if (isTemplate) return;
+    if (isTemplate) {
+        withdrawReason();
+        return;
+    }
 
     const bool erroneous = hasError(*function.expression);
-    if (erroneous)
-        m_window.services().refuse(std::string(text::FormulaRefused) + printExpression(*function.expression));
-    else
+    if (erroneous) {
+        refuse(std::string(text::FormulaRefused) + printExpression(*function.expression));
+    } else {
         setEditText(m_controls.formula, printExpression(*function.expression));
+        withdrawReason();
+    }
 
     const bool listed = m_window.isListed(function);
     if (listed && !wasListed) m_window.setStatus(text::ClickHint);
@@ -432,14 +519,14 @@ void FunctionsDialog::onNewFunction() {
     const std::optional<std::string> answer =
         m_window.services().inputText(NewCaption, "Name of the function :", "", static_cast<int>(NameLength));
     if (!answer) return;
-    const std::string name = asBufferText(*answer, NameLength);
-    if (findByName(m_window.functions, name) >= 0) {
-        m_window.services().messageBox(NewCaption, NameUsed, MessageIcon::None, MessageButtons::Ok);
-        return;
-    }
+    const std::optional<std::string> accepted = acceptedName(*answer, NewCaption);
+    if (!accepted) return;
+    withdrawReason();
+    const std::string& name = *accepted;
     auto created = std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0]));
     created->pen = newFunctionPen(m_window.functions, m_window.view.backgroundBrush.colour);
     m_window.functions.append(std::move(created));
+    m_window.noteChange();
     const FunctionDef& function = m_window.functions[m_window.functions.count() - 1];
     // A function that takes a point-initiated nature from the template is listed at once.
     if (m_window.isListed(function)) {
@@ -461,7 +548,9 @@ void FunctionsDialog::onDeleteFunction() {
     const bool hadCurves = !function->curves.empty();
     const std::string name = function->name;
     m_window.removeFunctionAt(m_selectedIndex);
+    m_window.noteChange();
     m_selectedIndex = -1;
+    updateOptionsButton();
     removeName(name);
     m_controls.names.selection = -1;
     if (m_controls.alwaysRedraw && hadCurves) m_window.redraw();
@@ -474,13 +563,13 @@ void FunctionsDialog::onRenameFunction() {
     const std::optional<std::string> answer =
         m_window.services().inputText(RenameCaption, "New name :", "", static_cast<int>(NameLength));
     if (!answer) return;
-    const std::string name = asBufferText(*answer, NameLength);
-    if (findByName(m_window.functions, name) >= 0) {
-        m_window.services().messageBox(RenameCaption, NameUsed, MessageIcon::None, MessageButtons::Ok);
-        return;
-    }
+    const std::optional<std::string> accepted = acceptedName(*answer, RenameCaption);
+    if (!accepted) return;
+    withdrawReason();
+    const std::string& name = *accepted;
     removeName(function->name);
     renameFunction(*function, name);
+    m_window.noteChange();
     m_controls.names.selection = addName(name);
     if (m_window.isListed(*function)) m_window.functionsChanged();
 }
@@ -488,14 +577,22 @@ void FunctionsDialog::onRenameFunction() {
 void FunctionsDialog::onDrawingColour() {
     FunctionDef* function = loadedFunction();
     if (!function) return;
+    const Pen before = function->pen;
     if (!m_subDialogs.runPenColour(function->pen, m_window.view.backgroundBrush)) return;
+    if (function->pen != before) m_window.noteChange();
     if (!function->curves.empty() && m_controls.alwaysRedraw) m_window.redraw();
 }
 
 void FunctionsDialog::onOptions() {
     if (m_selectedIndex <= 0) return;
     if (!checked(DiffEqOrder1) && !checked(LevelCurve) && !checked(LevelGradient)) return;
-    if (FunctionDef* function = loadedFunction()) m_subDialogs.runOptions(*function);
+    FunctionDef* function = loadedFunction();
+    if (!function) return;
+    const auto options = [](const FunctionDef& f) {
+        return std::tuple{f.continueAtSingularities, f.stopOnRightButton, f.stopNearStart, f.stopNearDrawn};
+    };
+    const auto before = options(*function);
+    if (m_subDialogs.runOptions(*function) && options(*function) != before) m_window.noteChange();
 }
 
 } // namespace drovan

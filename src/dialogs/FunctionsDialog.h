@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,11 @@ struct FunctionsDialogControls {
     bool recomputeOnZoom = false; // 124
     bool recomputeOnZoomShown = true;
     bool optionsShown = true; // 103
+    /// "Options..." acts only on a loaded function of a nature drawn from a point.
+    bool optionsEnabled = false;
+    /// Why the last Confirm change or name was refused, shown next to the buttons; empty
+    /// once a Confirm change or a name is accepted.
+    std::string reason;
 };
 
 /// The radio button of the Functions dialog that stands for a nature.
@@ -168,6 +174,21 @@ class FunctionsDialog {
     void setEditText(EditState& edit, std::string text);
     int addName(const std::string& name);
     void removeName(const std::string& name);
+    /// The beep and the reason in the status line and in the dialog.
+    void refuse(std::string reason);
+    /// The reason shown is no longer true.
+    void withdrawReason();
+    /// The interval ends of the function once the typed ones are applied.
+    struct TypedInterval {
+        long double from;
+        long double to;
+    };
+    /// The step and the interval ends typed since they were last set, read and checked before
+    /// Confirm change applies anything; nullopt after a refusal.
+    std::optional<TypedInterval> readTypedNumbers(const FunctionDef& function);
+    /// A name typed for a new or renamed function: nullopt after a refusal (empty, or used).
+    std::optional<std::string> acceptedName(const std::string& answer, const char* caption);
+    void updateOptionsButton();
 
     PlotWindow& m_window;
     AcceptingSubDialogs m_accepting;

@@ -4,6 +4,7 @@
 #include "functions/DecimalText.h"
 #include "window/PlotWindow.h"
 
+#include <array>
 #include <cmath>
 
 namespace drovan {
@@ -19,26 +20,29 @@ ZoomDialogFields setupZoomDialog(const PlotWindow& window) {
     return fields;
 }
 
-bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
+Verdict acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     PlotView& view = window.view;
-    const long double centreX = readDecimal(fields.centreX, ZoomDialogFields::TextLimit);
-    const long double centreY = readDecimal(fields.centreY, ZoomDialogFields::TextLimit);
+    UserServices& services = window.services();
+    // Every field is read before anything changes.
+    std::array<long double, 4> values{};
+    if (Verdict read = readNumberFields(services,
+                                        {{fields.centreX, "Centre abscissa"},
+                                         {fields.centreY, "Centre ordinate"},
+                                         {fields.amplitudeX, "Horizontal amplitude"},
+                                         {fields.amplitudeY, "Vertical amplitude"}},
+                                        ZoomDialogFields::TextLimit, values);
+        !read)
+        return read;
+    const auto [centreX, centreY, newX, newY] = values;
     // A centre too large for extended reals would make every transform undefined.
-    if (!std::isfinite(centreX) || !std::isfinite(centreY)) {
-        window.services().refuse(text::CentreRefused);
-        return false;
-    }
+    if (!std::isfinite(centreX) || !std::isfinite(centreY)) return refused(services, text::CentreRefused);
     view.centreX = centreX;
     view.centreY = centreY;
     const long double oldX = view.amplitudeX;
     const long double oldY = view.amplitudeY;
-    const long double newX = readDecimal(fields.amplitudeX, ZoomDialogFields::TextLimit);
-    const long double newY = readDecimal(fields.amplitudeY, ZoomDialogFields::TextLimit);
     // An infinite amplitude would make every transform undefined: it is refused like zero.
-    if (!(newX > 0) || !(newY > 0) || std::isinf(newX) || std::isinf(newY)) {
-        window.services().refuse(text::AmplitudeRefused);
-        return false;
-    }
+    if (!(newX > 0) || !(newY > 0) || std::isinf(newX) || std::isinf(newY))
+        return refused(services, text::AmplitudeRefused);
     view.amplitudeX = newX;
     view.amplitudeY = newY;
     // The ticks keep their spacing on the screen.
@@ -54,7 +58,7 @@ bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     if (view.amplitudeY < std::fabs(view.centreY) * AmplitudeFloor)
         view.amplitudeY = std::fabs(view.centreY) * AmplitudeFloor;
     window.resizeView(window.clientWidth, window.clientHeight);
-    return true;
+    return Verdict::accepted();
 }
 
 } // namespace drovan

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dialogs/Verdict.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,9 +22,10 @@ struct ZoomDialogFields {
 };
 
 ZoomDialogFields setupZoomDialog(const PlotWindow& window);
-/// OK: applies the fields and returns true when the dialog closes. A non-positive amplitude
-/// beeps, puts the old amplitudes back and returns false (the dialog stays open; the new
-/// centre stays applied).
-bool acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields);
+/// OK: applies the fields and is accepted when the dialog closes. Each field holds a number
+/// or a formula without variables; one that holds neither is refused before anything changes.
+/// A non-positive amplitude is refused with the old amplitudes put back (the dialog stays
+/// open; the new centre stays applied). A refusal beeps and says why.
+Verdict acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields);
 
 } // namespace drovan

@@ -4,6 +4,7 @@
 #include "dialogs/ZoomDialog.h"
 #include "window/CommandDispatcher.h"
 #include "window/PlotWindow.h"
+#include "window/UnsavedChanges.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@ std::string exactText(long double value) {
 
 bool applyView(PlotWindow& window, long double centreX, long double centreY, long double amplitudeX,
                long double amplitudeY) {
+    const ChangeWatch watch(window);
     ZoomDialogFields fields = setupZoomDialog(window);
     fields.centreX = exactText(centreX);
     fields.centreY = exactText(centreY);

@@ -10,6 +10,7 @@
 #include "tracers/GradientTracers.h"
 #include "tracers/LevelCurveTracers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -26,6 +27,18 @@ constexpr long double TwoPi = 6.283185307179586;
 constexpr long double LimitBounds = 2;
 // The end of a refinement when none is pending: beyond every angle of the scan.
 constexpr long double NoRefinement = 7;
+// Consecutive samples of the outer ellipse lie at least this part of a pixel of the view
+// apart: a finer scan finds nothing that the view could show apart from what this one finds,
+// and at the smallest step it would take over a billion samples.
+constexpr long double SamplesPerPixel = 256;
+
+// The angular increment of the scan: s₁, unless samples that close would lie less than
+// 1/SamplesPerPixel of a pixel apart wherever they are on the ellipse.
+long double coarseIncrement(const PlotView& view, const TracerState& state, long double s1) {
+    if (!state.boundEllipseScan) return s1;
+    const long double pixels = std::max(view.pixelsX, view.pixelsY);
+    return std::max(s1, 1 / (SamplesPerPixel * OuterEllipse * pixels));
+}
 
 void traceLimitCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                      std::uint8_t fieldKind, long double x, long double y) {
@@ -95,13 +108,14 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
     const long double ax = view.amplitudeX;
     const long double ay = view.amplitudeY;
     const long double s1 = function.step;
+    const long double coarse = coarseIncrement(view, state, s1);
 
     long double a = 0;
     long double ap = 0;
     long double sigma = 1;
     long double pp = 0;
     long double qp = 0;
-    long double inc = s1;
+    long double inc = coarse;
     long double thetaR = NoRefinement;
     bool sigmaChanged = false;
     cells.cellA = 0;
@@ -109,21 +123,22 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
         return std::pair{cx + std::cos(theta) * (ax * InnerEllipse),
                          cy + std::sin(theta) * (ay * InnerEllipse)};
     };
-    for (long double theta = 0; theta < s1 + TwoPi;) {
+    for (long double theta = 0; theta < coarse + TwoPi;) {
         const long double x = cx + std::cos(theta) * (ax * OuterEllipse);
         const long double y = cy + std::sin(theta) * (ay * OuterEllipse);
         cells.cellX = x;
         cells.cellY = y;
         cells.cellR = std::sqrt(x * x + y * y);
         if (x != 0 || y != 0) cells.cellA = std::atan2(y, x);
+        ++anchors.samples;
         const long double p = evaluate(*field.p());
         const long double q = evaluate(*field.q());
         const bool turned = (pp * p) / (ax * ax) + (qp * q) / (ay * ay) < 0;
         if (p == UndefinedValue || q == UndefinedValue) {
             ap = pp = qp = 0;
-        } else if (turned && inc == s1) {
+        } else if (turned && inc == coarse) {
             // The field turned by more than a right angle between two samples: the stretch
-            // is sampled again with the increment s₁².
+            // is sampled again with the increment squared.
             thetaR = theta;
             theta = theta - inc;
             inc = inc * inc;
@@ -166,7 +181,7 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
         }
         if (theta > thetaR) {
             thetaR = NoRefinement;
-            inc = s1;
+            inc = coarse;
         }
         if (context.services.pollRightButton()) {
             context.services.setCursor(CursorShape::Hourglass);

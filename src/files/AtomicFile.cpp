@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/AtomicFile.h"
 
+#include "files/PieceReader.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -268,9 +270,13 @@ bool writeInPlace(std::string_view bytes, const Target& target) {
 } // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Staging staging) {
-    if (path.empty() || path.back() == '/') return false;
+    if (path.empty() || path.back() == '/') {
+        errno = path.empty() ? ENOENT : EISDIR;
+        return false;
+    }
     Target target;
     const std::optional<std::string> resolved = finalTarget(path);
+    if (resolved && resolved->back() == '/') errno = EISDIR;
     if (!resolved || resolved->back() == '/') return false;
     target.path = *resolved;
     target.folder = folderOf(target.path);
@@ -278,7 +284,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Stagin
     target.exists = ::stat(target.path.c_str(), &info) == 0;
     if (!target.exists && errno != ENOENT) return false;
     if (target.exists) {
-        if (!S_ISREG(info.st_mode) || !mayWrite(target.path, info)) return false;
+        if (!S_ISREG(info.st_mode) || !mayWrite(target.path, info)) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EACCES : EINVAL;
+            return false;
+        }
         target.mode = info.st_mode;
         if (info.st_nlink > 1) return writeInPlace(bytes, target);
     }
@@ -293,35 +302,15 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Stagin
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-    // Non-blocking so that a FIFO under that name is refused below instead of waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) > MaxFileSize) {
-        ::close(fd);
+    std::optional<PieceReader> file = PieceReader::open(path);
+    if (!file) return std::nullopt;
+    const std::size_t size = static_cast<std::size_t>(file->left());
+    const unsigned char* bytes = file->take(size);
+    if (!bytes || !file->atEnd()) {
+        errno = file->error();
         return std::nullopt;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        // The file may have grown since it was measured.
-        if (bytes.size() + static_cast<std::size_t>(n) > MaxFileSize) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
+    return std::string(reinterpret_cast<const char*>(bytes), size);
 }
 
 } // namespace drovan

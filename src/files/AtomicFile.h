@@ -28,10 +28,12 @@ enum class Staging {
 /// target with more than one hard link is rewritten in place instead, so that every name
 /// keeps seeing the same file (a failure half-way can then leave it partly written). A
 /// target that may not be written (no write permission bit, even for root) is refused.
+/// On failure errno says why, as the system answered (EACCES for a refused target).
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Staging staging = Staging::Unnamed);
 
 /// The whole content of a regular file of at most MaxFileSize bytes, or nullopt when it
-/// cannot be read.
+/// cannot be read (or changes size while it is read), with errno saying why (EISDIR for a
+/// folder, EFBIG for a larger file).
 std::optional<std::string> readWholeFile(const std::string& path);
 
 } // namespace drovan

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/FunctionFile.h"
 
+#include "files/PieceReader.h"
+
 #include "expr/Parser.h"
 #include "expr/Printer.h"
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -187,10 +190,10 @@ class FileReader {
   public:
     bool ok = true;
 
-    FileReader(std::string_view bytes, const VariableCells& cells)
-        : m_bytes(bytes), m_cells(cells), m_order(cells.fileOrder()) {}
+    FileReader(PieceReader& source, const VariableCells& cells)
+        : m_source(source), m_cells(cells), m_order(cells.fileOrder()) {}
 
-    bool atEnd() const { return m_position == m_bytes.size(); }
+    bool atEnd() { return m_source.atEnd(); }
 
     void real(long double& field, bool (*valid)(long double)) {
         const unsigned char* raw = take(RealBytes);
@@ -246,13 +249,13 @@ class FileReader {
     }
     // An empty derived text is derived again once the nature and kind that say how are read.
     template <typename Def> void derived(CompiledTree& tree, Def&, int field) {
-        const std::size_t at = m_position;
         if (getU16() == 0 && ok) {
             if (++m_rederived > MaxRederivedTexts) ok = false;
             m_pending[field - 1] = true;
             return;
         }
-        m_position = at;
+        if (!ok) return;
+        m_source.giveBack(2);
         expression(tree);
     }
     void endRecord(FunctionDef& function) {
@@ -290,12 +293,8 @@ class FileReader {
 
   private:
     const unsigned char* take(std::size_t n) {
-        if (!ok || m_bytes.size() - m_position < n) {
-            ok = false;
-            return nullptr;
-        }
-        const auto* raw = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_position);
-        m_position += n;
+        const unsigned char* raw = ok ? m_source.take(n) : nullptr;
+        if (!raw) ok = false;
         return raw;
     }
     std::uint16_t getU16() {
@@ -305,12 +304,11 @@ class FileReader {
     // A count is believed only when the bytes left can hold that many of the smallest entry.
     std::size_t countOf(std::size_t leastBytes) {
         const std::size_t count = getU16();
-        if (ok && count > (m_bytes.size() - m_position) / leastBytes) ok = false;
+        if (ok && count > m_source.left() / leastBytes) ok = false;
         return ok ? count : 0;
     }
 
-    std::string_view m_bytes;
-    std::size_t m_position = 0;
+    PieceReader& m_source;
     const VariableCells& m_cells;
     std::array<const Variable*, 5> m_order;
     std::size_t m_rederived = 0;
@@ -456,12 +454,13 @@ std::optional<std::string> writeFunctionFile(const PlotView& view, const Functio
     return std::move(encodeFunctionFile(view, functions, cells).bytes);
 }
 
-std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, const VariableCells& cells) {
+namespace {
+
+std::optional<FunctionFileContents> readFrom(PieceReader& source, const VariableCells& cells) {
     // Every count is checked against the bytes left, so memory stays proportional to the
     // file; an allocation can still fail for a huge file on a small machine.
-    if (bytes.size() > MaxFileSize) return std::nullopt;
     try {
-        FileReader reader(bytes, cells);
+        FileReader reader(source, cells);
         FunctionFileContents contents;
         transferView(reader, contents);
         reader.records(
@@ -473,6 +472,23 @@ std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, con
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, const VariableCells& cells) {
+    if (bytes.size() > MaxFileSize) return std::nullopt;
+    PieceReader source(bytes);
+    return readFrom(source, cells);
+}
+
+std::optional<FunctionFileContents> readFunctionFileAt(const std::string& path, const VariableCells& cells,
+                                                       std::size_t chunk) {
+    std::optional<PieceReader> source = PieceReader::open(path, chunk);
+    if (!source) return std::nullopt;
+    std::optional<FunctionFileContents> contents = readFrom(*source, cells);
+    errno = contents ? 0 : source->error();
+    return contents;
 }
 
 void applyToView(const FunctionFileContents& contents, PlotView& view) {

@@ -3,6 +3,7 @@
 
 #include "expr/VariableCells.h"
 #include "files/AtomicFile.h"
+#include "files/PieceReader.h"
 #include "functions/FunctionDef.h"
 #include "platform/Colour.h"
 #include "view/PlotView.h"
@@ -90,5 +91,13 @@ std::optional<std::string> writeFunctionFile(const PlotView& view, const Functio
 /// erroneous tree is read as one empty node; an empty derived text is the tree the formula
 /// derives to (one empty node for a field the formula does not derive).
 std::optional<FunctionFileContents> readFunctionFile(std::string_view bytes, const VariableCells& cells);
+
+/// readFunctionFile of the file at `path` (a regular file of at most MaxFileSize bytes), read
+/// a piece of `chunk` bytes at a time, so that opening costs little memory beyond the state
+/// it builds; every check is made before the caller sees the contents. nullopt with errno
+/// saying why where the file could not be opened or read to its end (as readWholeFile
+/// does), and with errno 0 where its bytes are no function file.
+std::optional<FunctionFileContents> readFunctionFileAt(const std::string& path, const VariableCells& cells,
+                                                       std::size_t chunk = PieceReader::DefaultChunk);
 
 } // namespace drovan

@@ -5,6 +5,7 @@
 #include "expr/Parser.h"
 #include "expr/TotalDerivative.h"
 #include "functions/DecimalText.h"
+#include "functions/NumberText.h"
 
 namespace drovan {
 
@@ -143,9 +144,9 @@ bool removeFunction(FunctionList& functions, int index) {
     return functions.removeAt(index);
 }
 
-long double parseIntervalText(std::string_view text) {
+std::optional<long double> parseIntervalText(std::string_view text) {
     if (text == "SCREEN") return UndefinedValue;
-    return readDecimal(text);
+    return readNumberField(text, LetterCase::Upper);
 }
 
 std::string formatIntervalText(long double value) {
@@ -153,8 +154,8 @@ std::string formatIntervalText(long double value) {
 }
 
 std::optional<long double> parseStepText(std::string_view text) {
-    const long double step = readDecimal(text);
-    if (!(step > MinimumStep)) return std::nullopt;
+    const std::optional<long double> step = readNumberField(text);
+    if (!step || !(*step > MinimumStep)) return std::nullopt;
     return step;
 }
 

@@ -122,11 +122,14 @@ bool removeFunction(FunctionList& functions, int index);
 /// The variable a formula of nature Function and that kind is written in.
 const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells);
 
-/// "SCREEN" stands for UndefinedValue; other texts convert by their longest numeric prefix, or 0.
-long double parseIntervalText(std::string_view text);
+/// The value of an interval end typed in its upper-case field: "SCREEN" stands for
+/// UndefinedValue; any other text is a number or a formula without variables
+/// (readNumberField); nullopt when it is neither.
+std::optional<long double> parseIntervalText(std::string_view text);
 /// "%Lg", or "SCREEN" for UndefinedValue.
 std::string formatIntervalText(long double value);
-/// The step a text asks for, or nullopt when it is not above MinimumStep.
+/// The step a text asks for (a number or a formula without variables), or nullopt when it
+/// reads as none or is not above MinimumStep.
 std::optional<long double> parseStepText(std::string_view text);
 std::string formatStepText(long double step);
 

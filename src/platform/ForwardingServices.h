@@ -13,6 +13,7 @@ class ForwardingServices : public UserServices {
 
     void beep() override { m_target.beep(); }
     void showReason(const std::string& reason) override { m_target.showReason(reason); }
+    void withdrawReason() override { m_target.withdrawReason(); }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override {
         return m_target.messageBox(caption, text, icon, buttons);

@@ -41,6 +41,9 @@ class ScriptedServices final : public UserServices {
     void showReason(const std::string& reason) override { m_reasons.push_back(reason); }
     /// The reasons of the refusals so far, in order.
     const std::vector<std::string>& reasons() const { return m_reasons; }
+    void withdrawReason() override { ++m_withdrawals; }
+    /// How many times a reason was taken back.
+    int withdrawals() const { return m_withdrawals; }
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
     std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
@@ -62,6 +65,7 @@ class ScriptedServices final : public UserServices {
     std::vector<std::string> m_reasons;
     int m_rightPresses = 0;
     int m_beeps = 0;
+    int m_withdrawals = 0;
     CursorShape m_cursor = CursorShape::Arrow;
 };
 

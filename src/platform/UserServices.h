@@ -27,6 +27,8 @@ class UserServices {
         beep();
         showReason(reason);
     }
+    /// Takes back the reason shown last: the input it was about has been put right.
+    virtual void withdrawReason() {}
     virtual MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                                      MessageButtons buttons) = 0;
     /// One-line input dialog; nullopt when cancelled. The answer holds at most maxLength characters.

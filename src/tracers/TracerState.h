@@ -43,6 +43,10 @@ struct TracerState {
     /// keeps its points by cells for that test, instead of scanning the whole curve at every
     /// step; the tests and benchmarks compare with the plain scan.
     bool indexDrawnPoints = true;
+    /// Whether the scan of the outer ellipse of limit curves keeps its samples at least a
+    /// 256th of a pixel apart, instead of half a step apart whatever the step; the tests and
+    /// benchmarks compare with the scan at the step.
+    bool boundEllipseScan = true;
     /// The stored points that the tests near the curve already drawn have measured the
     /// distance to, over every tracing (the plain scan counts the whole curve each time).
     std::uint64_t drawnPointsExamined = 0;

@@ -3,8 +3,8 @@
 
 #include "expr/ExprNode.h"
 #include "families/Families.h"
-#include "functions/DecimalText.h"
 #include "functions/DirectionField.h"
+#include "functions/NumberText.h"
 #include "searches/CrossingSearch.h"
 #include "searches/EquilibriumReport.h"
 #include "searches/InflectionSearch.h"
@@ -25,13 +25,25 @@ namespace {
 // The "Draw from" edit fields hold at most this many characters.
 constexpr std::size_t FromFieldLength = 30;
 
+// A "Draw from" field: "mouse", or a number or a formula without variables (the field turns
+// letters to lower case). False when it holds none of them: the click is refused.
+bool readStartField(PlotWindow& window, std::string_view field, const char* label,
+                    std::optional<long double>& value) {
+    const std::string_view text = field.substr(0, FromFieldLength);
+    value.reset();
+    if (text == "mouse") return true;
+    value = readNumberField(text, LetterCase::Lower);
+    if (value) return true;
+    window.services().refuse(notANumber(label, text));
+    return false;
+}
+
 // A number typed in a "Draw from" field replaces the mouse coordinate when it is visible;
 // "mouse", and any number outside the view, keep the mouse coordinate.
-long double startCoordinate(std::string_view field, long double mouse, long double centre,
+long double startCoordinate(const std::optional<long double>& typed, long double mouse, long double centre,
                             long double amplitude) {
-    const std::string_view text = field.substr(0, FromFieldLength);
-    if (text == "mouse") return mouse;
-    const long double v = readDecimal(text);
+    if (!typed) return mouse;
+    const long double v = *typed;
     return centre - amplitude < v && v < centre + amplitude ? v : mouse;
 }
 
@@ -100,6 +112,12 @@ void markEquilibrium(PlotWindow& window, const FunctionDef& function, const Cros
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function) || px < PANEL_WIDTH || py < STATUS_HEIGHT) return;
+    std::optional<long double> fromX, fromY;
+    if (!readStartField(window, window.panel.fromX, "Draw from x", fromX) ||
+        !readStartField(window, window.panel.fromY, "Draw from y", fromY))
+        return;
+    // Whatever the click stores is a change of the state.
+    const ChangeWatch watch(window);
     // What a crossing search found, reported in the status line instead of the hint.
     std::optional<CrossingPoint> crossing;
     {
@@ -115,8 +133,8 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             x = window.highlight.x;
             y = window.highlight.y;
         }
-        x = startCoordinate(window.panel.fromX, x, view.centreX, view.amplitudeX);
-        y = startCoordinate(window.panel.fromY, y, view.centreY, view.amplitudeY);
+        x = startCoordinate(fromX, x, view.centreX, view.amplitudeX);
+        y = startCoordinate(fromY, y, view.centreY, view.amplitudeY);
 
         switch (window.clickMode) {
         case DrawCurve:

@@ -6,11 +6,14 @@
 #include "window/MenuCommands.h"
 #include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
+#include "window/UnsavedChanges.h"
 
 namespace drovan {
 
 void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     if (!window.commandEnabled(command)) return;
+    // What a command stores, removes or moves is a change of the state (Open and Save settle it).
+    const ChangeWatch watch(window);
     switch (command) {
     case CmdTrace:
         toggleTrace(window);

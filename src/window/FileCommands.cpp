@@ -10,6 +10,8 @@
 #include "tracers/PointBudget.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -61,19 +63,24 @@ std::string saveProblemText(const FunctionFileBytes& result) {
            NothingSaved;
 }
 
-/// "Invalid file." in a message box with that caption.
-void reportInvalidFile(PlotWindow& window, const char* caption) {
+/// "Invalid file." in a message box with that caption, then in the status line what the system
+/// answered (`error`, an errno value; 0 when it said nothing).
+void reportInvalidFile(PlotWindow& window, const char* caption, int error) {
     window.services().messageBox(caption, text::InvalidFile, MessageIcon::Information, MessageButtons::Ok);
+    // The box keeps its one text.
+    if (error != 0) window.services().showReason(std::strerror(error));
 }
 
 /// The contents of a function file, or "Invalid file." with that caption. The whole file is
 /// read and checked before anything of the current state changes.
 std::optional<FunctionFileContents> readFile(PlotWindow& window, const std::string& name,
                                              const char* caption) {
-    const std::optional<std::string> bytes = readWholeFile(name);
-    std::optional<FunctionFileContents> contents;
-    if (bytes) contents = readFunctionFile(*bytes, window.cells);
-    if (!contents) reportInvalidFile(window, caption);
+    std::optional<FunctionFileContents> contents = readFunctionFileAt(name, window.cells);
+    if (!contents) {
+        const int reason = errno;
+        reportInvalidFile(window, caption, reason);
+        if (reason == 0) window.services().showReason(text::NotAFunctionFile);
+    }
     return contents;
 }
 } // namespace
@@ -134,15 +141,17 @@ void openFile(PlotWindow& window) {
     if (name) openNamedFile(window, *name);
 }
 
-void openNamedFile(PlotWindow& window, const std::string& name) {
+bool openNamedFile(PlotWindow& window, const std::string& name) {
     WaitCursor wait(window.services());
     std::optional<FunctionFileContents> contents = readFile(window, name, "Open");
-    if (!contents) return;
+    if (!contents) return false;
     window.replaceFunctions(std::move(contents->functions));
     applyToView(*contents, window.view);
+    window.noteSettled(name);
     window.host().closeFunctionsDialog();
     window.redraw();
     window.host().fileUsed(name);
+    return true;
 }
 
 void savePngFile(PlotWindow& window, const std::function<bool(ImageSize&)>& chooseSize) {
@@ -152,7 +161,9 @@ void savePngFile(PlotWindow& window, const std::function<bool(ImageSize&)>& choo
     ImageSize size{std::min(2 * area.width, MaxImageSide), std::min(2 * area.height, MaxImageSide)};
     if (!window.exactPixels && !chooseSize(size)) return;
     WaitCursor wait(window.services());
-    if (!savePlotAreaPng(window, *name, size.width, size.height)) reportInvalidFile(window, "Save as PNG");
+    errno = 0;
+    if (!savePlotAreaPng(window, *name, size.width, size.height))
+        reportInvalidFile(window, "Save as PNG", errno);
 }
 
 std::optional<std::string> plotAreaSvg(PlotWindow& window) {
@@ -164,23 +175,29 @@ void exportSvgFile(PlotWindow& window) {
     if (!name) return;
     WaitCursor wait(window.services());
     const std::optional<std::string> svg = plotAreaSvg(window);
-    if (!svg || !writeFileAtomically(*name, *svg)) reportInvalidFile(window, "Export as SVG");
+    if (!svg)
+        reportInvalidFile(window, "Export as SVG", 0);
+    else if (!writeFileAtomically(*name, *svg))
+        reportInvalidFile(window, "Export as SVG", errno);
 }
 
-void saveFile(PlotWindow& window) {
+bool saveFile(PlotWindow& window) {
     UserServices& services = window.services();
     const std::optional<std::string> name = services.saveFileName("Save as", FctFilter);
-    if (!name) return;
+    if (!name) return false;
     WaitCursor wait(services);
     const FunctionFileBytes file = encodeFunctionFile(window.view, window.functions, window.cells);
     if (!file.bytes) {
         services.messageBox("Save", saveProblemText(file), MessageIcon::Information, MessageButtons::Ok);
-        return;
+        return false;
     }
-    if (!writeFileAtomically(*name, *file.bytes))
-        reportInvalidFile(window, "Save");
-    else
-        window.host().fileUsed(*name);
+    if (!writeFileAtomically(*name, *file.bytes)) {
+        reportInvalidFile(window, "Save", errno);
+        return false;
+    }
+    window.noteSettled(*name);
+    window.host().fileUsed(*name);
+    return true;
 }
 
 void mergeFile(PlotWindow& window) {
@@ -257,7 +274,7 @@ void saveAsBitmap(PlotWindow& window) {
             surface.fillRow(PANEL_WIDTH, y, right - PANEL_WIDTH, ExportProgressGrey);
             window.host().flushWindow();
         });
-    if (!writeFileAtomically(*name, bytes)) reportInvalidFile(window, "Save as bitmap");
+    if (!writeFileAtomically(*name, bytes)) reportInvalidFile(window, "Save as bitmap", errno);
     window.host().repaint();
 }
 

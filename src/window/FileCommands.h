@@ -23,10 +23,11 @@ bool readImageSize(std::string_view text, int& width, int& height);
 /// "&Open...": asks for a function file and replaces the functions, the view and the colours
 /// by its contents.
 void openFile(PlotWindow& window);
-/// Open with the file dialog answered by that name (a file given on the command line).
-void openNamedFile(PlotWindow& window, const std::string& name);
-/// "Save &as...".
-void saveFile(PlotWindow& window);
+/// Open with the file dialog answered by that name (a file given on the command line); true
+/// when the file was read and replaced the state, which is then that of the file.
+bool openNamedFile(PlotWindow& window, const std::string& name);
+/// "Save &as..."; true when the state was written (it is then that of the file).
+bool saveFile(PlotWindow& window);
 /// "Open and &merge...": appends the functions of a file, asking for new names where they
 /// collide.
 void mergeFile(PlotWindow& window);

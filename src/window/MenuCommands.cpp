@@ -6,6 +6,7 @@
 #include "families/Overview.h"
 #include "functions/DecimalText.h"
 #include "functions/DirectionField.h"
+#include "functions/NumberText.h"
 
 namespace drovan {
 
@@ -28,14 +29,25 @@ const char* clickModeHint(std::uint8_t mode) {
     }
 }
 
-// The spacing dialog of the family and the overview; nullopt when cancelled, else the
-// spacing read (stored all the same when refused).
-std::optional<long double> askSpacing(PlotWindow& window) {
-    const std::optional<std::string> answer = window.services().inputText(
-        "Draw a family", "Spacing (1=screen width) :", formatLg(window.familySpacing), NumberFieldLength);
+// The number an input dialog was answered with (a number or a formula without variables);
+// nullopt when it was cancelled or refused as no number.
+std::optional<long double> askNumber(PlotWindow& window, const char* caption, const char* prompt,
+                                     long double initial) {
+    const std::optional<std::string> answer =
+        window.services().inputText(caption, prompt, formatLg(initial), NumberFieldLength);
     if (!answer) return std::nullopt;
-    window.familySpacing = readDecimal(*answer);
-    return window.familySpacing;
+    const std::optional<long double> value = readNumberField(*answer);
+    if (!value) window.services().refuse(notANumber(caption, *answer));
+    return value;
+}
+
+// The spacing dialog of the family and the overview; nullopt when cancelled or no number,
+// else the spacing read (stored all the same when refused as not positive).
+std::optional<long double> askSpacing(PlotWindow& window) {
+    const std::optional<long double> spacing =
+        askNumber(window, "Draw a family", "Spacing (1=screen width) :", window.familySpacing);
+    if (spacing) window.familySpacing = *spacing;
+    return spacing;
 }
 
 // Also refuses a spacing that is not a number, which no family could step by.
@@ -69,11 +81,11 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
 }
 
 void askLevel(PlotWindow& window) {
-    const std::optional<std::string> answer = window.services().inputText(
-        "Search for a level curve", "Value to search :", formatLg(window.searchLevel), NumberFieldLength);
-    if (!answer) return;
-    // Any value is accepted, as the decimal prefix of the text reads it.
-    window.searchLevel = readDecimal(*answer);
+    const std::optional<long double> level =
+        askNumber(window, "Search for a level curve", "Value to search :", window.searchLevel);
+    if (!level) return;
+    // Any value is accepted.
+    window.searchLevel = *level;
     setClickMode(window, SearchLevel);
 }
 

@@ -111,6 +111,16 @@ void PlotWindow::setStatus(const std::string& text) {
     m_host.panelChanged();
 }
 
+void PlotWindow::noteChange() {
+    m_changes.note();
+    m_host.panelChanged();
+}
+
+void PlotWindow::noteSettled(const std::string& file) {
+    m_changes.markSaved(file);
+    m_host.panelChanged();
+}
+
 void PlotWindow::resizeView(int width, int height) {
     // A minimised or empty client area keeps the picture as it is.
     if (width <= 0 || height <= 0) return;

@@ -15,6 +15,7 @@
 #include "window/CommandNumbers.h"
 #include "window/Texts.h"
 #include "window/TraceHighlight.h"
+#include "window/UnsavedChanges.h"
 #include "window/WindowHost.h"
 
 #include <array>
@@ -173,6 +174,13 @@ class PlotWindow {
     /// as the PNG and the SVG hold it; `wholePieces` as SmoothArea has it.
     void drawSmoothPictureOn(Canvas& canvas, bool wholePieces);
     void setStatus(const std::string& text);
+    // --- unsaved changes ---
+    /// Whether the state differs from the file last opened or saved, and which file that was.
+    const UnsavedChanges& changes() const { return m_changes; }
+    /// Counts a change of what a function file holds, and lets the host show it.
+    void noteChange();
+    /// Open or Save has just made the state that of the file; the host shows it.
+    void noteSettled(const std::string& file);
     /// Removes the marker cross from the window (the marker stays defined).
     void eraseMarker();
     /// Removes the marker cross from the window and forgets the highlight.
@@ -184,6 +192,7 @@ class PlotWindow {
   private:
     UserServices& m_services;
     WindowHost& m_host;
+    UnsavedChanges m_changes;
     FunctionDef* m_current = nullptr;
     /// The names comboEntries gave last, taken again from the functions when they differ.
     mutable std::vector<std::string> m_comboEntries;

@@ -10,6 +10,8 @@ inline constexpr const char* StartHint = "Go to Function Define, New function to
 inline constexpr const char* ClickHint = "Click on screen to draw a curve of the selected function";
 inline constexpr const char* StopHint = "Click several times on the right mouse button to stop drawing";
 inline constexpr const char* InvalidFile = "Invalid file.";
+/// Why a file that could be read was refused.
+inline constexpr const char* NotAFunctionFile = "Not a function file";
 inline constexpr const char* SearchLevelHint =
     "Click on screen to draw the nearest level curve of desired level";
 inline constexpr const char* SearchCrossingHint = "Click on screen to draw the nearest crossing";

@@ -4,6 +4,7 @@
 #include "app/OptionsDialogView.h"
 #include "app/PenColourDialogView.h"
 #include "app/ZoomDialogView.h"
+#include "platform/qt/DialogCaption.h"
 
 #include "Approx.h"
 #include "window/WindowFixture.h"
@@ -16,6 +17,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 namespace drovan {
 namespace {
@@ -363,6 +367,56 @@ TEST(ColourBars, TakeTheFocusAndShowTheirValue) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(axes.findChild<QLabel*>(QStringLiteral("108value"))->text(), QString::number(bar->value()));
+}
+
+TEST_F(ZoomView, ARefusedOkSaysWhyNextToTheButtons) {
+    ZoomDialogView dialog(window);
+    showDialog(dialog);
+    auto* reason = part<QLabel>(dialog, "reason");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_FALSE(reason->isVisible());
+    setText(dialog, "102", "abc");
+    clickButton(dialog, "1");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(), QStringLiteral("Horizontal amplitude: \"abc\" is not a number"));
+    setText(dialog, "102", "0");
+    clickButton(dialog, "1");
+    EXPECT_EQ(reason->text(), QStringLiteral("Amplitude must be positive"));
+    setText(dialog, "102", "2*pi");
+    clickButton(dialog, "1");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(window.view.amplitudeX, 2 * 3.14159265358979323851L);
+}
+
+TEST_F(AxesView, ARefusedOkSaysWhyNextToTheButtons) {
+    AxesDialogView dialog(window);
+    showDialog(dialog);
+    setText(dialog, "106", "one");
+    clickButton(dialog, "1");
+    EXPECT_TRUE(dialog.isVisible());
+    auto* reason = part<QLabel>(dialog, "reason");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(), QStringLiteral("Vertical scale: \"one\" is not a number"));
+}
+
+TEST(DialogCaptions, EveryDialogIsWideEnoughForItsCaption) {
+    ScriptedServices services;
+    ScriptedHost host;
+    PlotWindow window(services, host);
+    FunctionDef function;
+    Pen pen;
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<ZoomDialogView>(window));
+    dialogs.push_back(std::make_unique<AxesDialogView>(window));
+    dialogs.push_back(std::make_unique<OptionsDialogView>(function));
+    dialogs.push_back(std::make_unique<PenColourDialogView>(pen, Brush{}));
+    for (const auto& dialog : dialogs) {
+        showDialog(*dialog);
+        EXPECT_GE(dialog->width(), captionWidth(dialog->windowTitle()))
+            << dialog->windowTitle().toStdString();
+    }
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "app/OptionsDialogView.h"
 
 #include "app/ModalDriver.h"
+#include "platform/qt/DialogCaption.h"
 #include "window/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -182,6 +184,35 @@ TEST_F(FunctionsView, EscapeClosesAndDeletes) {
     QTest::keyClick(dialog.data(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(FunctionsView, ReasonsShowInTheDialogAndOptionsIsGreyWhereItDoesNothing) {
+    open();
+    auto* reason = dialog->findChild<QLabel*>(QStringLiteral("reason"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_FALSE(reason->isVisible());
+    EXPECT_FALSE(part<QPushButton>(OptionsButton)->isEnabled()); // the template
+    services.queueInput("f");
+    part<QPushButton>(NewFunctionButton)->click();
+    EXPECT_FALSE(part<QPushButton>(OptionsButton)->isEnabled()); // a Function
+    part<QLineEdit>(FormulaEdit)->setText(QString());
+    QTest::keyClicks(part<QLineEdit>(FormulaEdit), QStringLiteral("exp(x"));
+    part<QPushButton>(ConfirmButton)->click();
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_TRUE(reason->text().startsWith(QStringLiteral("Formula cannot be read: ")))
+        << reason->text().toStdString();
+    part<QLineEdit>(FormulaEdit)->selectAll();
+    QTest::keyClicks(part<QLineEdit>(FormulaEdit), QStringLiteral("1/(x-1)"));
+    part<QPushButton>(ConfirmButton)->click();
+    EXPECT_FALSE(reason->isVisible());
+    part<QRadioButton>(LevelCurveRadio)->click();
+    EXPECT_TRUE(part<QPushButton>(OptionsButton)->isEnabled());
+    // An empty name says why it was refused.
+    services.queueInput("");
+    part<QPushButton>(NewFunctionButton)->click();
+    EXPECT_EQ(reason->text(), QStringLiteral("A function needs a name"));
+    EXPECT_EQ(window.functions.count(), 2);
+    EXPECT_GE(dialog->width(), captionWidth(dialog->windowTitle()));
 }
 
 } // namespace

@@ -17,19 +17,26 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
 
 namespace drovan {
 namespace {
@@ -514,9 +521,9 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
         ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
         garbage.write("not a function file");
     }
-    window.openAtStart({QStringLiteral("drovan")});
+    window.openAtStart({"drovan"});
     EXPECT_EQ(core().view.centreX, 0);
-    window.openAtStart({QStringLiteral("drovan"), good});
+    window.openAtStart({"drovan", QFile::encodeName(good).toStdString()});
     EXPECT_EQ(core().view.centreX, 2.5L);
 
     for (const QString& unreadable : {bad, dir + QStringLiteral("/missing.fct")}) {
@@ -526,7 +533,7 @@ TEST_F(MainWindowTest, AFileNamedOnTheCommandLineOpensAsOpenWould) {
             text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
             box.accept();
         });
-        fresh.openAtStart({QStringLiteral("drovan"), unreadable});
+        fresh.openAtStart({"drovan", QFile::encodeName(unreadable).toStdString()});
         EXPECT_EQ(text, QStringLiteral("Invalid file.")) << unreadable.toStdString();
         EXPECT_EQ(fresh.core().view.centreX, 0);
         EXPECT_EQ(fresh.core().functions.count(), 1);
@@ -634,15 +641,16 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     QDir(dir).removeRecursively();
 }
 
-TEST_F(MainWindowTest, TheFunctionsDialogMinimisesAloneAndKeepsItsTypeListWhole) {
+TEST_F(MainWindowTest, TheFunctionsDialogIsAToolWindowOfTheMainWindowAndKeepsItsTypeListWhole) {
     addFunctionWithCurve("graph", Function);
     window.runCommand(CmdDefine);
     auto* dialog = window.findChild<FunctionsDialogView*>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    // No transient parent: the window manager minimises it on its own.
+    // A tool window transient for the main window: the window manager keeps it above it.
     ASSERT_NE(dialog->windowHandle(), nullptr);
-    EXPECT_EQ(dialog->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(dialog->windowType(), Qt::Tool);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
     EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
 
     auto* types = dialog->findChild<QListWidget*>(QString::number(TypeList));
@@ -702,6 +710,188 @@ TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     field->trigger();
     EXPECT_FALSE(field->isChecked());
     EXPECT_EQ(shown(), before);
+}
+
+/// Fails the test when a modal dialog shows where none should: it would wait for ever.
+void expectNoModal() {
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "unexpected dialog " << modal->windowTitle().toStdString();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        }
+    });
+}
+
+/// Answers the next "Save changes?" box with that button and says what it asked.
+void answerSaveChanges(QMessageBox::StandardButton button, QString* caption = nullptr) {
+    onNextModal([button, caption](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->objectName(), QStringLiteral("saveChanges"));
+        EXPECT_EQ(box->text(), QStringLiteral("Save changes?"));
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        if (caption) *caption = box->windowTitle();
+        box->button(button)->click();
+    });
+}
+
+class UnsavedWork : public MainWindowTest {
+  protected:
+    QTemporaryDir folder;
+
+    QString file(const char* name) const { return folder.filePath(QLatin1String(name)); }
+    void chooseFile(const QString& path) {
+        onNextModal([path](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(path);
+            dialog.accept();
+        });
+    }
+};
+
+TEST_F(UnsavedWork, ClosingAsksFirstAndCancelKeepsTheWindow) {
+    expectNoModal();
+    EXPECT_TRUE(window.close()); // nothing changed: nothing is asked
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    core().noteChange();
+    QString caption;
+    answerSaveChanges(QMessageBox::Cancel, &caption);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(caption, QStringLiteral("Drovan 1.1"));
+    EXPECT_EQ(core().functions.count(), 2);
+
+    // Save with the file dialog cancelled keeps the window too.
+    onNextModal([](QDialog& dialog) {
+        onNextModal([](QDialog& files) { files.reject(); });
+        qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Save)->click();
+    });
+    EXPECT_FALSE(window.close());
+
+    onNextModal([this](QDialog& dialog) {
+        chooseFile(file("kept.fct"));
+        qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Save)->click();
+    });
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(QFile::exists(file("kept.fct")));
+    EXPECT_FALSE(core().changes().any());
+}
+
+TEST_F(UnsavedWork, DiscardClosesAndTheFunctionsDialogGoesWithTheWindow) {
+    window.runCommand(CmdDefine);
+    QPointer<FunctionsDialogView> dialog = window.findChild<FunctionsDialogView*>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+    core().noteChange();
+    answerSaveChanges(QMessageBox::Discard);
+    EXPECT_TRUE(window.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    // Nothing of the program is left on the screen to keep it running.
+    for (QWindow* shown : QGuiApplication::topLevelWindows())
+        EXPECT_FALSE(shown->isVisible()) << shown->objectName().toStdString();
+}
+
+TEST_F(UnsavedWork, OpenAsksFirstAndCancelOpensNothing) {
+    core().noteChange();
+    QString caption;
+    answerSaveChanges(QMessageBox::Cancel, &caption);
+    window.runCommand(CmdOpen); // no file dialog follows
+    EXPECT_EQ(caption, QStringLiteral("Open"));
+    EXPECT_TRUE(core().changes().any());
+
+    onNextModal([](QDialog& dialog) {
+        onNextModal([](QDialog& files) {
+            EXPECT_NE(qobject_cast<QFileDialog*>(&files), nullptr);
+            files.reject();
+        });
+        qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Discard)->click();
+    });
+    window.runCommand(CmdOpen);
+}
+
+TEST_F(UnsavedWork, TheTitleNamesTheFileAndMarksUnsavedChanges) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Drovan 1.1"));
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    core().noteChange();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Untitled* \u2014 Drovan 1.1"));
+    chooseFile(file("name.fct"));
+    window.runCommand(CmdSaveAs);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("name.fct \u2014 Drovan 1.1"));
+    zoomAboutCentre(core(), 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("name.fct* \u2014 Drovan 1.1"));
+    // A file named at start replaces the start-up state without a question.
+    window.openAtStart({"drovan", QFile::encodeName(file("name.fct")).toStdString()});
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("name.fct \u2014 Drovan 1.1"));
+}
+
+TEST_F(MainWindowTest, ThePlotAreaHasTheKeyboardFocusAfterStartAndAfterEveryDialog) {
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.focusWidget(), client());
+    // The keys work at once: no click is needed.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Plus);
+    EXPECT_CLOSE(core().view.amplitudeX, 3.2L);
+
+    child<QLineEdit>("fromXEdit")->setFocus();
+    onNextModal([](QDialog& dialog) { dialog.reject(); });
+    window.runCommand(CmdZoom);
+    EXPECT_EQ(window.focusWidget(), client());
+
+    child<QLineEdit>("fromXEdit")->setFocus();
+    window.runCommand(CmdDefine);
+    auto* dialog = window.findChild<FunctionsDialogView*>();
+    ASSERT_NE(dialog, nullptr);
+    child<QLineEdit>("fromXEdit")->setFocus();
+    dialog->close();
+    EXPECT_EQ(window.focusWidget(), client());
+}
+
+TEST_F(MainWindowTest, InvalidFileSaysTheSystemsReasonInTheStatusLine) {
+    onNextModal([](QDialog& box) { box.accept(); });
+    window.openAtStart({"drovan", "/nonexistent/folder/x.fct"});
+    EXPECT_EQ(labelText("statusLine"), QStringLiteral("No such file or directory"));
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepNamesAsBytesAndDropFilesThatNoLongerOpen) {
+    QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
+    QTemporaryDir folder;
+    // "café.fct" in Latin-1: no UTF-8 text names it.
+    const std::string latin1 = QFile::encodeName(folder.path()).toStdString() + "/caf\xe9.fct";
+    const std::string gone = QFile::encodeName(folder.path()).toStdString() + "/gone.fct";
+    PlotView view;
+    view.centreX = 2.5L;
+    const std::optional<std::string> bytes = writeFunctionFile(view, core().functions, core().cells);
+    ASSERT_TRUE(bytes);
+    for (const std::string& name : {gone, latin1}) {
+        std::ofstream(name, std::ios::binary) << *bytes;
+        ASSERT_TRUE(std::ifstream(name).good());
+    }
+    window.openAtStart({"drovan", gone});
+    window.openAtStart({"drovan", latin1});
+    EXPECT_EQ(core().view.centreX, 2.5L);
+    EXPECT_EQ(core().changes().file(), latin1);
+    ASSERT_EQ(window.recentFilesMenu()->actions().size(), 2);
+
+    // The entry opens the same bytes again.
+    core().view.centreX = 0;
+    window.recentFilesMenu()->actions()[0]->trigger();
+    EXPECT_EQ(core().view.centreX, 2.5L);
+
+    // A file that no longer opens says so and leaves the list.
+    std::remove(gone.c_str());
+    onNextModal([](QDialog& box) { box.accept(); });
+    window.recentFilesMenu()->actions()[1]->trigger();
+    ASSERT_EQ(window.recentFilesMenu()->actions().size(), 1);
+    EXPECT_TRUE(window.recentFilesMenu()->actions()[0]->text().endsWith(QStringLiteral(".fct")));
+    MainWindow later;
+    EXPECT_EQ(later.recentFilesMenu()->actions().size(), 1);
+    QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
+    std::remove(latin1.c_str()); // a name QTemporaryDir cannot spell
 }
 
 } // namespace

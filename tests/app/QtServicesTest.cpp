@@ -2,6 +2,7 @@
 #include "platform/qt/QtServices.h"
 
 #include "ModalDriver.h"
+#include "platform/qt/DialogCaption.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -267,6 +268,23 @@ TEST_F(QtServicesTest, FileDialogsFilterAndSaveAddsTheExtension) {
 
     onNextModal([](QDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(services.saveFileName("Save as", "*.fct"), std::nullopt);
+}
+
+TEST_F(QtServicesTest, InputAndMessageBoxesAreWideEnoughForTheirCaptions) {
+    int width = 0;
+    int needed = 0;
+    const auto measure = [&](QDialog& dialog) {
+        width = dialog.width();
+        needed = captionWidth(dialog.windowTitle());
+        dialog.reject();
+    };
+    onNextModal(measure);
+    services.inputText("Search for a level curve", "Value to search :", "0", 40);
+    EXPECT_GE(width, needed);
+    onNextModal(measure);
+    services.messageBox("Open and merge", "Invalid file.", MessageIcon::Information, MessageButtons::Ok);
+    EXPECT_GE(width, needed);
+    EXPECT_GT(needed, 0);
 }
 
 } // namespace

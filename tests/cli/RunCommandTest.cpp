@@ -118,7 +118,9 @@ TEST(RunCommand, LinesThatCannotBeRunEndTheRunWithTheirLineNumber) {
 TEST(RunCommand, WhatTheWindowSaysIsPrintedAsItHappens) {
     const ScriptCase cases[] = {
         // Numbers are read by their longest prefix, as strtold reads them.
-        {"zoom 1e0x 2 4 4abc\nrbutton 2.0\nwindow 6e2 4.4e2", "", "", 0},
+        {"rbutton 2.0\nwindow 6e2 4.4e2", "", "", 0},
+        // Texts typed into a dialog's fields are read as the dialog reads them.
+        {"zoom 1e0x 2 4 4abc", "beep\n", "", 0},
         {"select nobody", "beep\n", "", 0},
         {"open /nonexistent/x.fct", "message: Open: Invalid file.\n", "", 0},
         {"merge /nonexistent/x.fct", "message: Open and merge: Invalid file.\n", "", 0},
@@ -748,6 +750,29 @@ TEST(RunCommand, ScriptFilesAndUsage) {
         EXPECT_EQ(out.str(), c.out);
         EXPECT_EQ(err.str(), c.err);
     }
+}
+
+TEST(RunCommand, NumberFieldsTakeFormulasWithoutVariables) {
+    constexpr long double Pi = 3.14159265358979323851L;
+    CliSession cli;
+    const ScriptResult result = cli.run("zoom 1/2 0 2*pi pi\naxes 0 -1/4 pi/2 1\n"
+                                        "define L function 2 \"t/2 , 0\" from=0 to=2*pi step=1/64\n"
+                                        "from pi/4 mouse");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const PlotWindow& window = cli.window();
+    EXPECT_EQ(window.view.centreX, 0.5L);
+    EXPECT_EQ(window.view.amplitudeX, 2 * Pi);
+    EXPECT_EQ(window.view.axesY, -0.25L);
+    EXPECT_EQ(window.view.scaleX, Pi / 2);
+    const FunctionDef& f = window.functions[findByName(window.functions, "L")];
+    EXPECT_EQ(f.intervalTo, 2 * Pi);
+    EXPECT_EQ(f.step, 1.0L / 64);
+    EXPECT_EQ(window.panel.fromX, "pi/4");
+    // A word that is neither is still a wrong argument.
+    expectRuns({"zoom 0 0 x 4", "", "s:1: error: wrong arguments to zoom: 'x' is not a number\n", 2});
+    // One with a number in front goes to the field, which refuses it.
+    expectRuns({"zoom 0 0 2*x 4", "beep\n", "", 0});
 }
 
 } // namespace

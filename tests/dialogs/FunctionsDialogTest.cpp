@@ -5,12 +5,15 @@
 #include "expr/Printer.h"
 #include "functions/CurvePalette.h"
 #include "functions/DecimalText.h"
+#include "functions/NumberText.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
 #include "Approx.h"
 #include "window/WindowFixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -450,8 +453,10 @@ TEST_F(FunctionsDialogTest, StepAboveOneHundredMillionthOnly) {
         const char* text;
         bool accepted;
     };
+    // (A text that is no number is refused before anything is applied: see
+    // TypedNumbersThatDoNotReadAreRefusedBeforeAnythingChanges.)
     const Case cases[] = {{"1E-8", false}, {"1.0000001E-8", true}, {"0", false},
-                          {"-1", false},   {"abc", false},         {"0.5", true}};
+                          {"-1", false},   {"1/4", true},          {"0.5", true}};
     open();
     FunctionDef& f = create("f");
     f.step = 0.125L;
@@ -465,7 +470,7 @@ TEST_F(FunctionsDialogTest, StepAboveOneHundredMillionthOnly) {
             std::find(services.log.begin() + static_cast<long>(logged), services.log.end(),
                       "message: Confirm change: The drawing step must be positive.") != services.log.end();
         EXPECT_EQ(messaged, !c.accepted) << c.text;
-        EXPECT_EQ(f.step, c.accepted ? readDecimal(c.text) : 0.125L) << c.text;
+        EXPECT_EQ(f.step, c.accepted ? *readNumberField(c.text) : 0.125L) << c.text;
         // The rest of the confirmation goes on.
         EXPECT_EQ(f.intervalFrom, -2) << c.text;
         EXPECT_FALSE(controls().step.modified) << c.text;
@@ -818,6 +823,202 @@ TEST_F(FunctionsDialogTest, AFormulaThatDoesNotReadSaysWhereReadingFailed) {
     EXPECT_NE(services.reasons()[0].find("Error"), std::string::npos) << services.reasons()[0];
     define("f", LevelCurve, 0, "x+y");
     EXPECT_EQ(services.reasons().size(), 1u); // a formula that reads is no refusal
+}
+
+// --- number fields, reasons, names ---
+
+TEST_F(FunctionsDialogTest, TypedNumbersThatDoNotReadAreRefusedBeforeAnythingChanges) {
+    struct Case {
+        int edit;
+        const char* text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {StepEdit, "abc", "Step: \"abc\" is not a number"},
+        {IntervalFromEdit, "abc", "Interval of x from: \"ABC\" is not a number"},
+        {IntervalToEdit, "1.5x", "Interval of x to: \"1.5X\" is not a number"},
+        {IntervalToEdit, "", "Interval of x to: \"\" is not a number"},
+    };
+    open();
+    FunctionDef& f = define("f", Function, 0, "x");
+    for (const Case& c : cases) {
+        dialog->selectName("f");
+        dialog->typeText(FormulaEdit, "x*x");
+        dialog->typeText(StepEdit, "0.5");
+        dialog->typeText(c.edit, c.text);
+        dialog->setCheckBox(DrawFunctionBox, false);
+        const int beeps = services.beeps();
+        const std::uint64_t changes = window.changes().count();
+        dialog->onConfirmChange();
+        EXPECT_EQ(services.beeps(), beeps + 1) << c.text;
+        EXPECT_EQ(services.reasons().back(), c.reason);
+        EXPECT_EQ(controls().reason, c.reason);
+        // Nothing was applied: not the formula, the step, the box, nor the interval.
+        EXPECT_EQ(printExpression(*f.expression), "x") << c.text;
+        EXPECT_EQ(f.step, window.functions[0].step) << c.text;
+        EXPECT_TRUE(f.visible) << c.text;
+        EXPECT_EQ(f.intervalFrom, UndefinedValue) << c.text;
+        EXPECT_EQ(f.intervalTo, UndefinedValue) << c.text;
+        EXPECT_EQ(window.changes().count(), changes) << c.text;
+    }
+}
+
+TEST_F(FunctionsDialogTest, AnIntervalEndTypedAsAFormulaIsUsedWhole) {
+    open();
+    create("half");
+    dialog->selectName("half");
+    dialog->clickNature(Function);
+    dialog->selectType(2); // x, y of t: x = t/2 runs to pi at t = 2*pi
+    dialog->typeText(FormulaEdit, "t/2 , 0");
+    dialog->typeText(IntervalFromEdit, "0");
+    dialog->typeText(IntervalToEdit, "2*pi");
+    EXPECT_EQ(controls().intervalTo.text, "2*PI");
+    dialog->onConfirmChange();
+    FunctionDef& f = window.functions[findByName(window.functions, "half")];
+    EXPECT_EQ(f.intervalTo, 2 * 3.14159265358979323851L);
+    ASSERT_FALSE(f.curves.empty());
+    long double last = 0;
+    for (const auto& curve : f.curves)
+        for (const CurvePoint& p : *curve)
+            last = std::max(last, p.x);
+    // Read as 2 (its number in front) the curve would end at x = 1.
+    EXPECT_GT(last, 3.1L);
+    EXPECT_LE(last, 3.14159265358979323851L);
+}
+
+TEST_F(FunctionsDialogTest, AnIntervalWithoutValuesSaysSo) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* reason; // null: accepted
+    };
+    const Case cases[] = {
+        {"2", "1", "The interval ends are reversed"},
+        {"pi", "pi", "The interval ends are equal"},
+        {"SCREEN", "-1", nullptr},
+        {"-1", "1", nullptr},
+    };
+    open();
+    FunctionDef& f = define("f", Function, 0, "x");
+    for (const Case& c : cases) {
+        f.intervalFrom = f.intervalTo = UndefinedValue;
+        dialog->selectName("f");
+        dialog->typeText(IntervalFromEdit, c.from);
+        dialog->typeText(IntervalToEdit, c.to);
+        const int beeps = services.beeps();
+        dialog->onConfirmChange();
+        EXPECT_EQ(services.beeps(), beeps + (c.reason ? 1 : 0)) << c.from << " " << c.to;
+        EXPECT_EQ(controls().reason, c.reason ? c.reason : "") << c.from << " " << c.to;
+        EXPECT_EQ(f.intervalFrom == UndefinedValue, c.reason != nullptr || std::string(c.from) == "SCREEN");
+    }
+    // Where the interval is not used (a level curve), its ends are not looked at.
+    FunctionDef& level = define("level", LevelCurve, 0, "x*y");
+    dialog->typeText(IntervalFromEdit, "2");
+    dialog->typeText(IntervalToEdit, "1");
+    dialog->onConfirmChange();
+    EXPECT_EQ(controls().reason, "");
+    EXPECT_EQ(level.intervalFrom, 2);
+}
+
+TEST_F(FunctionsDialogTest, AFormulaReasonGoesWithTheNextConfirmThatSucceeds) {
+    open();
+    define("f", Function, 0, "exp(x");
+    EXPECT_EQ(controls().reason.rfind("Formula cannot be read: ", 0), 0u) << controls().reason;
+    EXPECT_EQ(services.withdrawals(), 0);
+    define("f", Function, 0, "1/(x-1)");
+    EXPECT_EQ(controls().reason, "");
+    EXPECT_EQ(services.withdrawals(), 1);
+    // With nothing to take back, a good Confirm takes nothing back.
+    define("f", Function, 0, "x");
+    EXPECT_EQ(services.withdrawals(), 1);
+}
+
+TEST_F(FunctionsDialogTest, EmptyNamesAreRefused) {
+    open();
+    FunctionDef& f = create("f");
+    for (const std::string name : {"", "   ", " \t "}) {
+        services.queueInput(name);
+        dialog->onNewFunction();
+        EXPECT_EQ(window.functions.count(), 2) << '"' << name << '"';
+        EXPECT_EQ(services.reasons().back(), "A function needs a name");
+        EXPECT_EQ(controls().reason, "A function needs a name");
+        dialog->selectName("f");
+        services.queueInput(name);
+        dialog->onRenameFunction();
+        EXPECT_EQ(f.name, "f");
+        EXPECT_EQ(controls().names.entries, (Strings{"Default values", "f"}));
+    }
+    EXPECT_EQ(services.beeps(), 6);
+    create("g");
+    EXPECT_EQ(controls().reason, "");
+}
+
+TEST_F(FunctionsDialogTest, OptionsIsEnabledExactlyWhereItActs) {
+    open();
+    EXPECT_FALSE(controls().optionsEnabled); // the template
+    dialog->clickNature(LevelCurve);
+    EXPECT_FALSE(controls().optionsEnabled); // still the template
+    create("graph");
+    EXPECT_FALSE(controls().optionsEnabled); // a Function
+    dialog->clickNature(DiffEqOrder1);
+    EXPECT_TRUE(controls().optionsEnabled);
+    dialog->clickNature(Function);
+    EXPECT_FALSE(controls().optionsEnabled);
+    define("level", LevelCurve, 0, "x*y");
+    dialog->selectName("graph");
+    EXPECT_FALSE(controls().optionsEnabled);
+    dialog->selectName("level"); // loaded, not clicked
+    EXPECT_TRUE(controls().optionsEnabled);
+    dialog->pressButton(DeleteFunctionButton);
+    EXPECT_FALSE(controls().optionsEnabled);
+}
+
+TEST_F(FunctionsDialogTest, EveryChangeOfAFunctionIsNoted) {
+    open();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"new", [&] { create("f"); }, true},
+        {"confirm a formula", [&] { define("f", LevelCurve, 0, "x*y"); }, true},
+        {"confirm nothing", [&] { dialog->onConfirmChange(); }, false},
+        {"uncheck a box",
+         [&] {
+             dialog->setCheckBox(DrawFunctionBox, false);
+             dialog->onConfirmChange();
+         },
+         true},
+        {"gradient stops at singularities", [&] { dialog->clickNature(LevelGradient); }, true},
+        {"options cancelled",
+         [&] {
+             subDialogs.answer = false;
+             dialog->onOptions();
+         },
+         false},
+        {"options",
+         [&] {
+             subDialogs.answer = true;
+             dialog->onOptions();
+         },
+         true},
+        {"colour", [&] { dialog->onDrawingColour(); }, true},
+        {"colour unchanged", [&] { dialog->onDrawingColour(); }, false},
+        {"rename",
+         [&] {
+             services.queueInput("g");
+             dialog->onRenameFunction();
+         },
+         true},
+        {"delete", [&] { dialog->onDeleteFunction(); }, true},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = window.changes().count();
+        step.act();
+        EXPECT_EQ(window.changes().count() != before, step.changes) << step.what;
+    }
+    EXPECT_TRUE(window.changes().any());
 }
 
 } // namespace

@@ -202,5 +202,79 @@ TEST_F(Reasons, EveryRefusalBeepsAndSaysWhy) {
         EXPECT_EQ(line, "beep");
 }
 
+using NumberFields = WindowFixture;
+
+TEST_F(NumberFields, AFormulaReadsAsItsValueInEveryField) {
+    constexpr long double Pi = 3.14159265358979323851L;
+    ZoomDialogFields zoom = setupZoomDialog(window);
+    zoom.centreX = "1/4";
+    zoom.amplitudeX = "2*pi";
+    zoom.amplitudeY = "pi";
+    ASSERT_TRUE(acceptZoomDialog(window, zoom));
+    EXPECT_EQ(window.view.centreX, 0.25L);
+    EXPECT_EQ(window.view.amplitudeX, 2 * Pi);
+    EXPECT_EQ(window.view.amplitudeY, Pi);
+
+    AxesDialogFields axes = setupAxesDialog(window);
+    axes.axesY = "-1/2";
+    axes.scaleX = "pi/2";
+    ASSERT_TRUE(acceptAxesDialog(window, axes));
+    EXPECT_EQ(window.view.axesY, -0.5L);
+    EXPECT_EQ(window.view.scaleX, Pi / 2);
+}
+
+TEST_F(NumberFields, AFieldThatHoldsNoNumberIsRefusedBeforeAnythingChanges) {
+    struct Case {
+        const char* what;
+        std::function<Verdict(PlotWindow&)> accept;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"zoom centre",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.centreY = "abc";
+             f.amplitudeX = "8";
+             return acceptZoomDialog(w, f);
+         },
+         "Centre ordinate: \"abc\" is not a number"},
+        {"zoom amplitude",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.centreX = "1";
+             f.amplitudeY = "2*x";
+             return acceptZoomDialog(w, f);
+         },
+         "Vertical amplitude: \"2*x\" is not a number"},
+        {"axes scale",
+         [](PlotWindow& w) {
+             AxesDialogFields f = setupAxesDialog(w);
+             f.axesX = "1";
+             f.axesColour = Rgb{0, 0, 255};
+             f.scaleX = "1/0";
+             return acceptAxesDialog(w, f);
+         },
+         "Horizontal scale: \"1/0\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        const PlotView before = window.view;
+        const int beeps = services.beeps();
+        const Verdict verdict = c.accept(window);
+        EXPECT_FALSE(verdict) << c.what;
+        EXPECT_EQ(verdict.refusal, c.reason) << c.what;
+        EXPECT_EQ(services.reasons().back(), c.reason) << c.what;
+        EXPECT_EQ(services.beeps(), beeps + 1) << c.what;
+        // Not even the fields that did read were applied.
+        EXPECT_EQ(window.view.centreX, before.centreX) << c.what;
+        EXPECT_EQ(window.view.amplitudeX, before.amplitudeX) << c.what;
+        EXPECT_EQ(window.view.axesX, before.axesX) << c.what;
+        EXPECT_EQ(window.view.axesPen, before.axesPen) << c.what;
+    }
+    // A refusal of the values themselves names its reason too.
+    ZoomDialogFields zero = setupZoomDialog(window);
+    zero.amplitudeX = "0";
+    EXPECT_EQ(acceptZoomDialog(window, zero).refusal, "Amplitude must be positive");
+}
+
 } // namespace
 } // namespace drovan

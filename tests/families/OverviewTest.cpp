@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace drovan {
@@ -148,6 +149,89 @@ TEST_F(OverviewTest, AnInterruptedScanPutsTheStateBack) {
     f.step = 0;
     drawOverview(context, f, windowSurface, SlopeYField, true, 0.1L);
     expectStateRestored(f, 0);
+}
+
+// The scan of the outer ellipse keeps its samples a 256th of a pixel apart at least: at a
+// step of 1E-6 the rotation x' = −y, y' = x (no limit curve) takes some 600,000 samples, not
+// the 12.6 million that half the step would give; at the default step it samples every
+// half step (0.005 radians here are 1.9 pixels).
+TEST_F(OverviewTest, TheEllipseIsSampledNoFinerThanTheViewCanShow) {
+    FunctionDef& f = define(DiffEqOrder1, 2, "-y, x");
+    const long double pixelAngle = 1 / (256 * 1.8L * std::max(view.pixelsX, view.pixelsY));
+    struct Case {
+        long double step;
+        long double increment;
+    };
+    for (const Case& c : {Case{1E-6L, pixelAngle}, Case{f.step, f.step / 2}}) {
+        SCOPED_TRACE(static_cast<double>(c.step));
+        f.step = c.step;
+        OverviewAnchors anchors;
+        drawOverview(context, f, windowSurface, SystemField, false, 0.1L, &anchors);
+        EXPECT_TRUE(anchors.limits.empty());
+        EXPECT_EQ(f.curves.count(), 0);
+        const double turn = 2 * std::numbers::pi;
+        EXPECT_NEAR(static_cast<double>(anchors.samples), turn / static_cast<double>(c.increment) + 1, 2);
+    }
+}
+
+// Where the bound applies, the scan finds what the scan at the step finds, within what the
+// view can show: the same limit curves and fallback anchors, each anchor less than one
+// increment of the bounded scan from the other's (a view of 5 pixels to the amplitude, so
+// that the scan at the step stays small). Where it does not, the pictures are the same.
+TEST_F(OverviewTest, TheBoundedScanFindsWhatTheScanAtTheStepFinds) {
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        std::uint8_t field;
+        int clientWidth, clientHeight;
+        long double step;
+    };
+    const Case cases[] = {
+        {0, "y", SlopeYField, 190, 30, 4E-5L},
+        {2, "x, -y", SystemField, 190, 30, 4E-5L},
+        {2, "y, -sin(x)", SystemField, 190, 30, 4E-5L},
+        {0, "y", SlopeYField, ClientWidth, ClientHeight, 0.002L},
+        {2, "y, -sin(x)", SystemField, ClientWidth, ClientHeight, 0.01L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.clientWidth));
+        view.fitToClient(c.clientWidth, c.clientHeight);
+        const long double increment = 1 / (256 * 1.8L * std::max(view.pixelsX, view.pixelsY));
+        const bool bounded = increment > c.step / 2;
+        OverviewAnchors found[2];
+        std::vector<CurveRecord> curves[2];
+        for (const bool bound : {true, false}) {
+            state.boundEllipseScan = bound;
+            FunctionDef& f = define(DiffEqOrder1, c.kind, c.text);
+            f.step = c.step;
+            drawOverview(context, f, windowSurface, c.field, false, 0.1L, &found[bound]);
+            for (const auto& curve : f.curves)
+                curves[bound].push_back(copyPoints(*curve));
+        }
+        state.boundEllipseScan = true;
+        for (const auto list : {&OverviewAnchors::limits, &OverviewAnchors::fallbacks}) {
+            const CurveRecord& withBound = found[1].*list;
+            const CurveRecord& atStep = found[0].*list;
+            ASSERT_EQ(withBound.size(), atStep.size());
+            for (std::size_t i = 0; i < atStep.size(); ++i) {
+                const double apart = std::fabs(angleOf(withBound[i]) - angleOf(atStep[i]));
+                EXPECT_LT(std::fmin(apart, 2 * std::numbers::pi - apart), bounded ? increment : 1e-15) << i;
+            }
+        }
+        ASSERT_EQ(curves[1].size(), curves[0].size());
+        if (bounded) {
+            EXPECT_LT(found[1].samples * 10, found[0].samples);
+            continue;
+        }
+        EXPECT_EQ(found[1].samples, found[0].samples);
+        for (std::size_t k = 0; k < curves[0].size(); ++k) {
+            ASSERT_EQ(curves[1][k].size(), curves[0][k].size());
+            for (std::size_t i = 0; i < curves[0][k].size(); ++i) {
+                ASSERT_EQ(curves[1][k][i].x, curves[0][k][i].x);
+                ASSERT_EQ(curves[1][k][i].y, curves[0][k][i].y);
+            }
+        }
+    }
 }
 
 // x' = sin(400x), y' = cos(400y) has a limit curve at almost every sample. Once the picture

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -781,6 +783,48 @@ TEST(FunctionFileRead, KeptFilesReadWithoutHarm) {
         }
     }
     EXPECT_GE(seeds, 3);
+}
+
+// Open reads a file a piece at a time; whatever the size of the pieces, it accepts and
+// refuses what reading the whole text does, and builds the same state: the kept files, and
+// every prefix of one of them and the file with a byte more, which must all be refused.
+TEST(FunctionFileRead, ReadingInPiecesGivesWhatReadingWholeGives) {
+    VariableCells cells;
+    char folderName[] = "/tmp/drovan-pieces-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(folderName));
+    const std::filesystem::path folder(folderName);
+    std::vector<std::string> texts;
+    for (const char* kept : {DROVAN_FUZZ_CORPUS, DROVAN_FILES_REGRESSIONS}) {
+        if (!std::filesystem::is_directory(kept)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(kept))
+            texts.push_back(readWholeFile(entry.path().string()).value_or(""));
+    }
+    ASSERT_FALSE(texts.empty());
+    const std::string whole = texts.front();
+    for (std::size_t n = 0; n < whole.size(); n += 1 + n / 8)
+        texts.push_back(whole.substr(0, n));
+    texts.push_back(whole + '\0');
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE("text " + std::to_string(i) + " of " + std::to_string(texts[i].size()) + " bytes");
+        const std::string path = (folder / "file.fct").string();
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << texts[i];
+        }
+        const auto expected = readFunctionFile(texts[i], cells);
+        const auto expectedBytes =
+            expected ? writeFunctionFile(viewOf(*expected), expected->functions, cells) : std::nullopt;
+        for (const std::size_t chunk :
+             {std::size_t{1}, std::size_t{3}, std::size_t{4096}, PieceReader::DefaultChunk}) {
+            const auto read = readFunctionFileAt(path, cells, chunk);
+            ASSERT_EQ(read.has_value(), expected.has_value()) << "chunk " << chunk;
+            if (read) {
+                EXPECT_TRUE(writeFunctionFile(viewOf(*read), read->functions, cells) == expectedBytes);
+            }
+        }
+    }
+    EXPECT_FALSE(readFunctionFileAt((folder / "missing.fct").string(), cells));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -266,8 +266,11 @@ TEST(CompileExpression, TextIsCutAt249Characters) {
 
 TEST(IntervalAndStepTexts, ConvertAndShowBack) {
     EXPECT_EQ(parseIntervalText("SCREEN"), UndefinedValue);
-    EXPECT_EQ(parseIntervalText("screen"), 0);
-    EXPECT_EQ(parseIntervalText("-2.5abc"), -2.5L);
+    // The field turns letters to upper case: "screen" arrives as the word; typed otherwise it
+    // is no number, nor is a text with a number in front.
+    EXPECT_EQ(parseIntervalText("screen"), std::nullopt);
+    EXPECT_EQ(parseIntervalText("-2.5abc"), std::nullopt);
+    EXPECT_EQ(parseIntervalText("-2.5"), -2.5L);
     EXPECT_EQ(formatIntervalText(UndefinedValue), "SCREEN");
     EXPECT_EQ(formatIntervalText(-2.5L), "-2.5");
     EXPECT_FALSE(parseStepText("1E-8"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/image/ImageSurface.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -378,6 +380,78 @@ TEST(ImageSurface, WidePenClippingKeepsThePixels) {
     EXPECT_EQ(column.back().second - column.front().second, 4);
     EXPECT_LE(column.front().second, 51);
     EXPECT_GE(column.back().second, 51);
+}
+
+// Wide lines in Copy mode take their shape from QPainter once per extent and paint only
+// what the line before did not: every pixel as QPainter paints each line where it lies, for
+// polylines of short and long steps, with moves, crossing the edges, with other drawing in
+// between, and for every pen up to one wider than the surface.
+TEST(ImageSurface, WidePolylinesPaintThePixelsOfEachLineThroughQPainter) {
+    constexpr int w = 160;
+    constexpr int h = 90;
+    std::uint32_t state = 5;
+    for (const int penWidth : {2, 3, 4, 7, 16, 41, 100, 161, 600}) {
+        SCOPED_TRACE(penWidth);
+        for (int round = 0; round < 6; ++round) {
+            ImageSurface surface(w, h);
+            QImage reference(w, h, QImage::Format_RGB32);
+            reference.fill(0xff000000u);
+            const Rgb colour{static_cast<std::uint8_t>(40 * round), 200, 90};
+            const QPen pen(QColor(colour.red, colour.green, colour.blue), penWidth, Qt::SolidLine,
+                           Qt::RoundCap, Qt::RoundJoin);
+            surface.setPen({colour, penWidth});
+            int x = int(deterministicNext(state) % (w + 200)) - 100;
+            int y = int(deterministicNext(state) % (h + 200)) - 100;
+            surface.moveTo(x, y);
+            for (int i = 0; i < 120; ++i) {
+                const int reach = i % 17 == 16 ? 150 : 4;
+                const int nx = x + int(deterministicNext(state) % (2 * reach + 1)) - reach;
+                const int ny = y + int(deterministicNext(state) % (2 * reach + 1)) - reach;
+                if (i % 23 == 22) {
+                    surface.moveTo(nx, ny);
+                } else if (i % 29 == 28) {
+                    // Something else paints over the line just drawn.
+                    surface.setPixel(x, y, black);
+                    if (reference.valid(x, y)) reference.setPixel(x, y, 0xff000000u);
+                    surface.moveTo(x, y);
+                    surface.lineTo(nx, ny);
+                    if (nx != x || ny != y) {
+                        QPainter painter(&reference);
+                        painter.setRenderHint(QPainter::Antialiasing, false);
+                        painter.setPen(pen);
+                        painter.drawLine(QLine(x, y, nx, ny));
+                    }
+                } else {
+                    surface.lineTo(nx, ny);
+                    if (nx != x || ny != y) {
+                        QPainter painter(&reference);
+                        painter.setRenderHint(QPainter::Antialiasing, false);
+                        painter.setPen(pen);
+                        painter.drawLine(QLine(x, y, nx, ny));
+                    }
+                }
+                x = nx;
+                y = ny;
+            }
+            ASSERT_EQ(surface.image(), reference) << round;
+        }
+    }
+}
+
+// A pen wider than widestDrawnPen is drawn that wide: a line that passes over the surface
+// covers all of it either way, and the shape QPainter paints stays small.
+TEST(ImageSurface, PensWiderThanTheSurfaceCanShowCoverItAsTheyWould) {
+    ImageSurface surface(160, 90);
+    ASSERT_LT(surface.widestDrawnPen(), 5000);
+    for (const int penWidth : {surface.widestDrawnPen(), 5000, 32767}) {
+        surface.setPen({black, 1});
+        surface.rectangle(0, 0, 160, 90);
+        surface.setPen({white, penWidth});
+        surface.moveTo(20, 30);
+        surface.lineTo(22, 31);
+        surface.lineTo(150, 80);
+        EXPECT_EQ(litPixels(surface).size(), 160u * 90u) << penWidth;
+    }
 }
 
 TEST(ImageSurface, RectangleFillsAndOutlinesTheHalfOpenArea) {

@@ -151,10 +151,11 @@ TEST(ScaleLabels, TheNumberOfTheCrossingIsClearOfTheVerticalAxis) {
     for (const Case& c : cases) {
         const PlotView view = viewOf(c.cx, c.cy, c.ax, c.ay, 580, 440);
         const int column = view.screenX(view.axesX);
-        for (const ScaleLabel& l : scaleLabels(view, 580, 440))
-            if (l.onXAxis)
-                EXPECT_FALSE(l.textX <= column && column < l.textX + textWidth(l.text))
-                    << l.text << " at " << static_cast<double>(c.cx);
+        for (const ScaleLabel& l : scaleLabels(view, 580, 440)) {
+            if (!l.onXAxis) continue;
+            EXPECT_FALSE(l.textX <= column && column < l.textX + textWidth(l.text))
+                << l.text << " at " << static_cast<double>(c.cx);
+        }
     }
 }
 

@@ -170,12 +170,11 @@ TEST_F(ClickTest, DrawFromFieldsReplaceTheMouseWhenTheyHoldAVisibleNumber) {
     const std::string longText = std::string(29, ' ') + "12"; // only the "1" is within the field
     const Case cases[] = {
         {"1.5", "mouse", 1.5, mouseY},
-        {"abc", "mouse", 0, mouseY},
         {"mouse", "-2.25", mouseX, -2.25},
         {"9", "-4", mouseX, mouseY}, // outside the visible range
-        {"3.999", "  -3.5e0xyz", 3.999L, -3.5},
-        {"mouse ", longText.c_str(), 0, 1},        // not exactly "mouse": reads as 0
-        {"abc", "mouse", mouseX + 10, mouseY, 10}, // 0 is not visible around x = 10
+        {"3.999", "  -3.5e0 ", 3.999L, -3.5},
+        {"mouse", longText.c_str(), mouseX, 1},
+        {"0", "mouse", mouseX + 10, mouseY, 10}, // 0 is not visible around x = 10
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.fromX + "' '" + c.fromY + "' centre " + showValue(c.centreX));
@@ -349,6 +348,47 @@ TEST_F(ClickTest, BadStartPointsOfLevelAndGradientFunctions) {
         ASSERT_EQ(f.curves.count(), 1);
         EXPECT_EQ(f.curves[0].size(), c.points);
         EXPECT_EQ(window.panel.statusLine, text::ClickHint);
+    }
+}
+
+TEST_F(ClickTest, DrawFromFieldsReadFormulasAndRefuseWhatIsNeither) {
+    struct Case {
+        const char* fromX;
+        const char* fromY;
+        long double x;      // when accepted
+        const char* reason; // null: accepted
+    };
+    const Case cases[] = {
+        {"pi/2", "0", 1.5707963267948966192L, nullptr},
+        {"-sqrt(2)", "1e-1*pi", -1.4142135623730950488L, nullptr},
+        {"abc", "mouse", 0, "Draw from x: \"abc\" is not a number"},
+        {"mouse ", "mouse", 0, "Draw from x: \"mouse \" is not a number"},
+        {"mouse", "", 0, "Draw from y: \"\" is not a number"},
+        {"1", "1.5abc", 0, "Draw from y: \"1.5abc\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.fromX + "' '" + c.fromY + "'");
+        window.panel.fromX = c.fromX;
+        window.panel.fromY = c.fromY;
+        FunctionDef& f = current(0, "0");
+        const int beeps = services.beeps();
+        const std::uint64_t changes = window.changes().count();
+        onClick(window, 300, 100);
+        if (c.reason) {
+            // Refused before anything is drawn or shown.
+            EXPECT_EQ(f.curves.count(), 0);
+            EXPECT_EQ(services.beeps(), beeps + 1);
+            EXPECT_EQ(services.reasons().back(), c.reason);
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(window.changes().count(), changes);
+        } else {
+            ASSERT_EQ(f.curves.count(), 1);
+            EXPECT_TRUE(::drovan::testing::closeTo(startOf(f.curves[0]).x, c.x))
+                << showValue(startOf(f.curves[0]).x);
+            EXPECT_EQ(services.beeps(), beeps);
+            // What the click stored is a change of the state.
+            EXPECT_EQ(window.changes().count(), changes + 1);
+        }
     }
 }
 

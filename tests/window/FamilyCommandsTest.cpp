@@ -49,7 +49,7 @@ TEST_F(FamilyCommands, TheCommandsFollowTheClassOfTheSelection) {
 TEST_F(FamilyCommands, AFamilyIsDrawnFromTheNextClickOnly) {
     FunctionDef& f = use("parabola", DiffEqOrder1, 0, "x");
     // A spacing that is not positive beeps, says why and leaves the mode; it is kept.
-    for (const std::string answer : {"0", "-1", "abc"}) {
+    for (const std::string answer : {"-1", "0"}) {
         const int beeps = services.beeps();
         run(CmdFamily, answer);
         EXPECT_EQ(services.beeps(), beeps + 1) << answer;
@@ -57,6 +57,11 @@ TEST_F(FamilyCommands, AFamilyIsDrawnFromTheNextClickOnly) {
         EXPECT_EQ(window.clickMode, DrawCurve);
     }
     EXPECT_EQ(window.familySpacing, 0);
+    // A text that is no number is refused as such and not kept.
+    run(CmdFamily, "abc");
+    EXPECT_EQ(services.reasons().back(), "Draw a family: \"abc\" is not a number");
+    EXPECT_EQ(window.familySpacing, 0);
+    EXPECT_EQ(window.clickMode, DrawCurve);
     // Cancel changes nothing.
     services.queueInput(std::nullopt);
     runCommand(window, dialogs, CmdFamily);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace drovan {
 namespace {
@@ -338,6 +339,65 @@ TEST_F(FileCommands, BitmapOfThePlotArea) {
     EXPECT_EQ(bytes.substr(0, 2), "BM");
     // The grey of the progress is gone from the window after the export.
     EXPECT_EQ(host.window().pixel(300, 100), (Rgb{0, 0, 0}));
+}
+
+TEST_F(FileCommands, InvalidFileSaysWhatTheSystemAnsweredInTheStatusLine) {
+    writeBytes(path("garbage.fct"), "garbage");
+    fs::create_directories(folder / "folder.fct");
+    struct Case {
+        std::function<void()> command;
+        std::string box;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {[&] { open(path("missing.fct")); }, "message: Open: Invalid file.", "No such file or directory"},
+        {[&] { merge(path("folder.fct")); }, "message: Open and merge: Invalid file.", "Is a directory"},
+        {[&] { open(path("garbage.fct")); }, "message: Open: Invalid file.", "Not a function file"},
+        {[&] { save(path("no/such/folder.fct")); }, "message: Save: Invalid file.",
+         "No such file or directory"},
+        {[&] { save(path("folder.fct")); }, "message: Save: Invalid file.", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        services.log.clear();
+        const std::size_t reasons = services.reasons().size();
+        c.command();
+        // The box keeps its one text; the reason goes to the status line, without a beep.
+        EXPECT_EQ(services.log, std::vector<std::string>{c.box});
+        ASSERT_EQ(services.reasons().size(), reasons + 1) << c.box;
+        EXPECT_EQ(services.reasons().back(), c.reason) << c.box;
+    }
+}
+
+TEST_F(FileCommands, OpenAndSaveSettleTheChangesAndNameTheFile) {
+    EXPECT_FALSE(window.changes().any());
+    EXPECT_EQ(window.changes().file(), "");
+    addLevel("mine", "x*y");
+    window.noteChange();
+    ASSERT_TRUE(window.changes().any());
+    // A save that fails settles nothing.
+    save(path("no/such/folder.fct"));
+    EXPECT_TRUE(window.changes().any());
+    save(path("saved.fct"));
+    EXPECT_FALSE(window.changes().any());
+    EXPECT_EQ(window.changes().file(), path("saved.fct"));
+
+    window.noteChange();
+    writeBytes(path("garbage.fct"), "garbage");
+    open(path("garbage.fct"));
+    EXPECT_TRUE(window.changes().any());
+    open(path("saved.fct"));
+    EXPECT_FALSE(window.changes().any());
+    // A merge, as the menu sends it, is a change when it adds functions; one that adds none is not.
+    testing::NoDialogs dialogs;
+    services.queueFileName(path("saved.fct"));
+    services.queueInput(std::nullopt);
+    runCommand(window, dialogs, CmdMerge);
+    EXPECT_FALSE(window.changes().any());
+    services.queueFileName(path("saved.fct"));
+    services.queueInput("other");
+    runCommand(window, dialogs, CmdMerge);
+    EXPECT_TRUE(window.changes().any());
+    EXPECT_EQ(window.functions.count(), 3);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(SearchCommands, TheSearchCommandsFollowTheNatureOfTheSelection) {
 
 TEST_F(SearchCommands, AskLevelTakesAnyValueAndSetsTheMode) {
     use("f", LevelCurve, 0, "x*x+y*y");
-    askLevel("-2.5e1junk");
+    askLevel("-5*5"); // a formula without variables reads as its value
     EXPECT_EQ(window.searchLevel, -25);
     EXPECT_EQ(window.clickMode, SearchLevel);
     EXPECT_EQ(window.panel.statusLine, text::SearchLevelHint);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace drovan {
 
@@ -24,6 +25,11 @@ constexpr int maxPenWidth = 1 << 16;
 constexpr std::int64_t maxPixels = std::int64_t{1} << 28;
 // Well inside the range of Qt's fixed-point rasteriser, even with the widest pen added.
 constexpr int moderateCoordinate = 1 << 20;
+// Wide lines of at most this extent along each axis keep their shape for the next one; a
+// longer one is painted by QPainter where it lies.
+constexpr int maxCapsuleExtent = 64;
+// The shapes kept at most; beyond, they are made afresh.
+constexpr std::size_t maxCapsules = 1024;
 
 std::uint32_t packed(Rgb colour) {
     return 0xff000000u | std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
@@ -183,6 +189,18 @@ bool clipParameter(double p, double d, double low, double high, double& t0, doub
     return t0 <= t1;
 }
 
+bool moderate(int v) {
+    return v >= -moderateCoordinate && v <= moderateCoordinate;
+}
+
+// The pen of a wide line in QPainter: solid, round caps and joins, no antialiasing.
+void setUpPainter(QPainter& painter, Rgb colour, int penWidth, RasterOp op) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (op == RasterOp::Xor) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(QColor(colour.red, colour.green, colour.blue), penWidth, Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+}
+
 void wideLine(QImage& image, int x0, int y0, int x1, int y1, Rgb colour, int penWidth, RasterOp op) {
     if (image.isNull()) return;
     const double px = x0;
@@ -195,21 +213,17 @@ void wideLine(QImage& image, int x0, int y0, int x1, int y1, Rgb colour, int pen
     // segment cut to the part within half a pen of the surface (the round caps at the cut
     // points then stay outside); the cut points are not integers, so the edges of the band may
     // move by a pixel where a pixel centre lies on them.
-    auto within = [](int v) { return v >= -moderateCoordinate && v <= moderateCoordinate; };
-    const bool moderate = within(x0) && within(y0) && within(x1) && within(y1) && within(image.width()) &&
-                          within(image.height());
-    if (!moderate) {
+    const bool inRange = moderate(x0) && moderate(y0) && moderate(x1) && moderate(y1) &&
+                         moderate(image.width()) && moderate(image.height());
+    if (!inRange) {
         const double margin = penWidth / 2 + 2;
         if (!clipParameter(px, dx, -margin, image.width() + margin, t0, t1)) return;
         if (!clipParameter(py, dy, -margin, image.height() + margin, t0, t1)) return;
     }
     QPainter painter(&image);
     if (!painter.isActive()) return;
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    if (op == RasterOp::Xor) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(QColor(colour.red, colour.green, colour.blue), penWidth, Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
-    if (moderate)
+    setUpPainter(painter, colour, penWidth, op);
+    if (inRange)
         painter.drawLine(QLine(x0, y0, x1, y1));
     else
         painter.drawLine(QLineF(px + t0 * dx, py + t0 * dy, px + t1 * dx, py + t1 * dy));
@@ -247,7 +261,103 @@ void ImageSurface::lineTo(int x, int y) {
     if (m_pen.width <= 1)
         thinLine(rasterOf(m_image), x0, y0, x, y, packed(m_pen.colour), m_op);
     else
-        wideLine(m_image, x0, y0, x, y, m_pen.colour, std::min(m_pen.width, maxPenWidth), m_op);
+        wideSegment(x0, y0, x, y);
+}
+
+const ImageSurface::Capsule* ImageSurface::capsule(int dx, int dy, int penWidth) {
+    if (penWidth != m_capsuleWidth || m_capsules.size() >= maxCapsules) {
+        painting();
+        m_capsules.clear();
+        m_capsuleWidth = penWidth;
+    }
+    const std::uint64_t key =
+        std::uint64_t{static_cast<std::uint32_t>(dx)} << 32 | static_cast<std::uint32_t>(dy);
+    if (const auto found = m_capsules.find(key); found != m_capsules.end())
+        return found->second.left.empty() ? nullptr : &found->second;
+    // QPainter paints the line once on an image of its own, with room around it.
+    Capsule& shape = m_capsules[key];
+    const int margin = penWidth / 2 + 2;
+    const int ox = margin + std::max(0, -dx);
+    const int oy = margin + std::max(0, -dy);
+    QImage scratch(std::abs(dx) + 2 * margin + 1, std::abs(dy) + 2 * margin + 1, QImage::Format_RGB32);
+    if (scratch.isNull()) return nullptr;
+    scratch.fill(0xff000000u);
+    {
+        QPainter painter(&scratch);
+        if (!painter.isActive()) return nullptr;
+        setUpPainter(painter, {255, 255, 255}, penWidth, RasterOp::Copy);
+        painter.drawLine(QLine(ox, oy, ox + dx, oy + dy));
+    }
+    Capsule made;
+    made.top = -oy;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y));
+        int first = -1;
+        int last = -2;
+        int lit = 0;
+        for (int x = 0; x < scratch.width(); ++x) {
+            if ((row[x] & 0x00ffffffu) == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+            ++lit;
+        }
+        // A row of more than one run, or a shape that reaches the edge of its image, is
+        // painted by QPainter where it lies.
+        const bool edge = y == 0 || y == scratch.height() - 1 || first == 0 || last == scratch.width() - 1;
+        if (lit != last - first + 1 || (lit > 0 && edge)) return nullptr;
+        made.left.push_back(first - ox);
+        made.right.push_back(last - ox);
+    }
+    shape = std::move(made);
+    return &shape;
+}
+
+void ImageSurface::wideSegment(int x0, int y0, int x1, int y1) {
+    const int penWidth = std::min({m_pen.width, widestDrawnPen(), maxPenWidth});
+    const int dx = x1 - x0;
+    const int dy = y1 - y0;
+    const Capsule* shape = nullptr;
+    if (m_op == RasterOp::Copy && moderate(x0) && moderate(y0) && moderate(x1) && moderate(y1) &&
+        moderate(width()) && moderate(height()) && std::abs(dx) <= maxCapsuleExtent &&
+        std::abs(dy) <= maxCapsuleExtent)
+        shape = capsule(dx, dy, penWidth);
+    std::uint32_t* bits = pixels(m_image);
+    if (!shape || !bits) {
+        painting();
+        wideLine(m_image, x0, y0, x1, y1, m_pen.colour, penWidth, m_op);
+        return;
+    }
+    const std::uint32_t colour = packed(m_pen.colour);
+    const std::ptrdiff_t stride = m_image.bytesPerLine() / 4;
+    const std::int64_t w = width();
+    const Capsule* before = m_painted;
+    const std::int64_t beforeTop = before ? std::int64_t{m_paintedY} + before->top : 0;
+    const std::int64_t beforeRows = before ? static_cast<std::int64_t>(before->left.size()) : 0;
+    // The rows of the shape that lie on the surface.
+    const std::int64_t top = std::int64_t{y0} + shape->top;
+    const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
+    const std::int64_t endRow =
+        std::min<std::int64_t>(static_cast<std::int64_t>(shape->left.size()), height() - top);
+    for (std::int64_t r = firstRow; r < endRow; ++r) {
+        const std::int64_t y = top + r;
+        const std::int64_t from = std::max<std::int64_t>(0, std::int64_t{x0} + shape->left[r]);
+        const std::int64_t to = std::min<std::int64_t>(w, std::int64_t{x0} + shape->right[r] + 1);
+        if (from >= to) continue;
+        std::uint32_t* row = bits + y * stride;
+        const std::int64_t br = y - beforeTop;
+        if (before && br >= 0 && br < beforeRows && before->left[br] <= before->right[br]) {
+            // The line before painted [paintedFrom, paintedTo) of this row already.
+            const std::int64_t paintedFrom = std::int64_t{m_paintedX} + before->left[br];
+            const std::int64_t paintedTo = std::int64_t{m_paintedX} + before->right[br] + 1;
+            fillSpan<RasterOp::Copy>(row, from, std::min(to, paintedFrom), colour);
+            fillSpan<RasterOp::Copy>(row, std::max(from, paintedTo), to, colour);
+        } else {
+            fillSpan<RasterOp::Copy>(row, from, to, colour);
+        }
+    }
+    m_painted = shape;
+    m_paintedX = x0;
+    m_paintedY = y0;
 }
 
 void ImageSurface::drawPath(const PathStep* steps, std::size_t count) {
@@ -267,6 +377,7 @@ void ImageSurface::drawPath(const PathStep* steps, std::size_t count) {
 }
 
 void ImageSurface::rectangle(int left, int top, int right, int bottom) {
+    painting();
     std::uint32_t* bits = pixels(m_image);
     if (!bits) return;
     if (left > right) std::swap(left, right);
@@ -315,6 +426,7 @@ Rgb ImageSurface::pixel(int x, int y) const {
 }
 
 void ImageSurface::setPixel(int x, int y, Rgb colour) {
+    painting();
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
     std::uint32_t* bits = pixels(m_image);
     if (bits) bits[y * std::ptrdiff_t{m_image.bytesPerLine() / 4} + x] = packed(colour);
@@ -333,6 +445,7 @@ void ImageSurface::readRow(int x, int y, int count, std::uint32_t* colours) cons
 }
 
 void ImageSurface::fillRow(int x, int y, int count, Rgb colour) {
+    painting();
     if (y < 0 || y >= height() || count <= 0) return;
     std::uint32_t* bits = pixels(m_image);
     if (!bits) return;

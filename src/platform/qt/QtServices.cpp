@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/QtServices.h"
 
+#include "platform/qt/DialogCaption.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -137,10 +139,15 @@ void QtServices::showReason(const std::string& reason) {
     if (onReason) onReason(QString::fromStdString(reason));
 }
 
+void QtServices::withdrawReason() {
+    if (onReason) onReason(QString());
+}
+
 MessageAnswer QtServices::messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                                      MessageButtons buttons) {
     DialogScope scope(*this);
     QMessageBox box(toQt(icon), fromUtf8(caption), fromUtf8(text), toQt(buttons), m_dialogParent);
+    fitCaption(box);
     return answerOf(box.exec(), buttons);
 }
 
@@ -165,6 +172,7 @@ std::optional<std::string> QtServices::inputText(const std::string& caption, con
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
+    fitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return utf8Within(edit->text(), std::max(maxLength, 0));
 }

@@ -53,8 +53,10 @@ class QtServices final : public QObject, public UserServices {
     QWidget* dialogParent() const { return m_dialogParent; }
 
     void beep() override;
-    /// Hands the reason to onReason (the main window's status line).
+    /// Hands the reason to onReason (the main window's status line); withdrawReason hands it
+    /// an empty text.
     void showReason(const std::string& reason) override;
+    void withdrawReason() override;
     std::function<void(const QString&)> onReason;
     MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
