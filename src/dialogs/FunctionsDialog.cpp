@@ -524,7 +524,8 @@ void FunctionsDialog::onNewFunction() {
     withdrawReason();
     const std::string& name = *accepted;
     auto created = std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0]));
-    created->pen = newFunctionPen(m_window.functions, m_window.view.backgroundBrush.colour);
+    created->pen = newFunctionPen(m_window.functions, m_window.view.backgroundBrush.colour,
+                                  m_window.view.axesPen.colour);
     m_window.functions.append(std::move(created));
     m_window.noteChange();
     const FunctionDef& function = m_window.functions[m_window.functions.count() - 1];

@@ -37,6 +37,13 @@ Rgb darker(Rgb c) {
     return {scaled(c.red), scaled(c.green), scaled(c.blue)};
 }
 
+bool closeColours(Rgb a, Rgb b) {
+    const int dr = a.red - b.red;
+    const int dg = a.green - b.green;
+    const int db = a.blue - b.blue;
+    return dr * dr + dg * dg + db * db < 80 * 80;
+}
+
 } // namespace
 
 double contrastRatio(Rgb a, Rgb b) {
@@ -68,13 +75,14 @@ Palette paletteFor(Rgb background) {
     return palette;
 }
 
-Pen newFunctionPen(const FunctionList& functions, Rgb background) {
+Pen newFunctionPen(const FunctionList& functions, Rgb background, Rgb axes) {
     const Pen templatePen = functions.empty() ? makeTemplate().pen : functions[0].pen;
     if (templatePen != makeTemplate().pen) return templatePen;
     const Palette palette = paletteFor(background);
     Pen pen = templatePen;
     for (const Rgb& colour : palette) {
-        bool used = false;
+        // A curve in nearly the axes' colour would pass for an axis.
+        bool used = closeColours(colour, axes);
         for (int i = 1; i < functions.count() && !used; ++i)
             used = functions[i].pen.colour == colour;
         if (!used) {

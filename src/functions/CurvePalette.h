@@ -24,7 +24,8 @@ Palette paletteFor(Rgb background);
 
 /// The pen of a new function: the template's pen when the user has changed it, otherwise
 /// the template's pen in the first colour of the background's palette that no function uses
-/// yet (in turn by the number of functions when all are used).
-Pen newFunctionPen(const FunctionList& functions, Rgb background);
+/// yet and that is not close to the colour of the axes (in turn by the number of functions
+/// when all are used).
+Pen newFunctionPen(const FunctionList& functions, Rgb background, Rgb axes);
 
 } // namespace drovan

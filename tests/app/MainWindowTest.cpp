@@ -192,6 +192,29 @@ TEST_F(MainWindowTest, LiveSegmentsAreDrawnSmoothAndExactAtOnce) {
     EXPECT_TRUE(window.commandAction(CmdLegend)->isChecked());
 }
 
+TEST_F(MainWindowTest, NullclinesShowInTheSmoothViewAsTheyAreDrawnAndAfter) {
+    FunctionDef& f = addFunctionWithCurve("damped", DiffEqOrder1);
+    f.kind = 2;
+    f.curves.clear();
+    ASSERT_FALSE(compileExpression(f, "y , -sin(x) - 0.25*y", core().cells));
+    f.pen = {{86, 180, 233}, 1};
+    selectFunction(core(), std::string("damped"));
+    const auto blue = [&] {
+        const QImage& image = window.smoothImage().image();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qBlue(image.pixel(x, y)) > 150 && qRed(image.pixel(x, y)) < 120;
+        return count;
+    };
+    EXPECT_EQ(blue(), 0);
+    window.runCommand(CmdNullclines);
+    ASSERT_FALSE(f.curves.empty());
+    EXPECT_GT(blue(), 100);
+    core().redraw();
+    EXPECT_GT(blue(), 100);
+}
+
 TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
     struct Case {
         const char* name;

@@ -45,22 +45,39 @@ TEST(CurvePalette, NewFunctionsTakeTheNextFreeColourUnlessTheTemplatePenWasChang
     std::set<std::uint32_t> taken;
     for (std::size_t i = 0; i < PaletteSize; ++i) {
         auto f = std::make_unique<FunctionDef>(makeFromTemplate("f" + std::to_string(i), functions[0]));
-        f->pen = newFunctionPen(functions, {0, 0, 0});
+        f->pen = newFunctionPen(functions, {0, 0, 0}, {255, 0, 255});
         EXPECT_EQ(f->pen, (Pen{palette[i], 1}));
         taken.insert(packed(f->pen.colour));
         functions.append(std::move(f));
     }
     EXPECT_EQ(taken.size(), PaletteSize);
     // All taken: in turn by the number of functions. A colour freed is taken again first.
-    EXPECT_EQ(newFunctionPen(functions, {0, 0, 0}).colour, palette[0]);
+    EXPECT_EQ(newFunctionPen(functions, {0, 0, 0}, {255, 0, 255}).colour, palette[0]);
     functions[3].pen.colour = {1, 2, 3};
-    EXPECT_EQ(newFunctionPen(functions, {0, 0, 0}).colour, palette[2]);
+    EXPECT_EQ(newFunctionPen(functions, {0, 0, 0}, {255, 0, 255}).colour, palette[2]);
 
     // A pen the user gave the template is every new function's pen, as before.
     functions[0].pen = {{200, 10, 10}, 3};
-    EXPECT_EQ(newFunctionPen(functions, {0, 0, 0}), (Pen{{200, 10, 10}, 3}));
+    EXPECT_EQ(newFunctionPen(functions, {0, 0, 0}, {255, 0, 255}), (Pen{{200, 10, 10}, 3}));
     functions[0].pen = {{255, 255, 255}, 2};
-    EXPECT_EQ(newFunctionPen(functions, {0, 0, 0}), (Pen{{255, 255, 255}, 2}));
+    EXPECT_EQ(newFunctionPen(functions, {0, 0, 0}, {255, 0, 255}), (Pen{{255, 255, 255}, 2}));
+}
+
+TEST(CurvePalette, AColourCloseToTheAxesIsLeftToTheAxes) {
+    FunctionList functions;
+    functions.append(std::make_unique<FunctionDef>(makeTemplate()));
+    const Palette palette = paletteFor({0, 0, 0});
+    // The yellow of the set is close to the yellow axes: the first three colours, then the one
+    // after the yellow.
+    std::vector<Rgb> taken;
+    for (int i = 0; i < 4; ++i) {
+        auto f = std::make_unique<FunctionDef>(makeFromTemplate("f" + std::to_string(i), functions[0]));
+        f->pen = newFunctionPen(functions, {0, 0, 0}, {255, 255, 0});
+        taken.push_back(f->pen.colour);
+        functions.append(std::move(f));
+    }
+    ASSERT_EQ(palette[3], (Rgb{240, 228, 66}));
+    EXPECT_EQ(taken, (std::vector<Rgb>{palette[0], palette[1], palette[2], palette[4]}));
 }
 
 } // namespace

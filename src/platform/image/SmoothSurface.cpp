@@ -43,6 +43,14 @@ void SmoothSurface::copyPixelsFrom(const SmoothSurface& other) {
     m_height = other.m_height;
     m_clipLeft = other.m_clipLeft;
     m_clipTop = other.m_clipTop;
+    // The current place and pen stay, as on a surface of pixels.
+    for (const Step& step : m_pending) {
+        if (step.kind == Step::SetPen) m_drawnPen = step.pen;
+        if (step.kind == Step::Move || step.kind == Step::Line) {
+            m_lastX = step.x;
+            m_lastY = step.y;
+        }
+    }
     m_pending.clear();
 }
 
@@ -66,20 +74,27 @@ void SmoothSurface::flush() {
     if (m_pending.empty()) return;
     std::vector<Step> steps;
     steps.swap(m_pending);
+
     if (m_image.isNull()) return;
     QPainter painter(&m_image);
     painter.setClipRect(QRectF(m_clipLeft, m_clipTop, m_width - m_clipLeft, m_height - m_clipTop));
     Hairlines hairlines = hairlinesOn(m_image);
     PainterCanvas canvas(painter, m_ratio, &hairlines);
     CanvasSurface surface(canvas, m_clipLeft, m_clipTop, m_width, m_height);
+    // The lines go on from where the last flush left them, in its pen.
+    surface.setPen(m_drawnPen);
+    surface.smoothTo(m_lastX, m_lastY, false, {});
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Move:
         case Step::Line:
             surface.smoothTo(step.x, step.y, step.kind == Step::Line, {});
+            m_lastX = step.x;
+            m_lastY = step.y;
             break;
         case Step::SetPen:
             surface.setPen(step.pen);
+            m_drawnPen = step.pen;
             break;
         case Step::Fill:
             surface.flush();
@@ -92,13 +107,7 @@ void SmoothSurface::flush() {
 
 void SmoothSurface::add(const Step& step) {
     m_pending.push_back(step);
-    if (m_pending.size() >= MaxPending) {
-        // The current place goes on after the lines drawn.
-        const Step last = step;
-        flush();
-        m_pending.push_back({Step::SetPen, 0, 0, 0, 0, m_pen, {}});
-        m_pending.push_back({Step::Move, last.x, last.y, 0, 0, {}, {}});
-    }
+    if (m_pending.size() >= MaxPending) flush();
 }
 
 void SmoothSurface::setPen(const Pen& pen) {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,8 +31,8 @@ class SmoothSurface final : public DrawingSurface {
     double ratio() const { return m_ratio; }
     /// The image, with what is pending drawn.
     const QImage& image();
-    /// Takes the other surface's picture (shared until either is drawn on); its pending lines
-    /// are dropped, the pen stays.
+    /// Takes the other surface's picture (shared until either is drawn on); the lines not yet
+    /// drawn are dropped, and the next line starts from its move.
     void copyPixelsFrom(const SmoothSurface& other);
     /// Draws on the picture through a canvas, after what is pending.
     void paint(const std::function<void(Canvas&)>& draw);
@@ -79,6 +80,10 @@ class SmoothSurface final : public DrawingSurface {
     Brush m_brush;
     RasterOp m_op = RasterOp::Copy;
     std::vector<Step> m_pending;
+    /// Where the lines drawn so far ended, and their pen.
+    double m_lastX = NAN;
+    double m_lastY = NAN;
+    Pen m_drawnPen;
 };
 
 } // namespace drovan
