@@ -211,6 +211,14 @@ TEST_F(MainWindowTest, NullclinesShowInTheSmoothViewAsTheyAreDrawnAndAfter) {
     window.runCommand(CmdNullclines);
     ASSERT_FALSE(f.curves.empty());
     EXPECT_GT(blue(), 100);
+    // Dashed once drawn: along the nullcline y = -4 sin(x) some places are background.
+    const PlotView& view = core().view;
+    int gaps = 0;
+    for (long double x = -0.6L; x <= 0.6L; x += 0.01L) {
+        const CanvasPoint p = smoothPlace(view, x, -4 * std::sin(x));
+        gaps += window.smoothImage().pixel(static_cast<int>(p.x), static_cast<int>(p.y)) == Rgb{0, 0, 0};
+    }
+    EXPECT_GT(gaps, 10);
     core().redraw();
     EXPECT_GT(blue(), 100);
 }
