@@ -29,14 +29,45 @@ long double niceStep(long double minimum) {
     return 10 * power;
 }
 
-std::string labelText(long double value, long double step, long double largest) {
+// Where the labels of one axis may stand: base + k·step for whole k.
+struct Grid {
+    long double base = 0;
+    /// The step is this times 1, 2 or 5 times a power of ten, of any power when `whole` is
+    /// false, of a whole power when it is true (every label on a multiple of the unit).
+    long double unit = 1;
+    bool whole = false;
+};
+
+long double gridStep(long double minimum, const Grid& grid) {
+    if (!grid.whole) return niceStep(minimum);
+    const long double multiple = minimum / grid.unit;
+    return multiple <= 1 ? grid.unit : grid.unit * niceStep(multiple);
+}
+
+// Digits after the ones the step's exponent asks for, so that a base or a step such as 0.37
+// or 0.75 reads as it is (at most six more).
+int extraDigits(const Grid& grid, long double step) {
+    const int stepExponent = exponent10(step);
+    for (int extra = 0; extra < 6; ++extra) {
+        const long double scale = std::pow(10.0L, -stepExponent + extra);
+        const auto exact = [&](long double v) {
+            const long double scaled = std::fabs(v) * scale;
+            return std::fabs(scaled - std::round(scaled)) <= 1E-4L * step * scale;
+        };
+        if (exact(grid.base) && exact(step)) return extra;
+    }
+    return 6;
+}
+
+std::string labelText(long double value, long double step, long double largest, int extra = 0) {
     char text[64];
     const int stepExponent = exponent10(step);
     // Small enough values read best in plain notation, with the digits the step needs.
     if (largest < 1E6L && stepExponent >= -6) {
-        std::snprintf(text, sizeof text, "%.*Lf", std::max(0, -stepExponent), value);
+        std::snprintf(text, sizeof text, "%.*Lf", std::max(0, -stepExponent) + extra, value);
     } else {
-        const int digits = value == 0 ? 0 : std::clamp(exponent10(value) - stepExponent, 0, MaxDigits);
+        const int digits =
+            value == 0 ? 0 : std::clamp(exponent10(value) - stepExponent + extra, 0, MaxDigits);
         std::snprintf(text, sizeof text, "%.*LE", digits, value);
     }
     std::string result(text);
@@ -44,12 +75,13 @@ std::string labelText(long double value, long double step, long double largest) 
     return result;
 }
 
-// The values k·step inside [low, high].
-std::vector<long double> valuesBetween(long double low, long double high, long double step) {
+// The values base + k·step inside [low, high].
+std::vector<long double> valuesBetween(long double low, long double high, long double base,
+                                       long double step) {
     std::vector<long double> values;
-    const long double first = std::ceil(low / step);
+    const long double first = std::ceil((low - base) / step);
     for (int i = 0; i < MaxLabels; ++i) {
-        const long double value = (first + i) * step;
+        const long double value = base + (first + i) * step;
         if (value > high) break;
         values.push_back(value);
     }
@@ -59,9 +91,12 @@ std::vector<long double> valuesBetween(long double low, long double high, long d
 } // namespace
 
 std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int clientHeight,
-                                    const LabelMetrics& metrics) {
+                                    const LabelMetrics& metrics, bool onPictureTicks) {
     std::vector<ScaleLabel> labels;
     if (clientWidth <= PANEL_WIDTH || clientHeight <= STATUS_HEIGHT) return labels;
+    if (onPictureTicks && !(view.scaleX > 0 && view.scaleY > 0)) return labels;
+    const Grid gridX = onPictureTicks ? Grid{view.centreX, view.scaleX, true} : Grid{};
+    const Grid gridY = onPictureTicks ? Grid{view.centreY, view.scaleY, true} : Grid{};
     const long double perUnitX = view.pixelsX / view.amplitudeX;
     const long double perUnitY = view.pixelsY / view.amplitudeY;
     if (!(perUnitX > 0) || !(perUnitY > 0) || !std::isfinite(perUnitX) || !std::isfinite(perUnitY))
@@ -82,15 +117,17 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
     const int axisColumn = std::clamp(view.screenX(view.axesX), PANEL_WIDTH, clientWidth - 1);
 
     // Horizontal axis: widen the step until the longest text fits between two labels.
-    long double stepX = niceStep(SpaceX / perUnitX);
+    long double stepX = gridStep(SpaceX / perUnitX, gridX);
     std::vector<long double> valuesX;
+    int extraX = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        valuesX = valuesBetween(left, right, stepX);
+        valuesX = valuesBetween(left, right, gridX.base, stepX);
+        extraX = extraDigits(gridX, stepX);
         int widest = 0;
         for (const long double v : valuesX)
-            widest = std::max(widest, widthOf(labelText(v, stepX, largestX)));
+            widest = std::max(widest, widthOf(labelText(v, stepX, largestX, extraX)));
         if (stepX * perUnitX >= widest + SpaceX) break;
-        stepX = niceStep((widest + SpaceX) / perUnitX);
+        stepX = gridStep((widest + SpaceX) / perUnitX, gridX);
     }
     for (const long double v : valuesX) {
         // At the ends of the range of extended reals a value's place can lie off every screen
@@ -99,7 +136,7 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
         if (!std::isfinite(v) || atX < PANEL_WIDTH || atX >= clientWidth) continue;
         ScaleLabel label;
         label.value = v;
-        label.text = labelText(v, stepX, largestX);
+        label.text = labelText(v, stepX, largestX, extraX);
         const int width = widthOf(label.text);
         label.atX = atX;
         label.atY = axisRow;
@@ -115,13 +152,14 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
         if (label.textX >= PANEL_WIDTH && label.textX + width < clientWidth) labels.push_back(label);
     }
 
-    const long double stepY = niceStep(std::max<long double>(SpaceY, 2 * textHeight) / perUnitY);
-    for (const long double v : valuesBetween(bottom, top, stepY)) {
+    const long double stepY = gridStep(std::max<long double>(SpaceY, 2 * textHeight) / perUnitY, gridY);
+    const int extraY = extraDigits(gridY, stepY);
+    for (const long double v : valuesBetween(bottom, top, gridY.base, stepY)) {
         const int atY = view.screenY(v);
         if (!std::isfinite(v) || atY < STATUS_HEIGHT || atY >= clientHeight) continue;
         ScaleLabel label;
         label.value = v;
-        label.text = labelText(v, stepY, largestY);
+        label.text = labelText(v, stepY, largestY, extraY);
         const int width = widthOf(label.text);
         label.atX = axisColumn;
         label.atY = atY;
@@ -138,7 +176,8 @@ std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int c
 }
 
 void drawScaleLabels(DrawingSurface& surface, const PlotView& view, int clientWidth, int clientHeight) {
-    const std::vector<ScaleLabel> labels = scaleLabels(view, clientWidth, clientHeight);
+    // Over the back buffer the numbers stand at its own ticks.
+    const std::vector<ScaleLabel> labels = scaleLabels(view, clientWidth, clientHeight, {}, true);
     if (labels.empty()) return;
     const Pen previous = surface.pen();
     const RasterOp previousOp = surface.rasterOp();

@@ -37,10 +37,14 @@ struct LabelMetrics {
 /// spacing needs, each above the horizontal axis or left of the vertical one (at the edge of
 /// the plot area when the axis is out of view). The number of the crossing stands left of the
 /// vertical axis, clear of it. A value whose place lies off the plot area is left out.
+/// `onPictureTicks` puts them on the back buffer's own ticks instead (the view centre plus
+/// whole multiples of the scale, every 1, 2 or 5 times a power of ten of them), written with
+/// the digits the centre and the scale need.
 std::vector<ScaleLabel> scaleLabels(const PlotView& view, int clientWidth, int clientHeight,
-                                    const LabelMetrics& metrics = {});
-/// Draws them with a short tick each, in the axes pen's colour; the window shows them over
-/// the picture, so the back buffer and the bitmap export never hold them.
+                                    const LabelMetrics& metrics = {}, bool onPictureTicks = false);
+/// The labels on the back buffer's ticks, each with a short tick on its own, in the axes
+/// pen's colour; the window shows them over the exact picture, so the back buffer and the
+/// bitmap export never hold them.
 void drawScaleLabels(DrawingSurface& surface, const PlotView& view, int clientWidth, int clientHeight);
 
 } // namespace drovan

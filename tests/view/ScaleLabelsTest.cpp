@@ -143,6 +143,36 @@ TEST(ScaleLabels, ThePixelFontWritesEveryLabelCharacter) {
             EXPECT_EQ(image.pixel(x, y), (Rgb{0, 0, 0}));
 }
 
+TEST(ScaleLabels, OverTheBackBufferTheNumbersStandOnItsOwnTicks) {
+    // After a zoom the tick spacing is rescaled and the ticks run from the view centre: the
+    // numbers shown name those ticks.
+    struct Case {
+        long double cx, cy, ax, scale;
+    };
+    const Case cases[] = {{0, 0, 3, 0.75L}, {0.37L, -0.2L, 4, 1}, {10, 5, 2.5L, 0.125L}, {0, 0, 4, 0.01L}};
+    for (const Case& c : cases) {
+        PlotView view = viewOf(c.cx, c.cy, c.ax, c.ax, 580, 440);
+        view.axesX = c.cx + 0.1L;
+        view.axesY = c.cy + 0.1L;
+        view.scaleX = view.scaleY = c.scale;
+        ImageSurface picture(580, 440);
+        view.drawBackground(picture);
+        const std::vector<ScaleLabel> labels = scaleLabels(view, 580, 440, {}, true);
+        ASSERT_GE(labels.size(), 4u) << static_cast<double>(c.scale);
+        for (const ScaleLabel& l : labels) {
+            const long double v = std::strtold(l.text.c_str(), nullptr);
+            EXPECT_NEAR(static_cast<double>(v), static_cast<double>(l.value),
+                        static_cast<double>(c.scale) * 1e-6)
+                << l.text;
+            const long double ticks = (l.value - (l.onXAxis ? c.cx : c.cy)) / c.scale;
+            EXPECT_NEAR(static_cast<double>(ticks), std::round(static_cast<double>(ticks)), 1e-6) << l.text;
+            // The back buffer's tick is there, five pixels from the axis.
+            const Rgb tick = l.onXAxis ? picture.pixel(l.atX, l.atY - 4) : picture.pixel(l.atX - 4, l.atY);
+            EXPECT_EQ(tick, (Rgb{255, 255, 0})) << l.text << " scale " << static_cast<double>(c.scale);
+        }
+    }
+}
+
 TEST(ScaleLabels, TheNumberOfTheCrossingIsClearOfTheVerticalAxis) {
     struct Case {
         long double cx, cy, ax, ay;
