@@ -660,7 +660,7 @@ void MainWindow::defineFunctions() {
         m_functionsDialog->showRestored();
         return;
     }
-    m_functionsDialog = new FunctionsDialogView(m_core, this);
+    m_functionsDialog = new FunctionsDialogView(m_core, this, &m_services);
     connect(m_functionsDialog, &QDialog::finished, this, &MainWindow::focusPlotArea);
     m_functionsDialog->show();
 }

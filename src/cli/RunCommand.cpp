@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunCommand.h"
 
-#include "cli/CliArguments.h"
+#include "cli/core/CliArguments.h"
 #include "dialogs/AxesDialog.h"
 #include "dialogs/FunctionsDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -139,9 +139,10 @@ long double number(std::string_view command, const ScriptWord& word) {
 }
 
 // Whether a word may go into a number field: a number, or a formula without variables as the
-// field reads it (the field itself refuses what its number in front does not make whole).
+// field reads it (the field itself refuses what its number in front does not make whole). No
+// number field holds more than the Zoom dialog's edits, so no more of a word is parsed.
 bool numberFieldWord(std::string_view text, LetterCase letters = LetterCase::AsTyped) {
-    return readNumberPrefix(text) || readNumberField(text, letters);
+    return readNumberPrefix(text) || readNumberField(text.substr(0, ZoomDialogFields::TextLimit), letters);
 }
 
 // A word typed into a number field of a dialog: checked, then passed as written.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "cli/CliArguments.h"
 #include "cli/ScriptReader.h"
+#include "cli/core/CliArguments.h"
 #include "platform/ForwardingServices.h"
 #include "platform/ScriptedServices.h"
 #include "platform/UserServices.h"

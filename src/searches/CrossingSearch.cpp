@@ -5,9 +5,7 @@
 #include "expr/Evaluator.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
-#include "tracers/DiffEqTracers.h"
-#include "tracers/GradientTracers.h"
-#include "tracers/LevelCurveTracers.h"
+#include "tracers/FieldCurves.h"
 
 #include <cmath>
 #include <new>
@@ -40,24 +38,6 @@ ExprTree buildFieldNorm(const DirectionField& field, long double ax, long double
     return makeAdd(std::move(p2c1), std::move(q2c2));
 }
 
-// The start direction a branch tracer reads lasts as long as the branch.
-class StartDirection {
-  public:
-    StartDirection(TracerState& state, long double dx, long double dy) : m_state(state) {
-        state.startDirectionX = dx;
-        state.startDirectionY = dy;
-    }
-    ~StartDirection() {
-        m_state.startDirectionX = 0;
-        m_state.startDirectionY = 0;
-    }
-    StartDirection(const StartDirection&) = delete;
-    StartDirection& operator=(const StartDirection&) = delete;
-
-  private:
-    TracerState& m_state;
-};
-
 } // namespace
 
 bool eigenAngles(long double px, long double py, long double qx, long double qy, long double ax,
@@ -88,34 +68,21 @@ bool eigenAngles(long double px, long double py, long double qx, long double qy,
 
 void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double xc,
                         long double yc, long double theta, std::uint8_t kind) {
+    // A function that has no field has no branch either.
+    if (kind > SystemField) return;
     const PlotView& view = context.view;
     const long double s = function.step;
     // The world displacement is parallel to the eigenvector whose scaled angle is θ.
     const long double dx = std::cos(theta) * s * view.amplitudeX;
     const long double dy = std::sin(theta) * s * view.amplitudeY;
-    const StartDirection direction(context.state, dx, dy);
     const long double xs = xc + dx;
     const long double ys = yc + dy;
     const int before = function.curves.count();
-    switch (kind) {
-    case SlopeYField:
-        traceDiffEqY(context, function, surface, xs, ys);
-        break;
-    case SlopeXField:
-        traceDiffEqX(context, function, surface, xs, ys);
-        break;
-    case LevelField:
-        traceLevelCurvePolar(context, function, surface, xs, ys, UndefinedValue);
-        break;
-    case GradientField:
-        traceGradientLinePolar(context, function, surface, xs, ys);
-        break;
-    case SystemField:
-        traceDiffEqSystem(context, function, surface, xs, ys);
-        break;
-    default:
-        return;
-    }
+    PointTraceOptions options;
+    options.polarCells = true;
+    options.startDirectionX = dx;
+    options.startDirectionY = dy;
+    traceFieldCurve(context, function, surface, kind, xs, ys, options);
     // Only a curve this branch appended is joined to the crossing point (in family mode a
     // tracing may drop its curve).
     if (function.curves.count() > before) {

@@ -48,11 +48,11 @@ void drawLevelCurve(TraceContext& context, FunctionDef& function, DrawingSurface
     const long double x = context.cells.cellX;
     const long double y = context.cells.cellY;
     const VariableCells& cells = context.cells;
-    if (containsVariable(*function.expression, cells.variableA) ||
-        containsVariable(*function.expression, cells.variableR))
-        traceLevelCurvePolar(context, function, surface, x, y, level);
-    else
-        traceLevelCurve(context, function, surface, x, y, level);
+    PointTraceOptions options;
+    options.level = level;
+    options.polarCells = containsVariable(*function.expression, cells.variableA) ||
+                         containsVariable(*function.expression, cells.variableR);
+    traceLevelCurve(context, function, surface, x, y, options);
 }
 
 // The walk of one search: two attempts from the same start point, sharing one trail.

@@ -136,7 +136,7 @@ class ComponentScan {
     }
 
     void trace(long double x, long double y) {
-        traceLevelCurveWith(m_context, m_record, m_surface, x, y, m_options);
+        traceLevelCurve(m_context, m_record, m_surface, x, y, m_options);
         CurveVector& traced = m_record.curves;
         if (traced.empty()) {
             m_trail.add(x, y);
@@ -174,7 +174,7 @@ class ComponentScan {
     const CompiledExpression& m_f;
     const long double m_s0;
     TrailIndex m_trail;
-    LevelCurveOptions m_options;
+    PointTraceOptions m_options;
     long double m_left = 0;
     long double m_bottom = 0;
     long double m_hx = 0;

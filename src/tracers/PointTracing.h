@@ -33,11 +33,37 @@ enum class FamilyMode {
 /// (`stopNearDrawn`) is drawn in family mode too.
 enum class NearDrawnSegment { Always, OutsideFamilyMode };
 
-/// The rules on which point tracers differ; the defaults are those of the
+/// How a point tracing starts and what it obeys, whatever its tracer. A click takes the
+/// defaults with `polarCells` chosen by the formula; families, searches, crossings and
+/// overviews set what they need.
+struct PointTraceOptions {
+    /// Level curves: the level followed; UndefinedValue takes the value of f at the start
+    /// point. A given level needs a start point close to its curve (a Newton correction
+    /// shorter than half a step), or each branch ends at its first step.
+    long double level = UndefinedValue;
+    /// Level curves and gradient lines: set cellR and cellA before each evaluation (f uses r
+    /// or a).
+    bool polarCells = false;
+    /// Whether the family mode of an overview (checkFamilyCurves) is obeyed.
+    FamilyMode family = FamilyMode::Obeyed;
+    /// Trace one branch only, whose first move has a non-negative normalised scalar product
+    /// with this direction; (0, 0) traces both branches.
+    long double startDirectionX = 0;
+    long double startDirectionY = 0;
+    /// Scan bounds the caller sets (a family's, the limit curves'), kept except where the
+    /// function's interval sets an end; without them, the view's.
+    std::optional<ScanBounds> bounds;
+
+    bool hasStartDirection() const { return startDirectionX != 0 || startDirectionY != 0; }
+};
+
+/// The rules on which point tracings differ; the defaults are those of the
 /// differential-equation tracers.
 struct PointTracingRules {
     FamilyMode family = FamilyMode::Obeyed;
     NearDrawnSegment nearDrawnSegment = NearDrawnSegment::Always;
+    /// The forward branch alone (a start direction is set), else the backward one first.
+    bool oneBranch = false;
 };
 
 /// What the branches of one point-initiated tracing share: the new curve at the end of the

@@ -9,9 +9,7 @@
 #include "searches/EquilibriumReport.h"
 #include "searches/InflectionSearch.h"
 #include "searches/LevelSearch.h"
-#include "tracers/DiffEqTracers.h"
-#include "tracers/GradientTracers.h"
-#include "tracers/LevelCurveTracers.h"
+#include "tracers/FieldCurves.h"
 #include "window/PlotWindow.h"
 
 #include <cstddef>
@@ -51,41 +49,6 @@ long double startCoordinate(const std::optional<long double>& typed, long double
 bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function) {
     return function.expression && (containsVariable(*function.expression, window.cells.variableR) ||
                                    containsVariable(*function.expression, window.cells.variableA));
-}
-
-void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
-                   long double y) {
-    TraceContext context = window.traceContext();
-    switch (function.nature) {
-    case DiffEqOrder1:
-        switch (function.diffEqKind()) {
-        case DiffEqKind::SlopeY:
-            traceDiffEqY(context, function, surface, x, y);
-            break;
-        case DiffEqKind::SlopeX:
-            traceDiffEqX(context, function, surface, x, y);
-            break;
-        case DiffEqKind::System:
-            traceDiffEqSystem(context, function, surface, x, y);
-            break;
-        }
-        break;
-    case LevelCurve:
-        // A click follows the level of the clicked point.
-        if (usesPolarVariables(window, function))
-            traceLevelCurvePolar(context, function, surface, x, y, UndefinedValue);
-        else
-            traceLevelCurve(context, function, surface, x, y, UndefinedValue);
-        break;
-    case LevelGradient:
-        if (usesPolarVariables(window, function))
-            traceGradientLinePolar(context, function, surface, x, y);
-        else
-            traceGradientLine(context, function, surface, x, y);
-        break;
-    default:
-        break;
-    }
 }
 
 // The level search walks the current function's own f, so it needs a level-curve function.
@@ -137,9 +100,13 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         y = startCoordinate(fromY, y, view.centreY, view.amplitudeY);
 
         switch (window.clickMode) {
-        case DrawCurve:
-            drawCurveFrom(window, *function, surface, x, y);
+        case DrawCurve: {
+            TraceContext context = window.traceContext();
+            PointTraceOptions options;
+            options.polarCells = usesPolarVariables(window, *function);
+            traceFieldCurve(context, *function, surface, functionClassCode(*function), x, y, options);
             break;
+        }
         case SearchLevel:
             searchLevelFrom(window, *function, surface, x, y);
             break;

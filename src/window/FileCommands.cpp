@@ -221,8 +221,7 @@ void mergeFile(PlotWindow& window) {
         return;
     }
     const PlotView& view = window.view;
-    if (contents->amplitudeX != view.amplitudeX || contents->amplitudeY != view.amplitudeY ||
-        contents->centreX != view.centreX || contents->centreY != view.centreY)
+    if (!contents->sameZoom(view))
         services.messageBox(MergeCaption,
                             "The file to merge has not the same zoom parameters as the current window. "
                             "This may lead to an unexpected display.",

@@ -925,5 +925,26 @@ TEST_F(MainWindowTest, RecentFilesKeepNamesAsBytesAndDropFilesThatNoLongerOpen) 
     std::remove(latin1.c_str()); // a name QTemporaryDir cannot spell
 }
 
+TEST_F(MainWindowTest, PromptsOfTheFunctionsDialogComeBackToIt) {
+    window.runCommand(CmdDefine);
+    auto* dialog = window.findChild<FunctionsDialogView*>();
+    ASSERT_NE(dialog, nullptr);
+    QWidget* parent = nullptr;
+    onNextModal([&](QDialog& input) {
+        parent = input.parentWidget();
+        input.reject();
+    });
+    dialog->findChild<QPushButton*>(QString::number(NewFunctionButton))->click();
+    EXPECT_EQ(parent, dialog);
+    // Prompts of the main window's own commands stay over it.
+    onNextModal([&](QDialog& input) {
+        parent = input.parentWidget();
+        input.reject();
+    });
+    core().select(&addFunctionWithCurve("slope", DiffEqOrder1));
+    window.runCommand(CmdFamily);
+    EXPECT_EQ(parent, &window);
+}
+
 } // namespace
 } // namespace drovan

@@ -52,6 +52,25 @@ class QtServices final : public QObject, public UserServices {
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
     QWidget* dialogParent() const { return m_dialogParent; }
 
+    /// Shows the dialogs of the services (when there are any) over another window while it
+    /// lives: the prompts and boxes of a tool window come back to it when they close.
+    class DialogParentScope {
+      public:
+        DialogParentScope(QtServices* services, QWidget* parent)
+            : m_services(services), m_previous(services ? services->m_dialogParent : nullptr) {
+            if (services) services->m_dialogParent = parent;
+        }
+        ~DialogParentScope() {
+            if (m_services) m_services->m_dialogParent = m_previous;
+        }
+        DialogParentScope(const DialogParentScope&) = delete;
+        DialogParentScope& operator=(const DialogParentScope&) = delete;
+
+      private:
+        QtServices* m_services;
+        QPointer<QWidget> m_previous;
+    };
+
     void beep() override;
     /// Hands the reason to onReason (the main window's status line); withdrawReason hands it
     /// an empty text.
