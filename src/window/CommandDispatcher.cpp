@@ -10,6 +10,15 @@
 
 namespace drovan {
 
+namespace {
+// A check mark of the Graphic menu that changes only what the window shows.
+void toggleShown(PlotWindow& window, bool& shown) {
+    shown = !shown;
+    window.host().repaint();
+    window.host().panelChanged();
+}
+} // namespace
+
 void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     if (!window.commandEnabled(command)) return;
     // What a command stores, removes or moves is a change of the state (Open and Save settle it).
@@ -55,9 +64,7 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         exportSvgFile(window);
         break;
     case CmdScaleLabels:
-        window.scaleLabelsShown = !window.scaleLabelsShown;
-        window.host().repaint();
-        window.host().panelChanged();
+        toggleShown(window, window.scaleLabelsShown);
         break;
     case CmdFamily:
         askFamily(window);
@@ -84,14 +91,10 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
         drawNullclinesOfCurrent(window);
         break;
     case CmdExactPixels:
-        window.exactPixels = !window.exactPixels;
-        window.host().repaint();
-        window.host().panelChanged();
+        toggleShown(window, window.exactPixels);
         break;
     case CmdLegend:
-        window.legendShown = !window.legendShown;
-        window.host().repaint();
-        window.host().panelChanged();
+        toggleShown(window, window.legendShown);
         break;
     default:
         break;

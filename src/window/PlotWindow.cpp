@@ -73,6 +73,7 @@ void PlotWindow::removeFunctionAt(int index) {
     // Trace mode may still point at one of its curves; "Delete curve under cursor" would
     // then reach a released record.
     dropHighlightOn(*function);
+    std::erase_if(equilibriumMarks, [&](const EquilibriumMark& mark) { return mark.function == function; });
     removeFunction(functions, index);
     m_host.panelChanged();
 }
