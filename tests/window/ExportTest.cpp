@@ -118,5 +118,32 @@ TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {
     EXPECT_EQ(services.log.back(), "message: Export as SVG: Invalid file.");
 }
 
+TEST(ImageSize, ReadsTwoWholeSidesWithinTheLimit) {
+    struct Case {
+        const char* text;
+        bool read;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"800x600", true, 800, 600}, {" 1600 X 1240 ", true, 1600, 1240},
+        {"1x16384", true, 1, 16384}, {"0x600", false, 0, 0},
+        {"800x", false, 0, 0},       {"x600", false, 0, 0},
+        {"16385x10", false, 0, 0},   {"800*600", false, 0, 0},
+        {"800x600x3", false, 0, 0},  {"-800x600", false, 0, 0},
+        {"12345678x9", false, 0, 0}, {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int width = -1;
+        int height = -1;
+        EXPECT_EQ(readImageSize(c.text, width, height), c.read) << c.text;
+        if (c.read) {
+            EXPECT_EQ(width, c.width) << c.text;
+            EXPECT_EQ(height, c.height) << c.text;
+        } else {
+            EXPECT_EQ(width, -1) << c.text; // nothing changes
+        }
+    }
+}
+
 } // namespace
 } // namespace drovan
