@@ -23,6 +23,11 @@ struct Stroke {
     bool dashed = false;
 };
 
+/// The widest line of the smooth picture, in client pixels: a wider pen is drawn this wide.
+/// Stroking costs in proportion to the area a line covers, and a picture of many curves in a
+/// pen hundreds of pixels wide would take minutes, covering the plot area all the same.
+inline constexpr int MaxSmoothPenWidth = 48;
+
 /// The stroke of a pen in the smooth picture.
 inline Stroke strokeOf(const Pen& pen, bool dashed = false) {
     return {pen.colour, pen.width, dashed};

@@ -31,14 +31,30 @@ void Hairlines::polyline(const CanvasPoint* points, std::size_t count, Rgb colou
     m_red = colour.red;
     m_green = colour.green;
     m_blue = colour.blue;
-    double x0 = points[0].x * m_scaleX + m_offsetX;
-    double y0 = points[0].y * m_scaleY + m_offsetY;
+    const auto device = [&](std::size_t i) {
+        return CanvasPoint{points[i].x * m_scaleX + m_offsetX, points[i].y * m_scaleY + m_offsetY};
+    };
+    // A joint where the line turns by more than about 30 degrees, or from one major axis to
+    // the other, gets the round caps of both its lines: their spans would not meet there.
+    const auto capped = [&](CanvasPoint a, CanvasPoint b, CanvasPoint c) {
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        const bool steepBefore = std::fabs(uy) > std::fabs(ux);
+        const bool steepAfter = std::fabs(vy) > std::fabs(vx);
+        const double dot = ux * vx + uy * vy;
+        return steepBefore != steepAfter || dot * dot < 0.75 * (ux * ux + uy * uy) * (vx * vx + vy * vy) ||
+               dot < 0;
+    };
+    CanvasPoint previous = device(0);
+    CanvasPoint at = device(1);
+    bool startCap = true;
     for (std::size_t i = 1; i < count; ++i) {
-        const double x1 = points[i].x * m_scaleX + m_offsetX;
-        const double y1 = points[i].y * m_scaleY + m_offsetY;
-        line(x0, y0, x1, y1);
-        x0 = x1;
-        y0 = y1;
+        const bool last = i + 1 == count;
+        const CanvasPoint next = last ? at : device(i + 1);
+        const bool endCap = last || (m_width > 1 && capped(previous, at, next));
+        line(previous.x, previous.y, at.x, at.y, startCap, endCap);
+        startCap = endCap;
+        previous = at;
+        at = next;
     }
 }
 
@@ -56,7 +72,13 @@ inline void Hairlines::blend(int x, int y, int weight) {
              static_cast<std::uint32_t>(nb);
 }
 
-void Hairlines::line(double x0, double y0, double x1, double y1) {
+// A pixel that one line of the polyline covered keeps what it has of the colour when another
+// covers it less: the joints of a wide line are not drawn darker than the line.
+inline void Hairlines::cover(int x, int y, int weight) {
+    blend(x, y, weight >= 250 ? 256 : weight / 2);
+}
+
+void Hairlines::line(double x0, double y0, double x1, double y1, bool startCap, bool endCap) {
     const double dx = x1 - x0;
     const double dy = y1 - y0;
     const bool steep = std::fabs(dy) > std::fabs(dx);
@@ -75,16 +97,53 @@ void Hairlines::line(double x0, double y0, double x1, double y1) {
     // Only the part inside the clip rectangle along the major axis is walked.
     const int low = std::max(from, steep ? m_clipTop : m_clipLeft);
     const int high = std::min(to, (steep ? m_clipBottom : m_clipRight) - 1);
-    for (int k = low; k <= high; ++k) {
-        const double b = b0 + (k + 0.5 - a0) * slope - 0.5;
-        const int near = floorInt(b);
-        const int weight = static_cast<int>((b - near) * 256);
-        if (steep) {
-            blend(near, k, 256 - weight);
-            blend(near + 1, k, weight);
-        } else {
-            blend(k, near, 256 - weight);
-            blend(k, near + 1, weight);
+    if (m_width <= 1) {
+        for (int k = low; k <= high; ++k) {
+            const double b = b0 + (k + 0.5 - a0) * slope - 0.5;
+            const int near = floorInt(b);
+            const int weight = static_cast<int>((b - near) * 256);
+            if (steep) {
+                blend(near, k, 256 - weight);
+                blend(near + 1, k, weight);
+            } else {
+                blend(k, near, 256 - weight);
+                blend(k, near + 1, weight);
+            }
+        }
+        return;
+    }
+    // A wide line covers, across each column, the span of its width measured along the minor
+    // axis: full pixels inside, the two end pixels by the part of them it covers. At the ends
+    // of the polyline the span reaches half a width further, narrowing to a round cap; between
+    // two of its lines the next one goes on from the column this one left.
+    const double half = m_width / 2 * std::sqrt(1 + slope * slope);
+    const double lowA = std::min(a0, a1);
+    const double highA = std::max(a0, a1);
+    const bool lowCap = a1 >= a0 ? startCap : endCap;
+    const bool highCap = a1 >= a0 ? endCap : startCap;
+    const int capFrom =
+        std::max(lowCap ? floorInt(lowA - m_width / 2) : from, steep ? m_clipTop : m_clipLeft);
+    const int capTo =
+        std::min(highCap ? floorInt(highA + m_width / 2) : to, (steep ? m_clipBottom : m_clipRight) - 1);
+    for (int k = capFrom; k <= capTo; ++k) {
+        // Past an end the span is that of the end itself, narrowed toward the cap's tip.
+        const double at = std::clamp(k + 0.5, lowA, highA);
+        const double beyond = std::fabs(k + 0.5 - at);
+        const double reach =
+            half * std::sqrt(std::max(0.0, 1 - (2 * beyond / m_width) * (2 * beyond / m_width)));
+        if (reach <= 0) continue;
+        const double b = b0 + (at - a0) * slope;
+        const double top = b - reach;
+        const double bottom = b + reach;
+        const int first = floorInt(top);
+        const int last = floorInt(bottom);
+        for (int m = first; m <= last; ++m) {
+            const double covered = std::min(bottom, m + 1.0) - std::max(top, static_cast<double>(m));
+            const int weight = static_cast<int>(covered * 256);
+            if (steep)
+                cover(m, k, weight);
+            else
+                cover(k, m, weight);
         }
     }
 }

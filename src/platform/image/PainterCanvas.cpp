@@ -67,7 +67,7 @@ QPen PainterCanvas::penOf(const Stroke& stroke, double ratio) {
     pen.setJoinStyle(Qt::RoundJoin);
     // Width 1 (and the widths a file may hold below it) is the device's own pixel; each pixel
     // more is one client pixel more.
-    const double extra = std::max(stroke.width, 1) - 1;
+    const double extra = std::clamp(stroke.width, 1, MaxSmoothPenWidth) - 1;
     double dashUnit = 1 / ratio;
     if (extra == 0) {
         pen.setCosmetic(true);
@@ -93,7 +93,11 @@ void PainterCanvas::fillRect(double left, double top, double width, double heigh
 
 void PainterCanvas::setStroke(const Stroke& stroke) {
     m_stroke = stroke;
-    m_hairline = m_hairlines && stroke.width <= 1 && !stroke.dashed;
+    m_hairline = m_hairlines && !stroke.dashed;
+    if (m_hairline) {
+        const double extra = std::clamp(stroke.width, 1, MaxSmoothPenWidth) - 1;
+        m_hairlines->setWidth(1 + extra * m_ratio);
+    }
     m_colour = toQt(stroke.colour);
     m_painter.setPen(penOf(stroke, m_ratio));
     m_painter.setBrush(Qt::NoBrush);
