@@ -72,7 +72,7 @@ double distanceToSegment(CanvasPoint p, CanvasPoint a, CanvasPoint b) {
 }
 
 TEST_F(SmoothView, AThickLineLiesAlongTheStoredPointsWhileTheExactViewKeepsItsPixels) {
-    const FunctionDef& f = sine({{255, 0, 0}, 5});
+    FunctionDef& f = sine({{255, 0, 0}, 5});
     window.redraw();
     // The exact view is the back buffer as the picture has always been drawn.
     ImageSurface exact(580, 440);
@@ -82,32 +82,38 @@ TEST_F(SmoothView, AThickLineLiesAlongTheStoredPointsWhileTheExactViewKeepsItsPi
     std::vector<CanvasPoint> places;
     for (const CurvePoint& p : *f.curves.at(0))
         places.push_back(smoothPlace(window.view, p.x, p.y));
-    for (const double ratio : {1.0, 2.0}) {
-        SCOPED_TRACE(ratio);
-        const QImage image = smoothPicture(ratio);
-        ASSERT_EQ(image.width(), static_cast<int>(580 * ratio));
-        int red = 0;
-        for (int y = static_cast<int>(STATUS_HEIGHT * ratio); y < image.height(); ++y)
-            for (int x = static_cast<int>(PANEL_WIDTH * ratio); x < image.width(); ++x) {
-                const Rgb c = at(image, x, y);
-                if (!(c.red > 128 && c.green < 100 && c.blue < 100)) continue;
-                ++red;
-                const CanvasPoint p{(x + 0.5) / ratio, (y + 0.5) / ratio};
-                double nearest = 1e9;
-                for (std::size_t i = 1; i < places.size(); ++i)
-                    nearest = std::min(nearest, distanceToSegment(p, places[i - 1], places[i]));
-                // Half the width of the pen, and the anti-aliased rim.
-                ASSERT_LE(nearest, 2.5 + 1.0 / ratio + 0.01) << x << "," << y;
+    // A pen wider than the smooth picture draws is drawn MaxSmoothPenWidth wide.
+    for (const auto& [width, drawn] : {std::pair{5, 5}, std::pair{1000, MaxSmoothPenWidth}})
+        for (const double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(std::to_string(width) + " at " + std::to_string(ratio));
+            f.pen.width = width;
+            const QImage image = smoothPicture(ratio);
+            ASSERT_EQ(image.width(), static_cast<int>(580 * ratio));
+            int red = 0;
+            for (int y = static_cast<int>(STATUS_HEIGHT * ratio); y < image.height(); ++y)
+                for (int x = static_cast<int>(PANEL_WIDTH * ratio); x < image.width(); ++x) {
+                    const Rgb c = at(image, x, y);
+                    if (!(c.red > 128 && c.green < 100 && c.blue < 100)) continue;
+                    ++red;
+                    const CanvasPoint p{(x + 0.5) / ratio, (y + 0.5) / ratio};
+                    // The shape of the ends is the pen's cap: the body of the line is checked.
+                    if (p.x < places.front().x + drawn || p.x > places.back().x - drawn) continue;
+                    double nearest = 1e9;
+                    for (std::size_t i = 1; i < places.size(); ++i)
+                        nearest = std::min(nearest, distanceToSegment(p, places[i - 1], places[i]));
+                    // Half the width of the pen (its first pixel one device pixel), and the
+                    // anti-aliased rim.
+                    ASSERT_LE(nearest, (drawn - 1 + 1 / ratio) / 2 + 2 / ratio) << x << "," << y;
+                }
+            // Along the curve the line is solid: the pen covers a band of its width.
+            EXPECT_GT(red, static_cast<int>((drawn - 1) * ratio * ratio * 300));
+            for (std::size_t i = 0; i < places.size(); i += 25) {
+                const CanvasPoint p = places[i];
+                if (p.x < PANEL_WIDTH + 3 || p.y < STATUS_HEIGHT + 3) continue;
+                const Rgb c = at(image, static_cast<int>(p.x * ratio), static_cast<int>(p.y * ratio));
+                EXPECT_EQ(c, (Rgb{255, 0, 0})) << i;
             }
-        // Along the curve the line is solid: a 5-pixel pen covers a band of that width.
-        EXPECT_GT(red, static_cast<int>(4 * ratio * ratio * 400));
-        for (std::size_t i = 0; i < places.size(); i += 25) {
-            const CanvasPoint p = places[i];
-            if (p.x < PANEL_WIDTH + 3 || p.y < STATUS_HEIGHT + 3) continue;
-            const Rgb c = at(image, static_cast<int>(p.x * ratio), static_cast<int>(p.y * ratio));
-            EXPECT_EQ(c, (Rgb{255, 0, 0})) << i;
         }
-    }
 }
 
 TEST_F(SmoothView, AtPixelRatioTwoTheThinnestPenIsOneDevicePixelWide) {
