@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegion>
 #include <QSettings>
 #include <QShowEvent>
@@ -60,7 +61,7 @@ class LowerCaseValidator final : public QValidator {
 };
 
 struct MenuEntry {
-    int command;
+    Command command;
     const char* text;
 };
 
@@ -94,6 +95,11 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdDirectionField, "Direction field"},
     {CmdExactPixels, "Exact pixels"},
     {CmdLegend, "Legend"},
+};
+
+constexpr MenuEntry EditEntries[] = {
+    {CmdUndo, "&Undo\tCtrl+Z"},
+    {CmdRedo, "&Redo\tCtrl+Shift+Z"},
 };
 
 bool isDeleteAccelerator(const QKeyEvent& event) {
@@ -296,6 +302,9 @@ void MainWindow::Host::panelChanged() {
 void MainWindow::Host::fileUsed(const std::string& path) {
     m_window.rememberFile(path);
 }
+void MainWindow::Host::workRunning(bool running) {
+    if (m_window.m_stopButton) m_window.m_stopButton->setVisible(running);
+}
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
     if (m_window.m_functionsDialog) m_window.m_functionsDialog->close();
@@ -329,7 +338,7 @@ QWidget* MainWindow::clientArea() const {
     return m_client;
 }
 
-QAction* MainWindow::commandAction(int command) const {
+QAction* MainWindow::commandAction(Command command) const {
     const auto found = m_actions.find(command);
     return found == m_actions.end() ? nullptr : found->second;
 }
@@ -342,7 +351,7 @@ void MainWindow::createMenu() {
         for (const MenuEntry& entry : entries) {
             QAction* action = menu->addAction(QLatin1String(entry.text));
             action->setObjectName(QString::number(entry.command));
-            const int command = entry.command;
+            const Command command = entry.command;
             connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
             m_actions.emplace(command, action);
         }
@@ -353,6 +362,7 @@ void MainWindow::createMenu() {
     showRecentFiles();
     addMenu("F&unctions", FunctionEntries);
     addMenu("&Graphic", GraphicEntries);
+    addMenu("&Edit", EditEntries);
     m_actions.at(CmdTrace)->setCheckable(true);
     m_actions.at(CmdScaleLabels)->setCheckable(true);
     m_actions.at(CmdDirectionField)->setCheckable(true);
@@ -360,6 +370,9 @@ void MainWindow::createMenu() {
     m_actions.at(CmdLegend)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    m_actions.at(CmdUndo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_actions.at(CmdRedo)->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 namespace {
@@ -479,6 +492,15 @@ void MainWindow::createPanel() {
     m_paramCaption = label("paramCaption", QStringLiteral("Curv. absc. or time :"), {5, 300, 175, 25});
     m_paramValue = label("paramValue", toQt(panel.paramValue), {5, 325, 175, 25});
     m_paramValue->setTextFormat(Qt::PlainText);
+
+    // Shown while a long operation runs; QtServices takes its press (and Esc) as the request
+    // to stop, since no other input reaches the window meanwhile.
+    m_stopButton = new QPushButton(QStringLiteral("Stop"), m_client);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setGeometry(5, 355, 170, 28);
+    m_stopButton->setFocusPolicy(Qt::NoFocus);
+    m_stopButton->hide();
+    m_services.setStopButton(m_stopButton);
 }
 
 void MainWindow::showPanel() {
@@ -701,7 +723,7 @@ void MainWindow::Dialogs::functionsDialog(PlotWindow&) {
     m_window.defineFunctions();
 }
 
-void MainWindow::runCommand(int command) {
+void MainWindow::runCommand(Command command) {
     if (command == CmdOpen && m_core.commandEnabled(CmdOpen) &&
         !settleUnsavedChanges(QStringLiteral("Open"))) {
         focusPlotArea();

@@ -168,7 +168,7 @@ int wholeNumber(std::string_view command, const ScriptWord& word, long long min,
 
 // The file dialog of a file command takes the script's name; a grey command opens none, and
 // the name is withdrawn.
-void fileCommand(ScriptSession& session, int command, const ScriptWord& file) {
+void fileCommand(ScriptSession& session, Command command, const ScriptWord& file) {
     session.scripted().queueFileName(file.text);
     session.runCommand(command);
     session.scripted().withdrawFileNames();
@@ -531,6 +531,13 @@ void runNullclines(ScriptSession& s, Args) {
     s.runCommand(CmdNullclines);
 }
 
+void runUndo(ScriptSession& s, Args) {
+    s.runCommand(CmdUndo);
+}
+void runRedo(ScriptSession& s, Args) {
+    s.runCommand(CmdRedo);
+}
+
 void runAnswer(ScriptSession& s, Args args) {
     const ScriptWord& word = args[0];
     if (!word.quoted && word.text == "cancel")
@@ -596,6 +603,8 @@ constexpr CommandEntry Commands[] = {
     {"inflection", "inflection", 0, 0, runInflection},
     {"field", "field", 0, 0, runField},
     {"nullclines", "nullclines", 0, 0, runNullclines},
+    {"undo", "undo", 0, 0, runUndo},
+    {"redo", "redo", 0, 0, runRedo},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
@@ -630,6 +639,7 @@ std::optional<std::string> ScriptAnswers::inputText(const std::string& caption, 
 
 ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
     m_lastStatus = m_window.panel.statusLine;
+    m_window.setClock(m_clock);
     m_scripted.onLog = [this](const std::string& line) { say(line); };
     m_host.onPanelChanged = [this] {
         const std::string& status = m_window.panel.statusLine;
@@ -644,7 +654,7 @@ ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
     m_host.repaint();
 }
 
-void ScriptSession::runCommand(int command) {
+void ScriptSession::runCommand(Command command) {
     // Also when a filled dialog throws: what fills it lives only as long as the command.
     struct Forget {
         ScriptDialogs& dialogs;

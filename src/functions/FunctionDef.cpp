@@ -13,27 +13,56 @@ FunctionDef::FunctionDef(const FunctionDef& other) {
     *this = other;
 }
 
+namespace {
+// Every field but the curves.
+void copyDefinition(FunctionDef& to, const FunctionDef& from) {
+    to.name = from.name;
+    to.expression = from.expression;
+    to.derivative1 = from.derivative1;
+    to.derivative2 = from.derivative2;
+    to.step = from.step;
+    to.intervalFrom = from.intervalFrom;
+    to.intervalTo = from.intervalTo;
+    to.pen = from.pen;
+    to.traced = from.traced;
+    to.visible = from.visible;
+    to.nature = from.nature;
+    to.recomputeOnZoom = from.recomputeOnZoom;
+    to.continueAtSingularities = from.continueAtSingularities;
+    to.stopOnRightButton = from.stopOnRightButton;
+    to.stopNearStart = from.stopNearStart;
+    to.stopNearDrawn = from.stopNearDrawn;
+    to.kind = from.kind;
+}
+
+bool sameTree(const CompiledTree& a, const CompiledTree& b) {
+    if (!a || !b) return !a && !b;
+    return treesEqual(*a, *b);
+}
+} // namespace
+
 FunctionDef& FunctionDef::operator=(const FunctionDef& other) {
     if (this == &other) return *this;
-    name = other.name;
-    expression = other.expression;
-    derivative1 = other.derivative1;
-    derivative2 = other.derivative2;
+    copyDefinition(*this, other);
     curves = other.curves;
-    step = other.step;
-    intervalFrom = other.intervalFrom;
-    intervalTo = other.intervalTo;
-    pen = other.pen;
-    traced = other.traced;
-    visible = other.visible;
-    nature = other.nature;
-    recomputeOnZoom = other.recomputeOnZoom;
-    continueAtSingularities = other.continueAtSingularities;
-    stopOnRightButton = other.stopOnRightButton;
-    stopNearStart = other.stopNearStart;
-    stopNearDrawn = other.stopNearDrawn;
-    kind = other.kind;
     return *this;
+}
+
+FunctionDef sharingCurves(const FunctionDef& function) {
+    FunctionDef copy;
+    copyDefinition(copy, function);
+    copy.curves = CurveVector::sharing(function.curves);
+    return copy;
+}
+
+bool sameDefinition(const FunctionDef& a, const FunctionDef& b) {
+    return a.name == b.name && a.step == b.step && a.intervalFrom == b.intervalFrom &&
+           a.intervalTo == b.intervalTo && a.pen == b.pen && a.traced == b.traced && a.visible == b.visible &&
+           a.nature == b.nature && a.recomputeOnZoom == b.recomputeOnZoom &&
+           a.continueAtSingularities == b.continueAtSingularities &&
+           a.stopOnRightButton == b.stopOnRightButton && a.stopNearStart == b.stopNearStart &&
+           a.stopNearDrawn == b.stopNearDrawn && a.kind == b.kind && sameTree(a.expression, b.expression) &&
+           sameTree(a.derivative1, b.derivative1) && sameTree(a.derivative2, b.derivative2);
 }
 
 FunctionDef makeTemplate() {
@@ -57,12 +86,12 @@ FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ) {
     function.kind = templ.kind;
     function.recomputeOnZoom = templ.recomputeOnZoom;
     // The options are not inherited: every new function starts with these.
-    function.continueAtSingularities = 1;
-    function.stopOnRightButton = 1;
-    function.stopNearStart = 1;
-    function.stopNearDrawn = 0;
-    function.visible = 1;
-    function.traced = 0;
+    function.continueAtSingularities = true;
+    function.stopOnRightButton = true;
+    function.stopNearStart = true;
+    function.stopNearDrawn = false;
+    function.visible = true;
+    function.traced = false;
     return function;
 }
 
@@ -107,7 +136,7 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         const Variable* list[] = {&v};
         function.expression = parseExpression(text, list);
         function.derivative1 = deriveField(*function.expression, Function, function.kind, 1, cells);
-        function.traced = 0;
+        function.traced = false;
         // A formula that is traced again replaces its curves then; one that no longer reads
         // is not traced, and nothing may stay drawn for it.
         if (hasError(*function.expression) && !function.curves.empty()) {
@@ -116,7 +145,7 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         }
         return false;
     }
-    function.traced = 1;
+    function.traced = true;
     if (!function.curves.empty()) {
         clearCurves(function.curves);
         curvesRemoved = true;

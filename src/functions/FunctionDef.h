@@ -75,7 +75,7 @@ struct FunctionDef {
     Pen pen{{255, 255, 255}, 1};
     bool traced = false;
     bool visible = true;
-    std::uint8_t nature = Function;
+    Nature nature = Function;
     bool recomputeOnZoom = true;
     bool continueAtSingularities = true;
     bool stopOnRightButton = true;
@@ -101,6 +101,11 @@ inline constexpr long double MinimumStep = 1E-8L;
 /// A formula is read from at most this many characters: what the dialog's formula edit holds
 /// beyond them (it takes up to 749) is not read.
 inline constexpr std::size_t MaxFormulaLength = 249;
+
+/// A copy that holds the same curve records as `function`, shared and not copied.
+FunctionDef sharingCurves(const FunctionDef& function);
+/// Whether every field but the curves is the same (the trees compared node by node).
+bool sameDefinition(const FunctionDef& a, const FunctionDef& b);
 
 FunctionDef makeTemplate();
 FunctionDef makeBlank();

@@ -57,7 +57,20 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
     if (function.nature != LevelCurve) return;
     TraceContext context = window.traceContext();
     LevelSearch search{function, window.searchLevel, window.random};
-    searchLevelCurve(context, search, surface, x, y, true);
+    searchLevelCurve(context, search, surface, x, y);
+}
+
+const char* clickWorkName(std::uint8_t mode) {
+    switch (mode) {
+    case DrawFamily:
+        return text::FamilyWork;
+    case SearchLevel:
+    case SearchCrossing:
+    case SearchInflection:
+        return text::SearchWork;
+    default:
+        return text::DrawingWork;
+    }
 }
 
 } // namespace
@@ -79,11 +92,12 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     if (!readStartField(window, window.panel.fromX, "Draw from x", fromX) ||
         !readStartField(window, window.panel.fromY, "Draw from y", fromY))
         return;
-    // Whatever the click stores is a change of the state.
-    const ChangeWatch watch(window);
+    // Whatever the click stores is a change of the state, and a step of the history.
+    const UndoStep step(window);
     // What a crossing search found, reported in the status line instead of the hint.
     std::optional<CrossingPoint> crossing;
     {
+        LongWork work(window, clickWorkName(window.clickMode), function);
         DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
         window.setStatus(text::StopHint);
@@ -92,7 +106,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         long double x = view.worldX(px);
         long double y = view.worldY(py);
         // In trace mode a click starts from the highlighted stored point.
-        if (window.traceMode == 1 && window.highlight.shown()) {
+        if (window.traceMode && window.highlight.shown()) {
             x = window.highlight.x;
             y = window.highlight.y;
         }
@@ -111,20 +125,21 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             searchLevelFrom(window, *function, surface, x, y);
             break;
         case SearchCrossing: {
-            const std::uint8_t kind = functionClassCode(*function);
+            const FieldKind kind = functionClassCode(*function);
+            if (kind == NoField) break;
+            // One field and Jacobian for the search and the report of what it found.
+            const CrossingField field = buildCrossingField(*function, kind, window.cells);
             TraceContext context = window.traceContext();
-            CrossingPoint found;
-            found.x = UndefinedValue;
-            if (kind != NoField)
-                searchCrossing(context, *function, surface, x, y, kind, window.random, &found);
-            if (found.x != UndefinedValue) {
-                crossing = refineCrossing(*function, kind, window.cells, view, found);
+            const CrossingSearchEnd end =
+                searchCrossing(context, *function, surface, x, y, field, window.random);
+            if (end.point) {
+                crossing = refineCrossing(field, window.cells, view, *end.point);
                 markEquilibrium(window, *function, *crossing);
             }
             break;
         }
         case SearchInflection: {
-            const std::uint8_t kind = functionClassCode(*function);
+            const FieldKind kind = functionClassCode(*function);
             TraceContext context = window.traceContext();
             if (kind != NoField) searchInflection(context, *function, surface, x, y, kind, window.random);
             break;

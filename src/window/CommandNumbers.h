@@ -30,6 +30,9 @@ enum Command : int {
     CmdNullclines = 125,
     CmdExactPixels = 126,
     CmdLegend = 127,
+    // The Edit menu, after the existing menus.
+    CmdUndo = 140,
+    CmdRedo = 141,
 };
 
 } // namespace drovan

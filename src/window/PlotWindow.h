@@ -3,6 +3,7 @@
 
 #include "expr/VariableCells.h"
 #include "functions/FunctionDef.h"
+#include "platform/Clock.h"
 #include "platform/UserServices.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/image/SmoothSurface.h"
@@ -13,8 +14,10 @@
 #include "view/PlotView.h"
 #include "view/SmoothPicture.h"
 #include "window/CommandNumbers.h"
+#include "window/LongWork.h"
 #include "window/Texts.h"
 #include "window/TraceHighlight.h"
+#include "window/UndoHistory.h"
 #include "window/UnsavedChanges.h"
 #include "window/WindowHost.h"
 
@@ -66,8 +69,9 @@ class PlotWindow {
     /// The program's one pseudo-random sequence (the jumps of the level searches).
     RandomSequence random;
     TracerState tracer;
-    std::uint8_t traceMode = 0;
-    std::uint8_t clickMode = DrawCurve;
+    /// "Trace": mouse moves highlight the nearest stored point, and a click starts from it.
+    bool traceMode = false;
+    ClickMode clickMode = DrawCurve;
     VariableCells cells;
     /// The template first, then the user's functions. Whoever changes the list, a function's
     /// name or its nature other than through the window's own operations calls
@@ -94,13 +98,22 @@ class PlotWindow {
 
     UserServices& services() { return m_services; }
     WindowHost& host() { return m_host; }
+    /// The clock that paces what long operations show.
+    Clock& clock() const { return *m_clock; }
+    void setClock(Clock& clock) { m_clock = &clock; }
+    /// The long operation running, or null; LongWork sets it.
+    LongWork* work() const { return m_work; }
+    void setWork(LongWork* work) { m_work = work; }
+    UndoHistory& undoHistory() { return m_undo; }
+    const UndoHistory& undoHistory() const { return m_undo; }
 
-    /// What the tracers reach of this window.
+    /// What the tracers reach of this window; during a long operation they reach the user
+    /// services through it.
     TraceContext traceContext() {
         return {view,
                 cells,
                 tracer,
-                m_services,
+                m_work ? static_cast<UserServices&>(*m_work) : m_services,
                 backBuffer,
                 m_host.windowSurface(),
                 [this] { m_host.flushWindow(); },
@@ -135,9 +148,9 @@ class PlotWindow {
     // --- menu state ---
     /// The commands that need a function follow the current one, "Delete curve under
     /// cursor" trace mode; any other command is enabled unless enableCommand greyed it.
-    bool commandEnabled(int command) const;
-    void enableCommand(int command, bool enabled);
-    bool traceChecked() const { return traceMode == 1; }
+    bool commandEnabled(Command command) const;
+    void enableCommand(Command command, bool enabled);
+    bool traceChecked() const { return traceMode; }
 
     // --- window events ---
     /// A new client size: a new back buffer, origin and pixel extents, and the picture.
@@ -192,12 +205,16 @@ class PlotWindow {
   private:
     UserServices& m_services;
     WindowHost& m_host;
+    SteadyClock m_steadyClock;
+    Clock* m_clock = &m_steadyClock;
+    LongWork* m_work = nullptr;
+    UndoHistory m_undo;
     UnsavedChanges m_changes;
     FunctionDef* m_current = nullptr;
     /// The names comboEntries gave last, taken again from the functions when they differ.
     mutable std::vector<std::string> m_comboEntries;
     /// Commands greyed by enableCommand.
-    std::set<int> m_greyed;
+    std::set<Command> m_greyed;
     /// The last picture redrawPicture made (shared with the back buffer until either is
     /// drawn on) and what it shows.
     ImageSurface m_picture;

@@ -14,8 +14,10 @@
 #include "ModalDriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -72,7 +74,7 @@ class MainWindowTest : public ::testing::Test {
 
     /// A user function with one stored horizontal curve y = 1 from x = -2 to 2, listed in the
     /// panel when its nature can be drawn from a point.
-    FunctionDef& addFunctionWithCurve(const std::string& name, std::uint8_t nature) {
+    FunctionDef& addFunctionWithCurve(const std::string& name, Nature nature) {
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, core().functions[0]));
         function->nature = nature;
         auto curve = std::make_unique<CurveRecord>();
@@ -105,10 +107,10 @@ TEST_F(MainWindowTest, StartsAsANewWindow) {
     EXPECT_EQ(combo()->currentIndex(), -1);
     EXPECT_FALSE(combo()->isEditable());
 
-    for (int command : {CmdFamily, CmdDeleteCurve, CmdSearchLevel, CmdLimitCurves, CmdOverview, CmdCrossing,
-                        CmdDeleteFunctionCurves, CmdInflection})
+    for (Command command : {CmdFamily, CmdDeleteCurve, CmdSearchLevel, CmdLimitCurves, CmdOverview,
+                            CmdCrossing, CmdDeleteFunctionCurves, CmdInflection})
         EXPECT_FALSE(window.commandAction(command)->isEnabled()) << command;
-    for (int command :
+    for (Command command :
          {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
         EXPECT_TRUE(window.commandAction(command)->isEnabled()) << command;
     EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
@@ -247,6 +249,8 @@ TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
         {"fromYEdit", {25, 260, 150, 30}, QStringLiteral("mouse")},
         {"paramCaption", {5, 300, 175, 25}, QStringLiteral("Curv. absc. or time :")},
         {"paramValue", {5, 325, 175, 25}, {}},
+        // After the panel's own controls: shown only while a long operation runs.
+        {"stopButton", {5, 355, 170, 28}, {}},
     };
     QStringList order;
     for (QObject* object : client()->children())
@@ -311,18 +315,21 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
     QMenuBar* bar = window.menuBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("MENU_1"));
     const QList<QAction*> titles = bar->actions();
-    ASSERT_EQ(titles.size(), 3);
+    // The Edit menu follows them (see EditMenuUndoesAndRedoes).
+    ASSERT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles[3]->text(), QStringLiteral("&Edit"));
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(titles[m]->text(), QLatin1String(menus[m].title));
         QMenu* menu = titles[m]->menu();
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> actions = menu->actions();
-        // Entries beyond these come after them (see AdditionsFollowTheSeedEntries).
+        // Entries added later come after these.
         ASSERT_GE(actions.size(), static_cast<qsizetype>(menus[m].entries.size())) << menus[m].title;
         for (std::size_t i = 0; i < menus[m].entries.size(); ++i) {
             const Entry& entry = menus[m].entries[i];
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), QLatin1String(entry.text));
-            EXPECT_EQ(actions[static_cast<qsizetype>(i)], window.commandAction(entry.command))
+            EXPECT_EQ(actions[static_cast<qsizetype>(i)],
+                      window.commandAction(static_cast<Command>(entry.command)))
                 << entry.command;
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->objectName(), QString::number(entry.command));
         }
@@ -647,8 +654,9 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
                   .indexOf(QStringLiteral("qttest")),
               -1);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
-    const QString dir = QDir::tempPath() + QStringLiteral("/drovan-recent");
-    QDir().mkpath(dir);
+    // A folder of this run's own: test runs side by side share the temporary folder.
+    const QTemporaryDir folder;
+    const QString dir = folder.path();
     for (int i = 0; i < 7; ++i) {
         PlotView view;
         view.centreX = i;
@@ -669,7 +677,6 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     entries[2]->trigger();
     EXPECT_EQ(later.core().view.centreX, 4);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
-    QDir(dir).removeRecursively();
 }
 
 TEST_F(MainWindowTest, TheFunctionsDialogIsAToolWindowOfTheMainWindowAndKeepsItsTypeListWhole) {
@@ -714,7 +721,7 @@ TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
 
 TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     const QList<QAction*> titles = window.menuBar()->actions();
-    ASSERT_EQ(titles.size(), 3);
+    ASSERT_EQ(titles.size(), 4);
     QAction* nullclines = window.commandAction(CmdNullclines);
     QAction* field = window.commandAction(CmdDirectionField);
     ASSERT_TRUE(nullclines && field);
@@ -944,6 +951,80 @@ TEST_F(MainWindowTest, PromptsOfTheFunctionsDialogComeBackToIt) {
     core().select(&addFunctionWithCurve("slope", DiffEqOrder1));
     window.runCommand(CmdFamily);
     EXPECT_EQ(parent, &window);
+}
+
+} // namespace
+} // namespace drovan
+
+namespace drovan {
+namespace {
+
+TEST_F(MainWindowTest, EditMenuUndoesAndRedoes) {
+    QAction* undo = window.commandAction(CmdUndo);
+    QAction* redo = window.commandAction(CmdRedo);
+    ASSERT_TRUE(undo && redo);
+    const QList<QAction*> titles = window.menuBar()->actions();
+    EXPECT_EQ(titles.back()->menu()->actions(), (QList<QAction*>{undo, redo}));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo\tCtrl+Z"));
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo\tCtrl+Shift+Z"));
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                      QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    selectFunction(core(), std::string("slope"));
+    window.runCommand(CmdDeleteFunctionCurves);
+    EXPECT_TRUE(core().functions[1].curves.empty());
+    EXPECT_TRUE(undo->isEnabled());
+
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(core().functions[1].curves.count(), 1);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(core().functions[1].curves.empty());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(core().functions[1].curves.empty());
+}
+
+TEST_F(MainWindowTest, ALongTracingShowsItsProgressAndStopsAtEsc) {
+    auto function = std::make_unique<FunctionDef>(makeFromTemplate("slow", core().functions[0]));
+    compileExpression(*function, "sin(x)", core().cells);
+    function->step = 1E-7L;
+    FunctionDef& slow = *function;
+    core().functions.append(std::move(function));
+    QPushButton* stop = window.stopButton();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isVisible());
+
+    // Meanwhile, as events are let through by the tracing's polls: the Stop button and the
+    // progress are shown, then Esc comes as the window system delivers it.
+    bool stopShown = false;
+    QString progress;
+    QTimer::singleShot(300, &window, [&] {
+        stopShown = stop->isVisible();
+        progress = labelText("statusLine");
+        QWindow* handle = window.windowHandle();
+        qt_handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Escape, {});
+        qt_handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Escape, {});
+    });
+    QElapsedTimer timer;
+    timer.start();
+    afterZoom(core());
+    EXPECT_LT(timer.elapsed(), 5000) << "a whole tracing at this step takes far longer";
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(progress.startsWith(QStringLiteral("Re-tracing slow: "))) << progress.toStdString();
+    EXPECT_FALSE(stop->isVisible());
+    std::size_t points = 0;
+    for (const auto& curve : slow.curves)
+        points += curve->size();
+    EXPECT_GT(points, 0u);
+    EXPECT_LT(points, 20'000'000u);
 }
 
 } // namespace
