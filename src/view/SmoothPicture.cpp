@@ -160,6 +160,8 @@ void drawSmoothCurve(Canvas& canvas, const PlotView& view, const CurveRecord& cu
     const double scaleY = static_cast<double>(view.pixelsY / view.amplitudeY);
     const double originX = view.originX;
     const double originY = view.originY;
+    const long double centreX = view.centreX;
+    const long double centreY = view.centreY;
     const auto offset = [](long double v, long double centre) {
         const long double d = v - centre;
         if (d >= -1E+300L && d <= 1E+300L) return static_cast<double>(d);
@@ -172,8 +174,8 @@ void drawSmoothCurve(Canvas& canvas, const PlotView& view, const CurveRecord& cu
              at += CurveRecord::PointBytes) {
             const long double x = CurveRecord::realAt(at);
             const long double y = CurveRecord::realAt(at + CurveRecord::RealBytes);
-            const double px = originX + offset(x, view.centreX) * scaleX;
-            const double py = originY - offset(y, view.centreY) * scaleY;
+            const double px = originX + offset(x, centreX) * scaleX;
+            const double py = originY - offset(y, centreY) * scaleY;
             if (first)
                 path.moveTo(px, py);
             else
