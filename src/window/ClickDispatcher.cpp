@@ -133,7 +133,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             const CrossingSearchEnd end =
                 searchCrossing(context, *function, surface, x, y, field, window.random);
             if (end.point) {
-                crossing = refineCrossing(field, window.cells, view, *end.point);
+                crossing = end.point;
                 markEquilibrium(window, *function, *crossing);
             }
             break;

@@ -30,6 +30,8 @@ enum Command : int {
     CmdNullclines = 125,
     CmdExactPixels = 126,
     CmdLegend = 127,
+    /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
+    CmdSave = 130,
     // The Edit menu, after the existing menus.
     CmdUndo = 140,
     CmdRedo = 141,
