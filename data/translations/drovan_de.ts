@@ -679,6 +679,10 @@
         <translation>Der Abstand muss positiv sein</translation>
     </message>
     <message>
+        <source>Image size in pixels (width x height) :</source>
+        <translation>Bildgröße in Pixeln (Breite x Höhe) :</translation>
+    </message>
+    <message>
         <source>Image size must be two whole numbers such as 1600x1200</source>
         <translation>Die Bildgröße muss aus zwei ganzen Zahlen bestehen, etwa 1600x1200</translation>
     </message>

@@ -793,7 +793,7 @@ bool MainWindow::Dialogs::axesDialog(PlotWindow& core) {
 
 bool MainWindow::Dialogs::pngSize(PlotWindow& core, ImageSize& size) {
     const std::optional<std::string> answer =
-        core.services().inputText("Save as PNG", "Image size in pixels (width x height) :",
+        core.services().inputText("Save as PNG", text::ImageSizePrompt,
                                   std::to_string(size.width) + "x" + std::to_string(size.height), 30);
     if (!answer) return false;
     if (!readImageSize(*answer, size.width, size.height)) {
