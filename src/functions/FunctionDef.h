@@ -5,6 +5,7 @@
 #include "expr/CompiledTree.h"
 #include "expr/ExprNode.h"
 #include "expr/VariableCells.h"
+#include "functions/IntegratorChoice.h"
 #include "platform/Colour.h"
 
 #include <cstdint>
@@ -82,6 +83,8 @@ struct FunctionDef {
     bool stopNearStart = true;
     bool stopNearDrawn = false;
     CurveKind kind = 0;
+    /// How a first-order differential equation is integrated (nature DiffEqOrder1).
+    IntegratorChoice integrator;
 
     ExplicitKind explicitKind() const { return static_cast<ExplicitKind>(kind); }
     DiffEqKind diffEqKind() const { return static_cast<DiffEqKind>(kind); }

@@ -44,6 +44,9 @@ void savePngFile(PlotWindow& window, const std::function<bool(ImageSize&)>& choo
 /// ticks, every stored curve (one polyline per piece), the scale labels as text, the
 /// equilibria and the legend.
 void exportSvgFile(PlotWindow& window);
+/// "Export curve as CSV...": the stored curves of the selected function as rows of text
+/// (curvesCsv); a beep and the reason when it has none.
+void exportCurveCsv(PlotWindow& window);
 
 /// The plot area below the status line as a PNG file: the smooth picture at width × height
 /// pixels (0 for twice the plot area's size), or with exactPixels the back buffer with the

@@ -727,10 +727,14 @@ TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     ASSERT_TRUE(nullclines && field);
     EXPECT_EQ(titles[1]->menu()->actions().back(), nullclines);
     EXPECT_EQ(nullclines->text(), QStringLiteral("Draw nullclines"));
-    // After it come "Exact pixels" and "Legend", the last entries of the Graphic menu.
+    // The Graphic menu's later entries follow the direction field: the time plot, then
+    // "Exact pixels" and "Legend" at its end.
     const QList<QAction*> graphic = titles[2]->menu()->actions();
+    EXPECT_EQ(graphic[graphic.indexOf(window.commandAction(CmdScaleLabels)) + 1], field);
     ASSERT_GE(graphic.size(), 3);
-    EXPECT_EQ(graphic[graphic.size() - 3], field);
+    EXPECT_EQ(graphic[graphic.size() - 3], window.commandAction(CmdTimePlot));
+    EXPECT_EQ(graphic[graphic.size() - 2], window.commandAction(CmdExactPixels));
+    EXPECT_EQ(graphic.back(), window.commandAction(CmdLegend));
     EXPECT_EQ(field->text(), QStringLiteral("Direction field"));
     EXPECT_FALSE(nullclines->isEnabled());
     EXPECT_TRUE(field->isCheckable());
