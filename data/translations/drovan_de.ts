@@ -407,6 +407,14 @@
         <translation>Zeitverlauf</translation>
     </message>
     <message>
+        <source>Exact pixels</source>
+        <translation>Exakte Pixel</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -677,6 +685,14 @@
     <message>
         <source>Spacing must be positive</source>
         <translation>Der Abstand muss positiv sein</translation>
+    </message>
+    <message>
+        <source>Image size in pixels (width x height) :</source>
+        <translation>Bildgröße in Pixeln (Breite x Höhe) :</translation>
+    </message>
+    <message>
+        <source>Image size must be two whole numbers such as 1600x1200</source>
+        <translation>Die Bildgröße muss aus zwei ganzen Zahlen bestehen, etwa 1600x1200</translation>
     </message>
     <message>
         <source>Not a function file</source>
