@@ -139,9 +139,11 @@ long double number(std::string_view command, const ScriptWord& word) {
 }
 
 // Whether a word may go into a number field: a number, or a formula without variables as the
-// field reads it (the field itself refuses what its number in front does not make whole).
+// field reads it in either reading (the field itself refuses what its number in front does
+// not make whole, or its formula does not read in the script's reading).
 bool numberFieldWord(std::string_view text, LetterCase letters = LetterCase::AsTyped) {
-    return readNumberPrefix(text) || readNumberField(text, letters);
+    return readNumberPrefix(text) || readNumberField(text, letters) ||
+           readNumberField(text, letters, Reading::Standard);
 }
 
 // A word typed into a number field of a dialog: checked, then passed as written.

@@ -182,7 +182,8 @@ std::optional<FunctionsDialog::TypedInterval> FunctionsDialog::readTypedNumbers(
     const auto typed = [](const EditState& edit) {
         return std::string_view(edit.text).substr(0, FunctionsDialogControls::FieldLimit);
     };
-    if (m_controls.step.modified && !readNumberField(typed(m_controls.step))) {
+    const Reading reading = m_window.formulaReading;
+    if (m_controls.step.modified && !readNumberField(typed(m_controls.step), LetterCase::AsTyped, reading)) {
         refuse(notANumber("Step", typed(m_controls.step)));
         return std::nullopt;
     }
@@ -191,7 +192,7 @@ std::optional<FunctionsDialog::TypedInterval> FunctionsDialog::readTypedNumbers(
     for (auto [edit, end, which] : {std::tuple{&m_controls.intervalFrom, &from, " from"},
                                     std::tuple{&m_controls.intervalTo, &to, " to"}}) {
         if (!edit->modified) continue;
-        const std::optional<long double> value = parseIntervalText(typed(*edit));
+        const std::optional<long double> value = parseIntervalText(typed(*edit), reading);
         if (!value) {
             refuse(notANumber(m_controls.intervalTitle + which, typed(*edit)));
             return std::nullopt;
@@ -472,7 +473,7 @@ void FunctionsDialog::onConfirmChange() {
         m_controls.step.modified = false;
         const std::string_view text = m_controls.step.text;
         if (const std::optional<long double> step =
-                parseStepText(text.substr(0, FunctionsDialogControls::FieldLimit))) {
+                parseStepText(text.substr(0, FunctionsDialogControls::FieldLimit), m_window.formulaReading)) {
             function.step = *step;
             if (function.nature == Function) function.traced = 0;
         } else {
