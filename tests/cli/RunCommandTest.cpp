@@ -688,6 +688,11 @@ TEST(RunCommand, SyntaxChoosesHowLaterFormulasRead) {
     EXPECT_EQ(printed("c1"), "(sin(x/x))+Error");
     EXPECT_EQ(printed("s"), "(sin x)/x+2.71828182845904524");
     EXPECT_EQ(printed("c2"), "sin(x/x)");
+    // Number fields read their formulas the same way.
+    ASSERT_EQ(cli.run("zoom 0 0 sqrt(16)/2 4").status, 0);
+    EXPECT_EQ(cli.window().view.amplitudeX, std::sqrt(8.0L));
+    ASSERT_EQ(cli.run("syntax standard\nzoom 0 0 sqrt(16)/2 4\nsyntax classic").status, 0);
+    EXPECT_EQ(cli.window().view.amplitudeX, 2);
     // The file holds the printed text, which reads back classic to the same formula.
     CliSession reopened;
     ASSERT_EQ(reopened.run("open " + dir.file("a.fct")).status, 0);
