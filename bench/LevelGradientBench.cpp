@@ -6,9 +6,9 @@
 // curve, the two derivatives for a gradient line) over the same points. Accuracy figures as
 // counters: how far the unit circle strays from radius 1 and how far it ends from its start.
 #include "expr/Evaluator.h"
+#include "functions/DirectionField.h"
 #include "platform/ScriptedServices.h"
-#include "tracers/GradientTracers.h"
-#include "tracers/LevelCurveTracers.h"
+#include "tracers/FieldCurves.h"
 #include "tracers/TracerFramework.h"
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
@@ -45,10 +45,7 @@ struct Window {
 
     void trace(FunctionDef& function, long double x0, long double y0) {
         TraceContext context = window.traceContext();
-        if (function.nature == LevelCurve)
-            traceLevelCurve(context, function, host.window(), x0, y0, UndefinedValue);
-        else
-            traceGradientLine(context, function, host.window(), x0, y0);
+        traceFieldCurve(context, function, host.window(), functionClassCode(function), x0, y0);
     }
 };
 

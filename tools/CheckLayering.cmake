@@ -26,9 +26,10 @@ set(below_files view ${below_view})
 set(below_window files families searches tracers ${below_tracers} platform/image)
 set(below_dialogs window ${below_window})
 set(below_app dialogs platform/qt ${below_dialogs})
-set(below_cli dialogs ${below_dialogs})
+set(below_cli/core files ${below_files})
+set(below_cli cli/core dialogs ${below_dialogs})
 set(folders expr platform platform/image platform/qt curves functions view tracers searches families files window dialogs
-    app cli)
+    app cli/core cli)
 
 set(failures 0)
 foreach(folder IN LISTS folders)

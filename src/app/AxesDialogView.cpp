@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AxesDialogView.h"
 
-#include "app/ColorControlWidget.h"
 #include "app/ColourBars.h"
+#include "app/ColourControlWidget.h"
 #include "app/ReasonLine.h"
 #include "platform/qt/DialogCaption.h"
 #include "window/PlotWindow.h"
@@ -78,7 +78,7 @@ AxesDialogView::AxesDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
     auto* backgroundLayout = new QVBoxLayout(background);
     m_background = addColourBars(113, initial.background, background, backgroundLayout);
 
-    m_preview = new ColorControlWidget(this);
+    m_preview = new ColourControlWidget(this);
     m_preview->setMinimumSize(m_preview->sizeHint());
 
     auto* buttons = new QHBoxLayout;
@@ -127,7 +127,7 @@ void AxesDialogView::accept() {
 
 void AxesDialogView::updatePreview() {
     const AxesDialogFields current = fields();
-    ColorControl& control = m_preview->control();
+    ColourControl& control = m_preview->control();
     control.setBrushFrom(current.previewBrush());
     control.setPenFrom(current.previewPen());
     control.refresh();

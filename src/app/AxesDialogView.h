@@ -12,7 +12,7 @@ class QScrollBar;
 
 namespace drovan {
 
-class ColorControlWidget;
+class ColourControlWidget;
 class PlotWindow;
 class ReasonLine;
 
@@ -31,7 +31,7 @@ class AxesDialogView final : public QDialog {
     /// what it stored before refusing stays stored).
     void accept() override;
 
-    ColorControlWidget& preview() const { return *m_preview; }
+    ColourControlWidget& preview() const { return *m_preview; }
 
   private:
     void updatePreview();
@@ -45,7 +45,7 @@ class AxesDialogView final : public QDialog {
     std::array<QScrollBar*, 3> m_axesColour{};
     QLineEdit* m_penWidth;
     std::array<QScrollBar*, 3> m_background{};
-    ColorControlWidget* m_preview;
+    ColourControlWidget* m_preview;
 };
 
 } // namespace drovan

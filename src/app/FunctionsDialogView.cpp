@@ -92,8 +92,8 @@ bool FunctionsDialogView::ModalSubDialogs::runPenColour(Pen& slot, const Brush& 
     return dialog.exec() == QDialog::Accepted;
 }
 
-FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent)
-    : QDialog(parent), m_subDialogs(*this), m_model(window, m_subDialogs) {
+FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent, QtServices* services)
+    : QDialog(parent), m_services(services), m_subDialogs(*this), m_model(window, m_subDialogs) {
     setObjectName(QStringLiteral("ID_AFFDLG"));
     setWindowTitle(QStringLiteral("Functions"));
     // A tool window is transient for its parent: the window manager keeps it above the main
@@ -244,7 +244,10 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent)
 
 template <typename Operation> void FunctionsDialogView::act(Operation&& operation) {
     if (m_refreshing) return;
-    operation();
+    {
+        const QtServices::DialogParentScope overThis(m_services, this);
+        operation();
+    }
     refresh();
 }
 

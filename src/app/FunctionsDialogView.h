@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogs/FunctionsDialog.h"
+#include "platform/qt/QtServices.h"
 
 #include <QDialog>
 
@@ -31,7 +32,9 @@ class FunctionsDialogView final : public QDialog {
     Q_OBJECT
 
   public:
-    FunctionsDialogView(PlotWindow& window, QWidget* parent = nullptr);
+    /// With `services`, the prompts and boxes the dialog's buttons ask for (a new name, "Delete
+    /// f ?") are shown over this dialog instead of the services' own parent.
+    FunctionsDialogView(PlotWindow& window, QWidget* parent = nullptr, QtServices* services = nullptr);
 
     FunctionsDialog& model() { return m_model; }
     /// "&Define..." while open: back from its minimised state, in front.
@@ -55,6 +58,7 @@ class FunctionsDialogView final : public QDialog {
     template <typename Operation> void act(Operation&& operation);
     void showEdit(QLineEdit& widget, const EditState& state);
 
+    QtServices* m_services;
     ModalSubDialogs m_subDialogs;
     FunctionsDialog m_model;
     bool m_refreshing = false;

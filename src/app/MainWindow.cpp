@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegion>
 #include <QSettings>
 #include <QShowEvent>
@@ -92,6 +93,11 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdDeleteFunctionCurves, "Delete curves of &selected function"},
     {CmdScaleLabels, "Scale labels"},
     {CmdDirectionField, "Direction field"},
+};
+
+constexpr MenuEntry EditEntries[] = {
+    {CmdUndo, "&Undo\tCtrl+Z"},
+    {CmdRedo, "&Redo\tCtrl+Shift+Z"},
 };
 
 constexpr const char* RecentFilesKey = "recentFiles";
@@ -281,6 +287,9 @@ void MainWindow::Host::panelChanged() {
 void MainWindow::Host::fileUsed(const std::string& path) {
     m_window.rememberFile(path);
 }
+void MainWindow::Host::workRunning(bool running) {
+    if (m_window.m_stopButton) m_window.m_stopButton->setVisible(running);
+}
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
     if (m_window.m_functionsDialog) m_window.m_functionsDialog->close();
@@ -343,12 +352,16 @@ void MainWindow::createMenu() {
     showRecentFiles();
     addMenu("F&unctions", FunctionEntries);
     addMenu("&Graphic", GraphicEntries);
+    addMenu("&Edit", EditEntries);
     m_actions.at(CmdTrace)->setCheckable(true);
     m_actions.at(CmdScaleLabels)->setCheckable(true);
     m_actions.at(CmdDirectionField)->setCheckable(true);
     m_actions.at(CmdClassicSyntax)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    m_actions.at(CmdUndo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_actions.at(CmdRedo)->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 namespace {
@@ -468,6 +481,15 @@ void MainWindow::createPanel() {
     m_paramCaption = label("paramCaption", QStringLiteral("Curv. absc. or time :"), {5, 300, 175, 25});
     m_paramValue = label("paramValue", toQt(panel.paramValue), {5, 325, 175, 25});
     m_paramValue->setTextFormat(Qt::PlainText);
+
+    // Shown while a long operation runs; QtServices takes its press (and Esc) as the request
+    // to stop, since no other input reaches the window meanwhile.
+    m_stopButton = new QPushButton(QStringLiteral("Stop"), m_client);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setGeometry(5, 355, 170, 28);
+    m_stopButton->setFocusPolicy(Qt::NoFocus);
+    m_stopButton->hide();
+    m_services.setStopButton(m_stopButton);
 }
 
 void MainWindow::showPanel() {
@@ -639,7 +661,7 @@ void MainWindow::defineFunctions() {
         m_functionsDialog->showRestored();
         return;
     }
-    m_functionsDialog = new FunctionsDialogView(m_core, this);
+    m_functionsDialog = new FunctionsDialogView(m_core, this, &m_services);
     connect(m_functionsDialog, &QDialog::finished, this, &MainWindow::focusPlotArea);
     m_functionsDialog->show();
 }

@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 
 namespace drovan {
 
@@ -58,6 +59,8 @@ class MainWindow final : public QMainWindow {
     const ImageSurface& windowImage() const { return m_window; }
     /// The widget below the menu bar whose size is the core's client size.
     QWidget* clientArea() const;
+    /// The panel's Stop button, shown while a long operation runs.
+    QPushButton* stopButton() const { return m_stopButton; }
     /// The menu entry of a command number, or null.
     QAction* commandAction(int command) const;
     /// The "Recent files" submenu at the end of the File menu: the last files opened, saved or
@@ -108,6 +111,7 @@ class MainWindow final : public QMainWindow {
         void panelChanged() override;
         void closeFunctionsDialog() override;
         void fileUsed(const std::string& path) override;
+        void workRunning(bool running) override;
 
       private:
         MainWindow& m_window;
@@ -171,6 +175,7 @@ class MainWindow final : public QMainWindow {
     QLineEdit* m_fromY = nullptr;
     QLabel* m_paramCaption = nullptr;
     QLabel* m_paramValue = nullptr;
+    QPushButton* m_stopButton = nullptr;
     std::map<int, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;
     /// The panel as the widgets show it, so that only what the core changed is copied and

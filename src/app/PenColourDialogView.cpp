@@ -3,8 +3,8 @@
 
 #include "platform/qt/DialogCaption.h"
 
-#include "app/ColorControlWidget.h"
 #include "app/ColourBars.h"
+#include "app/ColourControlWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +43,7 @@ PenColourDialogView::PenColourDialogView(Pen& slot, const Brush& background, QWi
     controls->addWidget(m_width);
     controls->addStretch();
 
-    m_preview = new ColorControlWidget(this);
+    m_preview = new ColourControlWidget(this);
     m_preview->setMinimumSize(110, 130);
     m_preview->control().setBrushFrom(background);
 

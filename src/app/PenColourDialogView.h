@@ -12,7 +12,7 @@ class QScrollBar;
 
 namespace drovan {
 
-class ColorControlWidget;
+class ColourControlWidget;
 
 /// The Pen color dialog ("ID_COLORDIALOG") on Qt widgets, bound to a pen slot and shown over
 /// a background brush. The preview follows every scroll-bar move and width edit; OK hands the
@@ -28,7 +28,7 @@ class PenColourDialogView final : public QDialog {
     PenColourFields fields() const;
     void accept() override;
 
-    ColorControlWidget& preview() const { return *m_preview; }
+    ColourControlWidget& preview() const { return *m_preview; }
 
   private:
     void updatePreview();
@@ -36,7 +36,7 @@ class PenColourDialogView final : public QDialog {
     Pen& m_slot;
     std::array<QScrollBar*, 3> m_bars{};
     QLineEdit* m_width;
-    ColorControlWidget* m_preview;
+    ColourControlWidget* m_preview;
 };
 
 } // namespace drovan

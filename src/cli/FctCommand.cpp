@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/FctCommand.h"
 
-#include "cli/CliArguments.h"
+#include "cli/core/CliArguments.h"
+#include "cli/core/FctDump.h"
 #include "expr/Printer.h"
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
@@ -22,71 +23,6 @@ constexpr int DefaultWidth = 580;
 constexpr int DefaultHeight = 440;
 // No display is wider or higher; a larger picture would only exhaust memory.
 constexpr int MaxSide = 8192;
-
-const char* natureName(std::uint8_t nature) {
-    switch (nature) {
-    case Function:
-        return "Function";
-    case DiffEqOrder1:
-        return "DiffEqOrder1";
-    case LevelCurve:
-        return "LevelCurve";
-    case LevelGradient:
-        return "LevelGradient";
-    case DiffEqOrder2:
-        return "DiffEqOrder2";
-    default:
-        return "unknown";
-    }
-}
-
-void printColour(std::ostream& out, Rgb colour) {
-    out << int{colour.red} << ' ' << int{colour.green} << ' ' << int{colour.blue};
-}
-
-void printPen(std::ostream& out, std::string_view key, const Pen& pen) {
-    out << key << ": ";
-    printColour(out, pen.colour);
-    out << " width " << pen.width << '\n';
-}
-
-void printFunction(std::ostream& out, const FunctionDef& f) {
-    const auto flag = [&](std::string_view key, std::uint8_t value) {
-        out << "  " << key << ": " << int{value} << '\n';
-    };
-    out << "function: " << f.name << '\n';
-    out << "  expression: " << printExpression(*f.expression) << '\n';
-    out << "  derivative1: " << printExpression(*f.derivative1) << '\n';
-    out << "  derivative2: " << printExpression(*f.derivative2) << '\n';
-    flag("traced", f.traced);
-    flag("visible", f.visible);
-    out << "  nature: " << natureName(f.nature) << '\n';
-    flag("recomputeOnZoom", f.recomputeOnZoom);
-    flag("continueAtSingularities", f.continueAtSingularities);
-    flag("stopOnRightButton", f.stopOnRightButton);
-    flag("stopNearStart", f.stopNearStart);
-    flag("stopNearDrawn", f.stopNearDrawn);
-    out << "  kind: " << f.kind << '\n';
-    out << "  step: " << formatValue(f.step) << '\n';
-    out << "  intervalFrom: " << formatValue(f.intervalFrom) << '\n';
-    out << "  intervalTo: " << formatValue(f.intervalTo) << '\n';
-    printPen(out, "  pen", f.pen);
-    out << "  curves: " << f.curves.count() << '\n';
-    for (const auto& curve : f.curves)
-        out << "  curve: " << curve->size() << '\n';
-}
-
-int runDump(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    const std::string_view file = singleOperand(args, "fct dump", "FILE");
-    const VariableCells cells;
-    const std::optional<FunctionFileContents> contents = readFunctionFileAt(std::string(file), cells);
-    if (!contents) {
-        err << text::InvalidFile << '\n';
-        return ExitFailure;
-    }
-    printFunctionFile(*contents, out);
-    return ExitSuccess;
-}
 
 int readSide(std::string_view text, std::string_view size) {
     const std::optional<long double> value = readNumberPrefix(text);
@@ -188,32 +124,11 @@ int render(const RenderOptions& options, std::ostream& err) {
 
 } // namespace
 
-void printFunctionFile(const FunctionFileContents& contents, std::ostream& out) {
-    const auto real = [&](std::string_view key, long double value) {
-        out << key << ": " << formatValue(value) << '\n';
-    };
-    real("amplitudeX", contents.amplitudeX);
-    real("amplitudeY", contents.amplitudeY);
-    real("centreX", contents.centreX);
-    real("centreY", contents.centreY);
-    real("axesX", contents.axesX);
-    real("axesY", contents.axesY);
-    real("scaleX", contents.scaleX);
-    real("scaleY", contents.scaleY);
-    out << "background: ";
-    printColour(out, contents.background);
-    out << '\n';
-    printPen(out, "axesPen", contents.axesPen);
-    out << "functions: " << contents.functions.count() << '\n';
-    for (const auto& function : contents.functions)
-        printFunction(out, *function);
-}
-
 int runFctCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     try {
         if (args.empty()) throw UsageError("fct: missing dump or render");
         const std::string_view action = args.front();
-        if (action == "dump") return runDump(args.subspan(1), out, err);
+        if (action == "dump") return runFctDumpCommand(args, out, err);
         if (action == "render") return render(readRenderOptions(args.subspan(1)), err);
         throw UsageError("fct: unknown action " + inQuotes(action) + " (dump or render)");
     } catch (const UsageError& e) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunCommand.h"
 
-#include "cli/CliArguments.h"
+#include "cli/core/CliArguments.h"
 #include "dialogs/AxesDialog.h"
 #include "dialogs/FunctionsDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -140,10 +140,12 @@ long double number(std::string_view command, const ScriptWord& word) {
 
 // Whether a word may go into a number field: a number, or a formula without variables as the
 // field reads it in either reading (the field itself refuses what its number in front does
-// not make whole, or its formula does not read in the script's reading).
+// not make whole, or its formula does not read in the script's reading). No number field
+// holds more than the Zoom dialog's edits, so no more of a word is parsed.
 bool numberFieldWord(std::string_view text, LetterCase letters = LetterCase::AsTyped) {
-    return readNumberPrefix(text) || readNumberField(text, letters) ||
-           readNumberField(text, letters, Reading::Standard);
+    const std::string_view field = text.substr(0, ZoomDialogFields::TextLimit);
+    return readNumberPrefix(text) || readNumberField(field, letters) ||
+           readNumberField(field, letters, Reading::Standard);
 }
 
 // A word typed into a number field of a dialog: checked, then passed as written.
@@ -521,6 +523,13 @@ void runNullclines(ScriptSession& s, Args) {
     s.runCommand(CmdNullclines);
 }
 
+void runUndo(ScriptSession& s, Args) {
+    s.runCommand(CmdUndo);
+}
+void runRedo(ScriptSession& s, Args) {
+    s.runCommand(CmdRedo);
+}
+
 void runAnswer(ScriptSession& s, Args args) {
     const ScriptWord& word = args[0];
     if (!word.quoted && word.text == "cancel")
@@ -596,6 +605,8 @@ constexpr CommandEntry Commands[] = {
     {"inflection", "inflection", 0, 0, runInflection},
     {"field", "field", 0, 0, runField},
     {"nullclines", "nullclines", 0, 0, runNullclines},
+    {"undo", "undo", 0, 0, runUndo},
+    {"redo", "redo", 0, 0, runRedo},
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
@@ -629,6 +640,7 @@ std::optional<std::string> ScriptAnswers::inputText(const std::string& caption, 
 
 ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
     m_lastStatus = m_window.panel.statusLine;
+    m_window.setClock(m_clock);
     m_scripted.onLog = [this](const std::string& line) { say(line); };
     m_host.onPanelChanged = [this] {
         const std::string& status = m_window.panel.statusLine;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "cli/CliArguments.h"
 #include "cli/ScriptReader.h"
+#include "cli/core/CliArguments.h"
 #include "platform/ForwardingServices.h"
 #include "platform/ScriptedServices.h"
 #include "platform/UserServices.h"
@@ -129,6 +129,7 @@ class ScriptSession {
     ScriptedServices m_scripted;
     ScriptAnswers m_answers{m_scripted};
     ScriptedHost m_host;
+    StillClock m_clock;
     PlotWindow m_window{m_answers, m_host};
     ScriptDialogs m_dialogs;
     std::string m_lastStatus;

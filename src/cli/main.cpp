@@ -1,59 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/CliArguments.h"
-#include "cli/ExprCommand.h"
-#include "cli/FctCommand.h"
-#include "cli/RunCommand.h"
+// drovan-cli: formulas and function files without the toolkit, so that they start at once;
+// the commands that draw run in drovan-cli-draw, which this program becomes for them.
+#include "cli/core/CliMain.h"
+#include "cli/core/ExprCommand.h"
+#include "cli/core/FctDump.h"
 
-#include <iostream>
-#include <span>
 #include <string_view>
 #include <vector>
 
-namespace {
-
-using Subcommand = int (*)(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
-
-struct SubcommandEntry {
-    std::string_view name;
-    Subcommand run;
-};
-
-constexpr SubcommandEntry subcommands[] = {
-    {"expr", drovan::cli::runExprCommand},
-    {"fct", drovan::cli::runFctCommand},
-    {"run", drovan::cli::runRunCommand},
-};
-
-constexpr std::string_view Usage =
-    "usage: drovan-cli expr [--vars LIST] [--set NAME=VALUE]... [--derive NAME]... [--total]\n"
-    "                       [--sweep NAME=FROM:TO:COUNT] [--syntax standard|classic] [--] FORMULA\n"
-    "       drovan-cli fct dump FILE\n"
-    "       drovan-cli fct render FILE [--size WxH] -o OUT\n"
-    "       drovan-cli run SCRIPT|-\n"
-    "       drovan-cli --help | --version\n"
-    "\n"
-    "The engine of the Drovan curve plotter without a display: expr checks, evaluates and\n"
-    "derives a formula; fct prints or renders a function file; run replays window commands\n"
-    "from a script. See drovan-cli(1).\n";
-
-} // namespace
-
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (args.empty()) {
-        std::cerr << "drovan-cli: missing subcommand (expr, fct or run)\n";
-        return drovan::cli::ExitUsage;
-    }
-    if (args.front() == "--help" || args.front() == "-h") {
-        std::cout << Usage;
-        return drovan::cli::ExitSuccess;
-    }
-    if (args.front() == "--version") {
-        std::cout << "drovan-cli " DROVAN_VERSION "\n";
-        return drovan::cli::ExitSuccess;
-    }
-    for (const SubcommandEntry& entry : subcommands)
-        if (entry.name == args.front()) return entry.run(std::span(args).subspan(1), std::cout, std::cerr);
-    std::cerr << "drovan-cli: unknown subcommand '" << args.front() << "'\n";
-    return drovan::cli::ExitUsage;
+    if (drovan::cli::needsDrawing(args)) return drovan::cli::runDrawingHalf(argv);
+    static constexpr drovan::cli::SubcommandEntry subcommands[] = {
+        {"expr", drovan::cli::runExprCommand},
+        {"fct", drovan::cli::runFctDumpCommand},
+    };
+    return drovan::cli::runCli(args, subcommands);
 }

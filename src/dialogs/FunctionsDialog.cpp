@@ -273,6 +273,8 @@ void FunctionsDialog::clickCheckBox(int id) {
 }
 
 void FunctionsDialog::pressButton(int button) {
+    // What a button changes of the state is one step of the history.
+    const UndoStep step(m_window);
     switch (button) {
     case ConfirmButton:
         onConfirmChange();
@@ -514,6 +516,8 @@ void FunctionsDialog::onConfirmChange() {
     }
     if (!erroneous && function.nature == Function && function.traced == 0) {
         if (!function.curves.empty()) m_window.dropHighlightOn(function);
+        LongWork work(m_window, "Drawing", &function);
+        work.follow(function, 0, 1);
         TraceContext context = m_window.traceContext();
         traceExplicit(context, function);
     }

@@ -23,7 +23,7 @@ std::string exactText(long double value) {
 
 bool applyView(PlotWindow& window, long double centreX, long double centreY, long double amplitudeX,
                long double amplitudeY) {
-    const ChangeWatch watch(window);
+    const UndoStep step(window);
     ZoomDialogFields fields = setupZoomDialog(window);
     fields.centreX = exactText(centreX);
     fields.centreY = exactText(centreY);

@@ -5,10 +5,8 @@
 #include "expr/PolarCells.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
-#include "tracers/DiffEqTracers.h"
 #include "tracers/FamilyCurveIndex.h"
-#include "tracers/GradientTracers.h"
-#include "tracers/LevelCurveTracers.h"
+#include "tracers/FieldCurves.h"
 #include "tracers/TracerFramework.h"
 #include "tracers/TrailIndex.h"
 
@@ -34,9 +32,9 @@ enum class Check { Go, EndBranch, EndOperation };
 // the closing of the transversal first and has no second look at the family curves.
 enum class CheckOrder { Common, LevelCurves };
 
-// What every family shares: the scan bounds at 1.2 times the view (boundsPreset while it
-// runs), the transversal and its index, the members at every `spacing` along it, the checks
-// after each transversal step, and keeping or releasing the transversal at the end.
+// What every family shares: the scan bounds at 1.2 times the view (of the transversal and of
+// every member), the transversal and its index, the members at every `spacing` along it, the
+// checks after each transversal step, and keeping or releasing the transversal at the end.
 class FamilyFrame {
   public:
     FamilyFrame(TraceContext& context, FunctionDef& function, long double x0, long double y0,
@@ -45,14 +43,17 @@ class FamilyFrame {
           m_s0(function.step), m_trail(context.view, function.step / 2),
           m_transversal(std::make_unique<CurveRecord>()) {
         const PlotView& view = context.view;
+        const ScanBounds bounds{
+            view.centreX - Enlargement * view.amplitudeX, view.centreX + Enlargement * view.amplitudeX,
+            view.centreY - Enlargement * view.amplitudeY, view.centreY + Enlargement * view.amplitudeY};
         TracerState& state = context.state;
-        state.scanMinX = view.centreX - Enlargement * view.amplitudeX;
-        state.scanMaxX = view.centreX + Enlargement * view.amplitudeX;
-        state.scanMinY = view.centreY - Enlargement * view.amplitudeY;
-        state.scanMaxY = view.centreY + Enlargement * view.amplitudeY;
-        state.boundsPreset = 1;
+        state.scanMinX = bounds.minX;
+        state.scanMaxX = bounds.maxX;
+        state.scanMinY = bounds.minY;
+        state.scanMaxY = bounds.maxY;
+        m_memberOptions.polarCells = true;
+        m_memberOptions.bounds = bounds;
     }
-    ~FamilyFrame() { m_context.state.boundsPreset = 0; }
     FamilyFrame(const FamilyFrame&) = delete;
     FamilyFrame& operator=(const FamilyFrame&) = delete;
 
@@ -63,15 +64,17 @@ class FamilyFrame {
     }
 
     // The member through (x, y); false, with nothing traced, when the picture has no room
-    // left for a point (the member before said so).
+    // left for a point (the member before said so) or the operation was asked to stop.
     template <typename Walk> bool member(Walk& walk, long double x, long double y) {
-        if (m_context.outOfRoom || pointsLeft(m_context, m_function) == 0) return false;
-        walk.member(x, y);
+        if (m_context.outOfRoom || pointsLeft(m_context, m_function) == 0 || m_context.services.pollStop())
+            return false;
+        traceFieldCurve(m_context, m_function, walk.surface, Walk::MemberKind, x, y, m_memberOptions);
         return true;
     }
 
-    // Both branches of the transversal, each from the start point; false when the operation
-    // ended early (the transversal is then still kept or released by `finish`).
+    // Both branches of the transversal, each from the start point. A start or a check that
+    // ends the whole operation returns at once; the transversal is then still kept or
+    // released by `finish`.
     template <typename Walk> void runBranches(Walk& walk, bool storeStartInFirstBranch, CheckOrder order) {
         VariableCells& cells = m_context.cells;
         for (int branch = 0; branch < 2; ++branch) {
@@ -142,6 +145,8 @@ class FamilyFrame {
             m_context.services.setCursor(CursorShape::Hourglass);
             return Check::EndBranch;
         }
+        // Esc or "Stop" ends the whole family, keeping the members traced so far.
+        if (m_context.services.pollStop()) return Check::EndOperation;
         if (outsideScanBounds(state, x, y)) return Check::EndBranch;
         // A transversal that never ends by itself (a spiral that never closes) stops where a
         // traced curve would.
@@ -182,6 +187,7 @@ class FamilyFrame {
     const long double m_y0;
     const long double m_spacing;
     const long double m_s0;
+    PointTraceOptions m_memberOptions;
     // The transversal's points, for its test of closing on itself.
     TrailIndex m_trail;
     const bool m_indexed = m_context.state.indexFamilyCurves;
@@ -207,6 +213,8 @@ struct WalkBase {
 // rule of the tracer applied to its slope, which is proportional to 1/s. Mirror exchanges
 // the roles of x and y ("Rect x'(y,x)").
 template <bool Mirror> struct SlopeWalk : WalkBase {
+    static constexpr std::uint8_t MemberKind = Mirror ? SlopeXField : SlopeYField;
+
     SlopeWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_f(f.expression.evaluator()), m_u(Mirror ? c.cells.cellY : c.cells.cellX),
           m_w(Mirror ? c.cells.cellX : c.cells.cellY), m_au(Mirror ? ay : ax), m_aw(Mirror ? ax : ay) {}
@@ -277,13 +285,6 @@ template <bool Mirror> struct SlopeWalk : WalkBase {
         return true;
     }
 
-    void member(long double x, long double y) {
-        if (Mirror)
-            traceDiffEqX(context, function, surface, x, y);
-        else
-            traceDiffEqY(context, function, surface, x, y);
-    }
-
     const CompiledExpression& m_f;
     long double& m_u;
     long double& m_w;
@@ -295,6 +296,8 @@ template <bool Mirror> struct SlopeWalk : WalkBase {
 // An integral curve of T = (−(Ax/Ay) · Q, (Ay/Ax) · P), perpendicular to (P, Q) in the
 // normalised plane, stepped as the system tracer steps with its turning factor fixed at 1.
 struct SystemWalk : WalkBase {
+    static constexpr std::uint8_t MemberKind = SystemField;
+
     SystemWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_p(f.expression.item(1)), m_q(f.expression.item(2)) {}
 
@@ -369,8 +372,6 @@ struct SystemWalk : WalkBase {
         return true;
     }
 
-    void member(long double x, long double y) { traceDiffEqSystem(context, function, surface, x, y); }
-
     const CompiledExpression& m_p;
     const CompiledExpression& m_q;
     long double m_tpx = 0, m_tpy = 0;
@@ -378,10 +379,13 @@ struct SystemWalk : WalkBase {
     long double m_ux = 0, m_uy = 0, m_vx = 0, m_vy = 0;
 };
 
-// The line of steepest slope of f in the normalised plane, stepped like a gradient line on
-// the normalised gradient; it ends at a summit or a pit instead of passing over it.
-struct LevelWalk : WalkBase {
-    LevelWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
+// The transversal of the level curves: the line of steepest slope of f in the normalised
+// plane, stepped like a gradient line on the normalised gradient; it ends at a summit or a
+// pit instead of passing over it.
+struct GradientLineWalk : WalkBase {
+    static constexpr std::uint8_t MemberKind = LevelField;
+
+    GradientLineWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_dfdx(f.derivative1.evaluator()), m_dfdy(f.derivative2.evaluator()) {}
 
     Start start(long double, long double&) {
@@ -427,23 +431,18 @@ struct LevelWalk : WalkBase {
         return true;
     }
 
-    void member(long double x, long double y) {
-        LevelCurveOptions options;
-        options.polarCells = true;
-        options.family = FamilyMode::Obeyed;
-        traceLevelCurveWith(context, function, surface, x, y, options);
-    }
-
     const CompiledExpression& m_dfdx;
     const CompiledExpression& m_dfdy;
     long double m_gxp = 0, m_gyp = 0, m_ux = 0, m_uy = 0;
 };
 
-// The level curve of f through the start point, followed with the step of the level-curve
-// tracer (a tangent move plus a Newton correction towards the level), turning back at a
-// saddle whatever the options say.
-struct GradientWalk : WalkBase {
-    GradientWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
+// The transversal of the gradient lines: the level curve of f through the start point,
+// followed with the step of the level-curve tracer (a tangent move plus a Newton correction
+// towards the level), turning back at a saddle whatever the options say.
+struct LevelCurveWalk : WalkBase {
+    static constexpr std::uint8_t MemberKind = GradientField;
+
+    LevelCurveWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_f(f.expression.evaluator()), m_dfdx(f.derivative1.evaluator()),
           m_dfdy(f.derivative2.evaluator()) {}
 
@@ -494,13 +493,6 @@ struct GradientWalk : WalkBase {
         cells.cellY = cells.cellY + ay * (dir * s0 * m_nu - (fv - m_c) * m_nv / n);
         d = d + s0;
         return true;
-    }
-
-    void member(long double x, long double y) {
-        GradientLineOptions options;
-        options.polarCells = true;
-        options.family = FamilyMode::Obeyed;
-        traceGradientLineWith(context, function, surface, x, y, options);
     }
 
     const CompiledExpression& m_f;
@@ -563,7 +555,7 @@ void familyDiffEqSystem(TraceContext& context, FunctionDef& function, DrawingSur
 
 void familyLevelCurves(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
                        long double y0, long double spacing) {
-    runFamily<LevelWalk>(context, function, surface, x0, y0, spacing, CheckOrder::LevelCurves);
+    runFamily<GradientLineWalk>(context, function, surface, x0, y0, spacing, CheckOrder::LevelCurves);
 }
 
 void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
@@ -571,7 +563,7 @@ void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSu
     if (!canStart(function, x0, y0, spacing)) return;
     const WaitCursor hourglass(context.services);
     FamilyFrame frame(context, function, x0, y0, spacing);
-    GradientWalk walk(context, function, surface);
+    LevelCurveWalk walk(context, function, surface);
     try {
         if (!frame.member(walk, x0, y0)) return;
         context.cells.cellX = x0;

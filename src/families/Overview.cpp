@@ -5,10 +5,8 @@
 #include "families/Families.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
-#include "tracers/DiffEqTracers.h"
 #include "tracers/FamilyCurveIndex.h"
-#include "tracers/GradientTracers.h"
-#include "tracers/LevelCurveTracers.h"
+#include "tracers/FieldCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,35 +38,11 @@ long double coarseIncrement(const PlotView& view, const TracerState& state, long
     return std::max(s1, 1 / (SamplesPerPixel * OuterEllipse * pixels));
 }
 
-void traceLimitCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                     std::uint8_t fieldKind, long double x, long double y) {
-    switch (fieldKind) {
-    case SlopeYField:
-        traceDiffEqY(context, function, surface, x, y);
-        break;
-    case SlopeXField:
-        traceDiffEqX(context, function, surface, x, y);
-        break;
-    case LevelField:
-        traceLevelCurvePolar(context, function, surface, x, y, UndefinedValue);
-        break;
-    case GradientField:
-        traceGradientLinePolar(context, function, surface, x, y);
-        break;
-    case SystemField:
-        traceDiffEqSystem(context, function, surface, x, y);
-        break;
-    default:
-        break;
-    }
-}
-
 // Puts back what the overview changes of the function and the tracer state, however it ends.
 class OverviewState {
   public:
     OverviewState(FunctionDef& function, TracerState& state)
-        : m_function(function), m_state(state), m_step(function.step), m_boundsPreset(state.boundsPreset),
-          m_startDirectionX(state.startDirectionX), m_startDirectionY(state.startDirectionY),
+        : m_function(function), m_state(state), m_step(function.step),
           m_checkFamilyCurves(state.checkFamilyCurves) {}
     ~OverviewState() {
         afterScan();
@@ -79,30 +53,29 @@ class OverviewState {
     OverviewState(const OverviewState&) = delete;
     OverviewState& operator=(const OverviewState&) = delete;
 
-    // The step, the bounds preset and the start direction of before the scan.
-    void afterScan() {
-        m_function.step = m_step;
-        m_state.boundsPreset = m_boundsPreset;
-        m_state.startDirectionX = m_startDirectionX;
-        m_state.startDirectionY = m_startDirectionY;
-    }
+    // The step of before the scan.
+    void afterScan() { m_function.step = m_step; }
 
   private:
     FunctionDef& m_function;
     TracerState& m_state;
     const long double m_step;
-    const std::uint8_t m_boundsPreset;
-    const long double m_startDirectionX;
-    const long double m_startDirectionY;
     const std::uint8_t m_checkFamilyCurves;
 };
 
-// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors.
-void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors;
+// false when a request to stop the operation ended it.
+bool scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                       std::uint8_t fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
     const PlotView& view = context.view;
     VariableCells& cells = context.cells;
     TracerState& state = context.state;
+    // The limit curves are traced within twice the view, each towards the centre.
+    PointTraceOptions options;
+    options.polarCells = true;
+    options.bounds = ScanBounds{
+        view.centreX - LimitBounds * view.amplitudeX, view.centreX + LimitBounds * view.amplitudeX,
+        view.centreY - LimitBounds * view.amplitudeY, view.centreY + LimitBounds * view.amplitudeY};
     const long double cx = view.centreX;
     const long double cy = view.centreY;
     const long double ax = view.amplitudeX;
@@ -151,8 +124,8 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
             // The component of the oriented field across the ray, positive counter-clockwise.
             a = (((y - cy) * (-p) * ax) / ay + ((x - cx) * q * ay) / ax) * sigma;
             // Towards the centre; where the field turned within a fine stretch, both ways.
-            state.startDirectionX = turned ? 0 : cx - x;
-            state.startDirectionY = turned ? 0 : cy - y;
+            options.startDirectionX = turned ? 0 : cx - x;
+            options.startDirectionY = turned ? 0 : cy - y;
             if (sigmaChanged) {
                 if (a * ap <= 0 && ap != 0) {
                     const auto [ix, iy] = inner(theta);
@@ -163,7 +136,7 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
             }
             if (a >= 0 && ap < 0) {
                 const int before = function.curves.count();
-                traceLimitCurve(context, function, surface, fieldKind, x, y);
+                traceFieldCurve(context, function, surface, fieldKind, x, y, options);
                 const auto [ix, iy] = inner(theta);
                 anchors.limits.appendPoint(ix, iy, 0);
                 // A tracing that could not even store its start point leaves an empty copy, so
@@ -187,11 +160,13 @@ void scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
             context.services.setCursor(CursorShape::Hourglass);
             break;
         }
+        if (context.services.pollStop()) return false;
         const long double next = theta + inc;
         // An increment below the precision of the angle would never end the scan.
         if (!(next > theta)) break;
         theta = next;
     }
+    return true;
 }
 
 // A family from each anchor of a limit curve, its own limit curve taken out of the family
@@ -206,9 +181,10 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
     if (state.indexFamilyCurves) state.familyIndex = &index;
     if (!anchors.limits.empty()) {
         for (std::size_t i = 0; i < anchors.limits.size(); ++i) {
+            if (context.services.pollStop()) break;
             const CurvePoint& anchor = anchors.limits[i];
             const int place = static_cast<int>(i);
-            std::unique_ptr<CurveRecord> own = state.familyCurves.detachAt(place);
+            std::shared_ptr<CurveRecord> own = state.familyCurves.detachAt(place);
             index.setActive(i, false);
             state.checkFamilyCurves = 0;
             drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
@@ -217,8 +193,10 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
         }
     } else {
         state.checkFamilyCurves = 1;
-        for (const CurvePoint& anchor : anchors.fallbacks)
+        for (const CurvePoint& anchor : anchors.fallbacks) {
+            if (context.services.pollStop()) break;
             drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
+        }
     }
     state.familyIndex = nullptr;
 }
@@ -234,25 +212,16 @@ void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& 
     const WaitCursor hourglass(context.services);
     OverviewState restore(function, context.state);
     TracerState& state = context.state;
-    const PlotView& view = context.view;
     try {
         OverviewAnchors own;
         OverviewAnchors& anchors = found ? *found : own;
-        // The limit curves are traced with half the step, within twice the view.
+        // The limit curves are traced with half the step.
         function.step = s1;
-        state.boundsPreset = 1;
-        state.scanMinX = view.centreX - LimitBounds * view.amplitudeX;
-        state.scanMaxX = view.centreX + LimitBounds * view.amplitudeX;
-        state.scanMinY = view.centreY - LimitBounds * view.amplitudeY;
-        state.scanMaxY = view.centreY + LimitBounds * view.amplitudeY;
         state.checkFamilyCurves = 0;
-        scanOuterEllipse(context, function, surface, fieldKind, *field, anchors);
+        const bool scanned = scanOuterEllipse(context, function, surface, fieldKind, *field, anchors);
         field.reset();
         restore.afterScan();
-        state.startDirectionX = 0;
-        state.startDirectionY = 0;
-        state.boundsPreset = 0;
-        if (withFamilies && !context.outOfRoom)
+        if (withFamilies && scanned && !context.outOfRoom)
             drawFamilies(context, function, surface, fieldKind, anchors, spacing);
     } catch (const std::bad_alloc&) {
         // The curves drawn so far stay; the state is put back all the same.

@@ -79,13 +79,6 @@ bool nanReal(const unsigned char* bytes) {
     return (signExponent & 0x7FFF) == 0x7FFF && (significand << 1) != 0;
 }
 
-const Rgb& backgroundOf(const PlotView& view) {
-    return view.backgroundBrush.colour;
-}
-Rgb& backgroundOf(FunctionFileContents& contents) {
-    return contents.background;
-}
-
 class FileWriter {
   public:
     bool ok = true;
@@ -368,7 +361,7 @@ void FileReader::curves(CurveVector& curves) {
         });
 }
 
-template <typename Archive, typename View> void transferView(Archive& archive, View& view) {
+template <typename Archive, typename Parameters> void transferView(Archive& archive, Parameters& view) {
     archive.real(view.amplitudeX, positiveFinite);
     archive.real(view.amplitudeY, positiveFinite);
     archive.real(view.centreX, finiteValue);
@@ -377,7 +370,7 @@ template <typename Archive, typename View> void transferView(Archive& archive, V
     archive.real(view.axesY, finiteValue);
     archive.real(view.scaleX, positiveFinite);
     archive.real(view.scaleY, positiveFinite);
-    archive.colour(backgroundOf(view));
+    archive.colour(view.backgroundBrush.colour);
     archive.pen(view.axesPen);
 }
 
@@ -492,16 +485,7 @@ std::optional<FunctionFileContents> readFunctionFileAt(const std::string& path, 
 }
 
 void applyToView(const FunctionFileContents& contents, PlotView& view) {
-    view.amplitudeX = contents.amplitudeX;
-    view.amplitudeY = contents.amplitudeY;
-    view.centreX = contents.centreX;
-    view.centreY = contents.centreY;
-    view.axesX = contents.axesX;
-    view.axesY = contents.axesY;
-    view.scaleX = contents.scaleX;
-    view.scaleY = contents.scaleY;
-    view.backgroundBrush = Brush{contents.background};
-    view.axesPen = contents.axesPen;
+    view.parameters() = contents;
 }
 
 } // namespace drovan

@@ -23,12 +23,8 @@ inline constexpr std::size_t MaxFunctionNameLength = 49;
 /// one curve) and its longest text.
 inline constexpr std::size_t MaxFileCount = 0xFFFF;
 
-/// Everything a function file holds.
-struct FunctionFileContents {
-    long double amplitudeX = 4, amplitudeY = 4, centreX = 0, centreY = 0;
-    long double axesX = 0, axesY = 0, scaleX = 1, scaleY = 1;
-    Rgb background{0, 0, 0};
-    Pen axesPen{{255, 255, 0}, 1};
+/// Everything a function file holds: the view's parameters and the functions.
+struct FunctionFileContents : ViewParameters {
     FunctionList functions;
 };
 

@@ -13,27 +13,56 @@ FunctionDef::FunctionDef(const FunctionDef& other) {
     *this = other;
 }
 
+namespace {
+// Every field but the curves.
+void copyDefinition(FunctionDef& to, const FunctionDef& from) {
+    to.name = from.name;
+    to.expression = from.expression;
+    to.derivative1 = from.derivative1;
+    to.derivative2 = from.derivative2;
+    to.step = from.step;
+    to.intervalFrom = from.intervalFrom;
+    to.intervalTo = from.intervalTo;
+    to.pen = from.pen;
+    to.traced = from.traced;
+    to.visible = from.visible;
+    to.nature = from.nature;
+    to.recomputeOnZoom = from.recomputeOnZoom;
+    to.continueAtSingularities = from.continueAtSingularities;
+    to.stopOnRightButton = from.stopOnRightButton;
+    to.stopNearStart = from.stopNearStart;
+    to.stopNearDrawn = from.stopNearDrawn;
+    to.kind = from.kind;
+}
+
+bool sameTree(const CompiledTree& a, const CompiledTree& b) {
+    if (!a || !b) return !a && !b;
+    return treesEqual(*a, *b);
+}
+} // namespace
+
 FunctionDef& FunctionDef::operator=(const FunctionDef& other) {
     if (this == &other) return *this;
-    name = other.name;
-    expression = other.expression;
-    derivative1 = other.derivative1;
-    derivative2 = other.derivative2;
+    copyDefinition(*this, other);
     curves = other.curves;
-    step = other.step;
-    intervalFrom = other.intervalFrom;
-    intervalTo = other.intervalTo;
-    pen = other.pen;
-    traced = other.traced;
-    visible = other.visible;
-    nature = other.nature;
-    recomputeOnZoom = other.recomputeOnZoom;
-    continueAtSingularities = other.continueAtSingularities;
-    stopOnRightButton = other.stopOnRightButton;
-    stopNearStart = other.stopNearStart;
-    stopNearDrawn = other.stopNearDrawn;
-    kind = other.kind;
     return *this;
+}
+
+FunctionDef sharingCurves(const FunctionDef& function) {
+    FunctionDef copy;
+    copyDefinition(copy, function);
+    copy.curves = CurveVector::sharing(function.curves);
+    return copy;
+}
+
+bool sameDefinition(const FunctionDef& a, const FunctionDef& b) {
+    return a.name == b.name && a.step == b.step && a.intervalFrom == b.intervalFrom &&
+           a.intervalTo == b.intervalTo && a.pen == b.pen && a.traced == b.traced && a.visible == b.visible &&
+           a.nature == b.nature && a.recomputeOnZoom == b.recomputeOnZoom &&
+           a.continueAtSingularities == b.continueAtSingularities &&
+           a.stopOnRightButton == b.stopOnRightButton && a.stopNearStart == b.stopNearStart &&
+           a.stopNearDrawn == b.stopNearDrawn && a.kind == b.kind && sameTree(a.expression, b.expression) &&
+           sameTree(a.derivative1, b.derivative1) && sameTree(a.derivative2, b.derivative2);
 }
 
 FunctionDef makeTemplate() {

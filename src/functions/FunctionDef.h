@@ -101,8 +101,14 @@ using FunctionList = PointerVector<FunctionDef>;
 inline constexpr std::string_view TemplateName = "Default values";
 /// Steps must be above the extended value nearest 1E-8.
 inline constexpr long double MinimumStep = 1E-8L;
-/// The formula edit field holds at most this many characters.
+/// A formula is read from at most this many characters: what the dialog's formula edit holds
+/// beyond them (it takes up to 749) is not read.
 inline constexpr std::size_t MaxFormulaLength = 249;
+
+/// A copy that holds the same curve records as `function`, shared and not copied.
+FunctionDef sharingCurves(const FunctionDef& function);
+/// Whether every field but the curves is the same (the trees compared node by node).
+bool sameDefinition(const FunctionDef& a, const FunctionDef& b);
 
 FunctionDef makeTemplate();
 FunctionDef makeBlank();

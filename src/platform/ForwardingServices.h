@@ -31,6 +31,7 @@ class ForwardingServices : public UserServices {
     CursorShape cursor() const override { return m_target.cursor(); }
     void setCursor(CursorShape shape) override { m_target.setCursor(shape); }
     bool pollRightButton() override { return m_target.pollRightButton(); }
+    bool pollStop() override { return m_target.pollStop(); }
 
   protected:
     UserServices& target() { return m_target; }

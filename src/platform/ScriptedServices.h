@@ -32,6 +32,10 @@ class ScriptedServices final : public UserServices {
     int pendingRightButtons() const { return m_rightPresses; }
     /// Forgets the queued presses that nothing took.
     void dropRightButtons() { m_rightPresses = 0; }
+    /// The stop poll after `polls` more calls answers a request to stop (Esc) once.
+    void queueStop(int polls) { m_stopAfter = polls; }
+    /// How many times the stop poll was called so far.
+    int stopPolls() const { return m_stopPolls; }
     int beeps() const { return m_beeps; }
     /// The prompts of the input dialogs shown so far, in order.
     const std::vector<std::string>& prompts() const { return m_prompts; }
@@ -53,6 +57,11 @@ class ScriptedServices final : public UserServices {
     CursorShape cursor() const override { return m_cursor; }
     void setCursor(CursorShape shape) override { m_cursor = shape; }
     bool pollRightButton() override;
+    bool pollStop() override {
+        ++m_stopPolls;
+        if (m_stopAfter < 0) return false;
+        return m_stopAfter-- == 0;
+    }
 
   private:
     void record(std::string line);
@@ -65,6 +74,8 @@ class ScriptedServices final : public UserServices {
     std::vector<std::string> m_reasons;
     int m_rightPresses = 0;
     int m_beeps = 0;
+    int m_stopAfter = -1;
+    int m_stopPolls = 0;
     int m_withdrawals = 0;
     CursorShape m_cursor = CursorShape::Arrow;
 };

@@ -46,6 +46,11 @@ class UserServices {
     /// Called once per step by long actions: lets paints through, holds back other input,
     /// and reports (consuming it) one right-button press if one is pending.
     virtual bool pollRightButton() = 0;
+    /// Called once per step by long actions, beside the right-button poll or in its place
+    /// when a press would end nothing: lets paints through, holds back other input, and
+    /// reports (consuming it) a request to stop the whole operation (Esc, the "Stop" button),
+    /// whatever the stop options say.
+    virtual bool pollStop() { return false; }
 };
 
 /// Shows the hourglass for the lifetime of the object and then restores the cursor that was

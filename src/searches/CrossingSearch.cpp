@@ -5,9 +5,7 @@
 #include "expr/Evaluator.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
-#include "tracers/DiffEqTracers.h"
-#include "tracers/GradientTracers.h"
-#include "tracers/LevelCurveTracers.h"
+#include "tracers/FieldCurves.h"
 
 #include <cmath>
 #include <new>
@@ -19,8 +17,10 @@ constexpr const char* Caption = "Crossing";
 constexpr const char* NotFound = "No crossing found around this point";
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
+// Says that nothing was found, unless the user stopped the search.
 bool fail(TraceContext& context) {
-    context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
+    if (!context.services.pollStop())
+        context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
     return false;
 }
 
@@ -39,24 +39,6 @@ ExprTree buildFieldNorm(const DirectionField& field, long double ax, long double
     ExprTree p2c1 = makeDiv(std::move(p2), std::move(c1));
     return makeAdd(std::move(p2c1), std::move(q2c2));
 }
-
-// The start direction a branch tracer reads lasts as long as the branch.
-class StartDirection {
-  public:
-    StartDirection(TracerState& state, long double dx, long double dy) : m_state(state) {
-        state.startDirectionX = dx;
-        state.startDirectionY = dy;
-    }
-    ~StartDirection() {
-        m_state.startDirectionX = 0;
-        m_state.startDirectionY = 0;
-    }
-    StartDirection(const StartDirection&) = delete;
-    StartDirection& operator=(const StartDirection&) = delete;
-
-  private:
-    TracerState& m_state;
-};
 
 } // namespace
 
@@ -88,34 +70,21 @@ bool eigenAngles(long double px, long double py, long double qx, long double qy,
 
 void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double xc,
                         long double yc, long double theta, std::uint8_t kind) {
+    // A function that has no field has no branch either.
+    if (kind > SystemField) return;
     const PlotView& view = context.view;
     const long double s = function.step;
     // The world displacement is parallel to the eigenvector whose scaled angle is θ.
     const long double dx = std::cos(theta) * s * view.amplitudeX;
     const long double dy = std::sin(theta) * s * view.amplitudeY;
-    const StartDirection direction(context.state, dx, dy);
     const long double xs = xc + dx;
     const long double ys = yc + dy;
     const int before = function.curves.count();
-    switch (kind) {
-    case SlopeYField:
-        traceDiffEqY(context, function, surface, xs, ys);
-        break;
-    case SlopeXField:
-        traceDiffEqX(context, function, surface, xs, ys);
-        break;
-    case LevelField:
-        traceLevelCurvePolar(context, function, surface, xs, ys, UndefinedValue);
-        break;
-    case GradientField:
-        traceGradientLinePolar(context, function, surface, xs, ys);
-        break;
-    case SystemField:
-        traceDiffEqSystem(context, function, surface, xs, ys);
-        break;
-    default:
-        return;
-    }
+    PointTraceOptions options;
+    options.polarCells = true;
+    options.startDirectionX = dx;
+    options.startDirectionY = dy;
+    traceFieldCurve(context, function, surface, kind, xs, ys, options);
     // Only a curve this branch appended is joined to the crossing point (in family mode a
     // tracing may drop its curve).
     if (function.curves.count() > before) {
@@ -175,8 +144,10 @@ bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface
     long double theta1 = 0;
     long double theta2 = 0;
     if (!eigenAngles(px, py, qx, qy, view.amplitudeX, view.amplitudeY, theta1, theta2)) return fail(context);
-    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi})
+    for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi}) {
+        if (context.services.pollStop()) break;
         drawCrossingBranch(context, function, surface, xc, yc, theta, kind);
+    }
     return true;
 }
 

@@ -50,7 +50,9 @@ bool searchInflection(TraceContext& context, FunctionDef& function, DrawingSurfa
         if (found) {
             context.cells.cellX = xf;
             context.cells.cellY = yf;
-            traceLevelCurvePolar(context, record, surface, xf, yf, UndefinedValue);
+            PointTraceOptions options;
+            options.polarCells = true;
+            traceLevelCurve(context, record, surface, xf, yf, options);
             if (!record.curves.empty()) {
                 try {
                     function.curves.insertCopyAt(record.curves[0], function.curves.count());
@@ -60,7 +62,9 @@ bool searchInflection(TraceContext& context, FunctionDef& function, DrawingSurfa
             }
         }
     }
-    if (!found) context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
+    // Unless the user stopped the search, it says that nothing was found.
+    if (!found && !context.services.pollStop())
+        context.services.messageBox(Caption, NotFound, MessageIcon::Information, MessageButtons::Ok);
     return found;
 }
 

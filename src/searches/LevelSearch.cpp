@@ -48,11 +48,11 @@ void drawLevelCurve(TraceContext& context, FunctionDef& function, DrawingSurface
     const long double x = context.cells.cellX;
     const long double y = context.cells.cellY;
     const VariableCells& cells = context.cells;
-    if (containsVariable(*function.expression, cells.variableA) ||
-        containsVariable(*function.expression, cells.variableR))
-        traceLevelCurvePolar(context, function, surface, x, y, level);
-    else
-        traceLevelCurve(context, function, surface, x, y, level);
+    PointTraceOptions options;
+    options.level = level;
+    options.polarCells = containsVariable(*function.expression, cells.variableA) ||
+                         containsVariable(*function.expression, cells.variableR);
+    traceLevelCurve(context, function, surface, x, y, options);
 }
 
 // The walk of one search: two attempts from the same start point, sharing one trail.
@@ -207,6 +207,7 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             m_context.services.setCursor(CursorShape::Hourglass);
             return false;
         }
+        if (m_context.services.pollStop()) return false;
         if (outsideScanBounds(state, xw, yw)) return false;
         if (trail.size() >= m_room) {
             noRoom = true;
@@ -281,7 +282,7 @@ bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface
         // A walk that filled the room of the picture says so instead: it did not end by itself.
         if (noRoom && !found)
             reportNoRoom(context, NoRoom::Budget);
-        else if (!found)
+        else if (!found && !context.services.pollStop())
             context.services.messageBox(NotFoundCaption, NotFoundText, MessageIcon::Information,
                                         MessageButtons::Ok);
     } else if (found) {

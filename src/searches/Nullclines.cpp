@@ -24,8 +24,8 @@ namespace {
 constexpr long double BisectionPart = 1e-3L;
 constexpr int MaxBisections = 64;
 
-// Forwards every service to the window's and remembers whether a right-button press was
-// taken, so that a press that ends one piece ends the whole drawing.
+// Forwards every service to the window's and remembers whether a right-button press or a
+// request to stop was taken, so that what ends one piece ends the whole drawing.
 class PressWatch final : public ForwardingServices {
   public:
     using ForwardingServices::ForwardingServices;
@@ -35,6 +35,11 @@ class PressWatch final : public ForwardingServices {
         const bool press = target().pollRightButton();
         pressed = pressed || press;
         return press;
+    }
+    bool pollStop() override {
+        const bool stop = target().pollStop();
+        pressed = pressed || stop;
+        return stop;
     }
 };
 
@@ -80,7 +85,7 @@ class ComponentScan {
         fillRow(row, 0);
         for (int j = 0; j < ny; ++j) {
             // A scan of a formula slow to evaluate can be stopped before any piece is found.
-            if (m_watch.pollRightButton()) return false;
+            if (m_watch.pollRightButton() || m_watch.pollStop()) return false;
             if (j + 1 < ny) fillRow(next, j + 1);
             for (int i = 0; i < nx; ++i) {
                 const Node& node = row[static_cast<std::size_t>(i)];
@@ -136,13 +141,13 @@ class ComponentScan {
     }
 
     void trace(long double x, long double y) {
-        traceLevelCurveWith(m_context, m_record, m_surface, x, y, m_options);
+        traceLevelCurve(m_context, m_record, m_surface, x, y, m_options);
         CurveVector& traced = m_record.curves;
         if (traced.empty()) {
             m_trail.add(x, y);
             return;
         }
-        std::unique_ptr<CurveRecord> curve = traced.detachAt(traced.count() - 1);
+        std::shared_ptr<CurveRecord> curve = traced.detachAt(traced.count() - 1);
         if (!curve || curve->size() < 2) {
             // A start that leads nowhere is not tried again nearby.
             m_trail.add(x, y);
@@ -173,7 +178,7 @@ class ComponentScan {
     const CompiledExpression& m_f;
     const long double m_s0;
     TrailIndex m_trail;
-    LevelCurveOptions m_options;
+    PointTraceOptions m_options;
     long double m_left = 0;
     long double m_bottom = 0;
     long double m_hx = 0;

@@ -31,7 +31,7 @@ struct Point {
 // h · dir, and w the dependent one; Au and Aw are their amplitudes.
 template <bool Mirror> class SlopeEquation {
   public:
-    SlopeEquation(TraceContext& context, const FunctionDef& function)
+    SlopeEquation(TraceContext& context, const FunctionDef& function, const PointTraceOptions& options)
         : m_f(function.expression.evaluator()),
           m_dfdu(Mirror ? function.derivative2.evaluator() : function.derivative1.evaluator()),
           m_dfdw(Mirror ? function.derivative1.evaluator() : function.derivative2.evaluator()),
@@ -39,8 +39,8 @@ template <bool Mirror> class SlopeEquation {
           m_w(Mirror ? context.cells.cellX : context.cells.cellY),
           m_au(Mirror ? context.view.amplitudeY : context.view.amplitudeX),
           m_aw(Mirror ? context.view.amplitudeX : context.view.amplitudeY),
-          m_du(Mirror ? context.state.startDirectionY : context.state.startDirectionX),
-          m_dw(Mirror ? context.state.startDirectionX : context.state.startDirectionY), m_s0(function.step),
+          m_du(Mirror ? options.startDirectionY : options.startDirectionX),
+          m_dw(Mirror ? options.startDirectionX : options.startDirectionY), m_s0(function.step),
           m_goOn(function.continueAtSingularities == 1) {}
 
     BranchEnd runBranch(PointTracing& tracing);
@@ -263,12 +263,11 @@ template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& 
 // point, shorter. Curves whose field never turns that fast within one step are untouched.
 class SystemEquation {
   public:
-    SystemEquation(TraceContext& context, const FunctionDef& function)
+    SystemEquation(TraceContext& context, const FunctionDef& function, const PointTraceOptions& options)
         : m_p(function.expression.item(1)), m_q(function.expression.item(2)), m_x(context.cells.cellX),
           m_y(context.cells.cellY), m_view(context.view), m_ax(context.view.amplitudeX),
-          m_ay(context.view.amplitudeY), m_dx(context.state.startDirectionX),
-          m_dy(context.state.startDirectionY), m_s0(function.step),
-          m_turnLimit(std::min(2 * TurningConstant * function.step, MaxTurnLimit)),
+          m_ay(context.view.amplitudeY), m_dx(options.startDirectionX), m_dy(options.startDirectionY),
+          m_s0(function.step), m_turnLimit(std::min(2 * TurningConstant * function.step, MaxTurnLimit)),
           m_tanLimit2(square(std::tan(m_turnLimit))), m_minK(std::ldexp(function.step, -40)),
           m_goOn(function.continueAtSingularities == 1) {}
 
@@ -437,37 +436,39 @@ bool isStartPoint(long double x0, long double y0) {
 
 template <bool Mirror>
 void traceSlope(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                long double y0) {
+                long double y0, const PointTraceOptions& options) {
     if (!function.expression || !function.derivative1 || !function.derivative2 || !isStartPoint(x0, y0))
         return;
     const WaitCursor hourglass(context.services);
     setPointScanBounds(context.view, context.state, Mirror ? IntervalAxis::Y : IntervalAxis::X,
-                       function.intervalFrom, function.intervalTo);
-    PointTracing tracing(context, function, surface, x0, y0);
-    SlopeEquation<Mirror> equation(context, function);
+                       function.intervalFrom, function.intervalTo, options.bounds);
+    PointTracing tracing(context, function, surface, x0, y0,
+                         {options.family, NearDrawnSegment::Always, options.hasStartDirection()});
+    SlopeEquation<Mirror> equation(context, function, options);
     traceBranches(tracing, equation);
 }
 
 } // namespace
 
 void traceDiffEqY(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                  long double y0) {
-    traceSlope<false>(context, function, surface, x0, y0);
+                  long double y0, const PointTraceOptions& options) {
+    traceSlope<false>(context, function, surface, x0, y0, options);
 }
 
 void traceDiffEqX(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                  long double y0) {
-    traceSlope<true>(context, function, surface, x0, y0);
+                  long double y0, const PointTraceOptions& options) {
+    traceSlope<true>(context, function, surface, x0, y0, options);
 }
 
 void traceDiffEqSystem(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                       long double y0) {
+                       long double y0, const PointTraceOptions& options) {
     if (!function.expression || !isStartPoint(x0, y0)) return;
     const WaitCursor hourglass(context.services);
     setPointScanBounds(context.view, context.state, IntervalAxis::None, function.intervalFrom,
-                       function.intervalTo);
-    PointTracing tracing(context, function, surface, x0, y0);
-    SystemEquation equation(context, function);
+                       function.intervalTo, options.bounds);
+    PointTracing tracing(context, function, surface, x0, y0,
+                         {options.family, NearDrawnSegment::Always, options.hasStartDirection()});
+    SystemEquation equation(context, function, options);
     traceBranches(tracing, equation);
 }
 

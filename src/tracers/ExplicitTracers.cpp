@@ -447,6 +447,12 @@ class PolarParametric : public Parameter {
 
 enum class ScanEnd { Done, RightButton, NoRoom };
 
+// An explicit tracing ends, the whole function, at a right-button press whatever the options,
+// and at a request to stop the operation.
+bool interrupted(UserServices& services) {
+    return services.pollRightButton() || services.pollStop();
+}
+
 // Every kind scans its range coarsely; each coarse point where the curve is visible starts a
 // piece, followed backward (prepended) and then forward (appended) from there. At most room
 // points are stored.
@@ -473,7 +479,7 @@ ScanEnd scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, lon
             while (curve.passes(lowerLimit < curve.p)) {
                 if (stored++ == room) return ScanEnd::NoRoom;
                 curve.store(record, -1);
-                if (context.services.pollRightButton()) return ScanEnd::RightButton;
+                if (interrupted(context.services)) return ScanEnd::RightButton;
                 curve.advance(-1);
             }
             curve.restorePiece();
@@ -481,14 +487,14 @@ ScanEnd scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, lon
             while (curve.passes(curve.p < p1)) {
                 if (stored++ == room) return ScanEnd::NoRoom;
                 curve.store(record, 1);
-                if (context.services.pollRightButton()) return ScanEnd::RightButton;
+                if (interrupted(context.services)) return ScanEnd::RightButton;
                 curve.advance(1);
             }
             lowerLimit = curve.p - curve.backOff();
             curve.stalled = lowerLimit;
         } else if (++idleSteps == CoarsePollInterval) {
             idleSteps = 0;
-            if (context.services.pollRightButton()) return ScanEnd::RightButton;
+            if (interrupted(context.services)) return ScanEnd::RightButton;
         }
         // Also ends a scan whose increment is zero or not a number.
         const long double next = curve.p + curve.coarseIncrement();

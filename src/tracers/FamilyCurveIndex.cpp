@@ -18,38 +18,7 @@ constexpr long double RoundingShare = 1.0L / 16;
 } // namespace
 
 FamilyCurveIndex::FamilyCurveIndex(const PlotView& view, long double cellSize)
-    : m_view(view), m_cellSize(std::fabs(cellSize)), m_reach(std::fabs(cellSize) / (256 * LDBL_EPSILON)),
-      m_slots(64) {}
-
-bool FamilyCurveIndex::cellOf(long double x, long double y, Cell& cell) const {
-    const long double u = x / m_view.amplitudeX;
-    const long double v = y / m_view.amplitudeY;
-    if (!(m_cellSize > 0) || !(std::fabs(u) <= m_reach) || !(std::fabs(v) <= m_reach)) return false;
-    cell = {static_cast<std::int64_t>(std::floor(u / m_cellSize)),
-            static_cast<std::int64_t>(std::floor(v / m_cellSize))};
-    return true;
-}
-
-std::size_t FamilyCurveIndex::slotOf(const Cell& cell) const {
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = (static_cast<std::size_t>(cell.i) * 0x9E3779B97F4A7C15ull ^
-                        static_cast<std::size_t>(cell.j) * 0xC2B2AE3D27D4EB4Full) &
-                       mask;
-    while (m_slots[slot].last != None && !(m_slots[slot].cell == cell))
-        slot = (slot + 1) & mask;
-    return slot;
-}
-
-std::uint32_t FamilyCurveIndex::chainOf(const Cell& cell) const {
-    return m_slots[slotOf(cell)].last;
-}
-
-void FamilyCurveIndex::grow() {
-    std::vector<Slot> old(m_slots.size() * 2);
-    old.swap(m_slots);
-    for (const Slot& s : old)
-        if (s.last != None) m_slots[slotOf(s.cell)] = s;
-}
+    : m_view(view), m_cells(view, std::fabs(cellSize), std::fabs(cellSize) / (256 * LDBL_EPSILON)) {}
 
 void FamilyCurveIndex::add(const CurveRecord& curve) {
     if (m_active.size() >= None || m_points.size() + curve.size() >= None) throw std::bad_alloc();
@@ -61,26 +30,14 @@ void FamilyCurveIndex::add(const CurveRecord& curve) {
     m_active.push_back(true);
     for (const CurvePoint& p : curve) {
         const auto index = static_cast<std::uint32_t>(m_points.size());
-        Cell cell{};
-        if (!cellOf(p.x, p.y, cell)) {
-            m_points.push_back({p.x, p.y, number, m_lastFar});
-            m_lastFar = index;
-            continue;
+        // The storage is reserved: only the cells' table may run out of memory.
+        m_points.push_back({p.x, p.y, number, None});
+        try {
+            m_points.back().next = m_cells.link(p.x, p.y, index);
+        } catch (const std::bad_alloc&) {
+            m_points.pop_back();
+            throw;
         }
-        if (2 * (m_usedSlots + 1) > m_slots.size()) grow();
-        Slot& slot = m_slots[slotOf(cell)];
-        m_points.push_back({p.x, p.y, number, slot.last});
-        if (slot.last == None) {
-            slot.cell = cell;
-            ++m_usedSlots;
-            if (m_usedSlots == 1) {
-                m_low = m_high = cell;
-            } else {
-                m_low = {std::min(m_low.i, cell.i), std::min(m_low.j, cell.j)};
-                m_high = {std::max(m_high.i, cell.i), std::max(m_high.j, cell.j)};
-            }
-        }
-        slot.last = index;
     }
 }
 
@@ -115,22 +72,24 @@ bool FamilyCurveIndex::near(long double x, long double y, long double limit) con
     const long double limitSquare = limit * limit;
     long double best = 0;
     Cell centre{};
-    if (!cellOf(x, y, centre) || !(std::fabs(limit) <= m_cellSize * 4))
+    if (!m_cells.cellOf(x, y, centre) || !(std::fabs(limit) <= m_cells.cellSize() * 4))
         return scanAll(x, y, limitSquare, best);
-    if (scanChain(m_lastFar, x, y, limitSquare, best)) return true;
-    if (m_usedSlots == 0) return false;
+    if (scanChain(m_cells.farChain(), x, y, limitSquare, best)) return true;
+    if (m_cells.usedCells() == 0) return false;
+    const Cell& low = m_cells.low();
+    const Cell& high = m_cells.high();
     // Every point within the limit lies in a cell that meets the limit's square widened by
     // the rounding.
-    const long double reach = std::fabs(limit) / m_cellSize + RoundingShare;
-    const long double u = x / m_view.amplitudeX / m_cellSize;
-    const long double v = y / m_view.amplitudeY / m_cellSize;
-    const std::int64_t i0 = std::max(m_low.i, static_cast<std::int64_t>(std::floor(u - reach)));
-    const std::int64_t i1 = std::min(m_high.i, static_cast<std::int64_t>(std::floor(u + reach)));
-    const std::int64_t j0 = std::max(m_low.j, static_cast<std::int64_t>(std::floor(v - reach)));
-    const std::int64_t j1 = std::min(m_high.j, static_cast<std::int64_t>(std::floor(v + reach)));
+    const long double reach = std::fabs(limit) / m_cells.cellSize() + RoundingShare;
+    const long double u = x / m_view.amplitudeX / m_cells.cellSize();
+    const long double v = y / m_view.amplitudeY / m_cells.cellSize();
+    const std::int64_t i0 = std::max(low.i, static_cast<std::int64_t>(std::floor(u - reach)));
+    const std::int64_t i1 = std::min(high.i, static_cast<std::int64_t>(std::floor(u + reach)));
+    const std::int64_t j0 = std::max(low.j, static_cast<std::int64_t>(std::floor(v - reach)));
+    const std::int64_t j1 = std::min(high.j, static_cast<std::int64_t>(std::floor(v + reach)));
     for (std::int64_t i = i0; i <= i1; ++i)
         for (std::int64_t j = j0; j <= j1; ++j)
-            if (scanChain(chainOf({i, j}), x, y, limitSquare, best)) return true;
+            if (scanChain(m_cells.chainOf({i, j}), x, y, limitSquare, best)) return true;
     return false;
 }
 
@@ -139,36 +98,38 @@ long double FamilyCurveIndex::distance(long double x, long double y, long double
     const long double none = 1E+2000L;
     long double best = none * none;
     Cell centre{};
-    if (!cellOf(x, y, centre)) return scanAll(x, y, limitSquare, best) ? 0 : std::sqrt(best);
-    if (scanChain(m_lastFar, x, y, limitSquare, best)) return 0;
-    if (m_usedSlots == 0) return std::sqrt(best);
+    if (!m_cells.cellOf(x, y, centre)) return scanAll(x, y, limitSquare, best) ? 0 : std::sqrt(best);
+    if (scanChain(m_cells.farChain(), x, y, limitSquare, best)) return 0;
+    if (m_cells.usedCells() == 0) return std::sqrt(best);
+    const Cell& low = m_cells.low();
+    const Cell& high = m_cells.high();
     // Rings of cells around the cell of (x, y), from the first that meets the occupied cells
     // outwards. After ring r every point left lies at least r cells (less the rounding) away
     // in one coordinate; the search ends when that is farther than the best distance met, or
     // when the rings have covered every occupied cell.
-    const std::int64_t outside = std::max(
-        {m_low.i - centre.i, centre.i - m_high.i, m_low.j - centre.j, centre.j - m_high.j, std::int64_t{0}});
+    const std::int64_t outside =
+        std::max({low.i - centre.i, centre.i - high.i, low.j - centre.j, centre.j - high.j, std::int64_t{0}});
     for (std::int64_t r = outside;; ++r) {
-        const std::int64_t i0 = std::max(m_low.i, centre.i - r);
-        const std::int64_t i1 = std::min(m_high.i, centre.i + r);
-        const std::int64_t j0 = std::max(m_low.j, centre.j - r);
-        const std::int64_t j1 = std::min(m_high.j, centre.j + r);
+        const std::int64_t i0 = std::max(low.i, centre.i - r);
+        const std::int64_t i1 = std::min(high.i, centre.i + r);
+        const std::int64_t j0 = std::max(low.j, centre.j - r);
+        const std::int64_t j1 = std::min(high.j, centre.j + r);
         // The two rows of the ring, then its two columns without their corners.
         for (const std::int64_t j : {centre.j - r, centre.j + r}) {
-            if (j < m_low.j || j > m_high.j) continue;
+            if (j < low.j || j > high.j) continue;
             for (std::int64_t i = i0; i <= i1; ++i)
-                if (scanChain(chainOf({i, j}), x, y, limitSquare, best)) return 0;
+                if (scanChain(m_cells.chainOf({i, j}), x, y, limitSquare, best)) return 0;
             if (r == 0) break;
         }
         for (const std::int64_t i : {centre.i - r, centre.i + r}) {
-            if (i < m_low.i || i > m_high.i || r == 0) continue;
+            if (i < low.i || i > high.i || r == 0) continue;
             for (std::int64_t j = std::max(j0, centre.j - r + 1); j <= std::min(j1, centre.j + r - 1); ++j)
-                if (scanChain(chainOf({i, j}), x, y, limitSquare, best)) return 0;
+                if (scanChain(m_cells.chainOf({i, j}), x, y, limitSquare, best)) return 0;
         }
-        const bool covered = centre.i - r <= m_low.i && centre.i + r >= m_high.i && centre.j - r <= m_low.j &&
-                             centre.j + r >= m_high.j;
+        const bool covered = centre.i - r <= low.i && centre.i + r >= high.i && centre.j - r <= low.j &&
+                             centre.j + r >= high.j;
         if (covered) break;
-        const long double gap = (static_cast<long double>(r) - RoundingShare) * m_cellSize;
+        const long double gap = (static_cast<long double>(r) - RoundingShare) * m_cells.cellSize();
         if (gap > 0 && gap * gap * (1 - 1E-9L) > best) break;
     }
     return std::sqrt(best);

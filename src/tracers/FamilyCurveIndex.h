@@ -3,6 +3,7 @@
 
 #include "curves/CurveRecord.h"
 #include "curves/CurveVector.h"
+#include "tracers/GridCells.h"
 #include "tracers/TracerState.h"
 #include "view/PlotView.h"
 
@@ -41,7 +42,8 @@ class FamilyCurveIndex {
     long double distance(long double x, long double y, long double limit) const;
 
   private:
-    static constexpr std::uint32_t None = UINT32_MAX;
+    static constexpr std::uint32_t None = GridCells::None;
+    using Cell = GridCells::Cell;
 
     struct Point {
         long double x, y;
@@ -49,36 +51,18 @@ class FamilyCurveIndex {
         /// The next point of the same cell (or of the far points), None at the end.
         std::uint32_t next;
     };
-    struct Cell {
-        std::int64_t i, j;
-        friend bool operator==(const Cell&, const Cell&) = default;
-    };
-    struct Slot {
-        Cell cell;
-        std::uint32_t last = None;
-    };
 
-    bool cellOf(long double x, long double y, Cell& cell) const;
-    std::size_t slotOf(const Cell& cell) const;
-    std::uint32_t chainOf(const Cell& cell) const;
-    void grow();
     // Examines a chain: true as soon as a point is within the limit, else lowers `best`.
     bool scanChain(std::uint32_t first, long double x, long double y, long double limitSquare,
                    long double& best) const;
     bool scanAll(long double x, long double y, long double limitSquare, long double& best) const;
 
     const PlotView& m_view;
-    const long double m_cellSize;
-    // Beyond this normalised coordinate the rounding of a cell could exceed a 64th of a cell:
-    // such points are kept apart and always examined.
-    const long double m_reach;
     std::vector<Point> m_points;
-    std::vector<Slot> m_slots;
     std::vector<bool> m_active;
-    std::size_t m_usedSlots = 0;
-    std::uint32_t m_lastFar = None;
-    Cell m_low{0, 0};
-    Cell m_high{-1, -1};
+    // Beyond their reach the rounding of a cell could exceed a 64th of a cell: such points
+    // are kept apart and always examined.
+    GridCells m_cells;
 };
 
 /// Whether some point of the family curves lies within `limit` of (x, y): through the

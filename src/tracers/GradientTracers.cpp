@@ -24,7 +24,7 @@ inline long double square(long double v) {
 // extrapolated by the two-step Adams–Bashforth rule; dir = +1 goes up the slope of f.
 class GradientWalk {
   public:
-    GradientWalk(TraceContext& context, const FunctionDef& function, const GradientLineOptions& options)
+    GradientWalk(TraceContext& context, const FunctionDef& function, const PointTraceOptions& options)
         : m_dfdx(function.derivative1.evaluator()), m_dfdy(function.derivative2.evaluator()),
           m_cells(context.cells), m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY),
           m_dx(options.startDirectionX), m_dy(options.startDirectionY), m_s0(function.step),
@@ -114,36 +114,17 @@ BranchEnd GradientWalk::runBranch(PointTracing& tracing) {
 
 } // namespace
 
-void traceGradientLineWith(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                           long double x0, long double y0, const GradientLineOptions& options) {
+void traceGradientLine(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
+                       long double y0, const PointTraceOptions& options) {
     if (!function.derivative1 || !function.derivative2 || !std::isfinite(x0) || !std::isfinite(y0)) return;
     const WaitCursor hourglass(context.services);
     setPointScanBounds(context.view, context.state, IntervalAxis::None, function.intervalFrom,
-                       function.intervalTo);
-    PointTracing tracing(context, function, surface, x0, y0, {options.family, NearDrawnSegment::Always});
+                       function.intervalTo, options.bounds);
+    PointTracing tracing(context, function, surface, x0, y0,
+                         {options.family, NearDrawnSegment::Always, options.hasStartDirection()});
     if (!tracing.begin()) return;
-    // The options, not the tracer state, say whether one branch is traced.
-    tracing.branch = options.startDirectionX != 0 || options.startDirectionY != 0 ? 1 : 0;
     GradientWalk walk(context, function, options);
     runBranches(tracing, walk);
-}
-
-void traceGradientLine(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                       long double y0) {
-    GradientLineOptions options;
-    options.startDirectionX = context.state.startDirectionX;
-    options.startDirectionY = context.state.startDirectionY;
-    traceGradientLineWith(context, function, surface, x0, y0, options);
-}
-
-void traceGradientLinePolar(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                            long double x0, long double y0) {
-    GradientLineOptions options;
-    options.polarCells = true;
-    options.family = FamilyMode::Obeyed;
-    options.startDirectionX = context.state.startDirectionX;
-    options.startDirectionY = context.state.startDirectionY;
-    traceGradientLineWith(context, function, surface, x0, y0, options);
 }
 
 } // namespace drovan

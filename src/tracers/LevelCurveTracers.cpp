@@ -22,7 +22,7 @@ inline long double square(long double v) {
 // followed with the same accuracy on the screen whatever the scales of the axes.
 class LevelCurveWalk {
   public:
-    LevelCurveWalk(TraceContext& context, const FunctionDef& function, const LevelCurveOptions& options)
+    LevelCurveWalk(TraceContext& context, const FunctionDef& function, const PointTraceOptions& options)
         : m_f(function.expression.evaluator()), m_dfdx(function.derivative1.evaluator()),
           m_dfdy(function.derivative2.evaluator()), m_cells(context.cells), m_ax(context.view.amplitudeX),
           m_ay(context.view.amplitudeY), m_dx(options.startDirectionX), m_dy(options.startDirectionY),
@@ -122,16 +122,16 @@ BranchEnd LevelCurveWalk::runBranch(PointTracing& tracing) {
 
 } // namespace
 
-void traceLevelCurveWith(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                         long double x0, long double y0, const LevelCurveOptions& options) {
+void traceLevelCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
+                     long double y0, const PointTraceOptions& options) {
     if (!function.expression || !function.derivative1 || !function.derivative2 || !std::isfinite(x0) ||
         !std::isfinite(y0))
         return;
     const WaitCursor hourglass(context.services);
     setPointScanBounds(context.view, context.state, IntervalAxis::None, function.intervalFrom,
-                       function.intervalTo);
+                       function.intervalTo, options.bounds);
     PointTracing tracing(context, function, surface, x0, y0,
-                         {options.family, NearDrawnSegment::OutsideFamilyMode});
+                         {options.family, NearDrawnSegment::OutsideFamilyMode, options.hasStartDirection()});
     // The curve exists, empty, before the start point is examined, and stays so when the
     // start point has no level or no gradient: nothing is drawn then.
     if (!tracing.createCurve()) return;
@@ -139,29 +139,7 @@ void traceLevelCurveWith(TraceContext& context, FunctionDef& function, DrawingSu
     context.cells.cellY = y0;
     LevelCurveWalk walk(context, function, options);
     if (!walk.start(tracing, options.level) || !tracing.storeStart()) return;
-    // The options, not the tracer state, say whether one branch is traced.
-    tracing.branch = options.startDirectionX != 0 || options.startDirectionY != 0 ? 1 : 0;
     runBranches(tracing, walk);
-}
-
-void traceLevelCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                     long double y0, long double level) {
-    LevelCurveOptions options;
-    options.level = level;
-    options.startDirectionX = context.state.startDirectionX;
-    options.startDirectionY = context.state.startDirectionY;
-    traceLevelCurveWith(context, function, surface, x0, y0, options);
-}
-
-void traceLevelCurvePolar(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                          long double x0, long double y0, long double level) {
-    LevelCurveOptions options;
-    options.level = level;
-    options.polarCells = true;
-    options.family = FamilyMode::Obeyed;
-    options.startDirectionX = context.state.startDirectionX;
-    options.startDirectionY = context.state.startDirectionY;
-    traceLevelCurveWith(context, function, surface, x0, y0, options);
 }
 
 } // namespace drovan

@@ -39,7 +39,7 @@ bool PointTracing::storeStart() {
         m_drawn.reset();
         return false;
     }
-    branch = hasStartDirection(m_context.state) ? 1 : 0;
+    branch = m_rules.oneBranch ? 1 : 0;
     return true;
 }
 

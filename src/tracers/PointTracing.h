@@ -33,11 +33,37 @@ enum class FamilyMode {
 /// (`stopNearDrawn`) is drawn in family mode too.
 enum class NearDrawnSegment { Always, OutsideFamilyMode };
 
-/// The rules on which point tracers differ; the defaults are those of the
+/// How a point tracing starts and what it obeys, whatever its tracer. A click takes the
+/// defaults with `polarCells` chosen by the formula; families, searches, crossings and
+/// overviews set what they need.
+struct PointTraceOptions {
+    /// Level curves: the level followed; UndefinedValue takes the value of f at the start
+    /// point. A given level needs a start point close to its curve (a Newton correction
+    /// shorter than half a step), or each branch ends at its first step.
+    long double level = UndefinedValue;
+    /// Level curves and gradient lines: set cellR and cellA before each evaluation (f uses r
+    /// or a).
+    bool polarCells = false;
+    /// Whether the family mode of an overview (checkFamilyCurves) is obeyed.
+    FamilyMode family = FamilyMode::Obeyed;
+    /// Trace one branch only, whose first move has a non-negative normalised scalar product
+    /// with this direction; (0, 0) traces both branches.
+    long double startDirectionX = 0;
+    long double startDirectionY = 0;
+    /// Scan bounds the caller sets (a family's, the limit curves'), kept except where the
+    /// function's interval sets an end; without them, the view's.
+    std::optional<ScanBounds> bounds;
+
+    bool hasStartDirection() const { return startDirectionX != 0 || startDirectionY != 0; }
+};
+
+/// The rules on which point tracings differ; the defaults are those of the
 /// differential-equation tracers.
 struct PointTracingRules {
     FamilyMode family = FamilyMode::Obeyed;
     NearDrawnSegment nearDrawnSegment = NearDrawnSegment::Always;
+    /// The forward branch alone (a start direction is set), else the backward one first.
+    bool oneBranch = false;
 };
 
 /// What the branches of one point-initiated tracing share: the new curve at the end of the
@@ -112,6 +138,8 @@ class PointTracing {
     void runOutOfRoom(NoRoom why);
     /// Whether the tracing ended at the point budget or for want of memory.
     bool outOfRoom() const { return m_noRoom.has_value(); }
+    /// Whether a request to stop the whole operation ended it (no further branch).
+    bool stopped() const { return m_stopped; }
 
     /// The end of the tracing: the curve into the back buffer; in family mode also on the
     /// surface, or dropped from the function's curves when the last branch ended near a
@@ -133,6 +161,7 @@ class PointTracing {
     TraceContext& m_context;
     FunctionDef& m_function;
     DrawingSurface& m_surface;
+    bool m_stopped = false;
     CurveRecord* m_curve = nullptr;
     const long double m_x0;
     const long double m_y0;
@@ -203,6 +232,10 @@ inline bool PointTracing::afterStep(long double arc) {
         m_context.services.setCursor(CursorShape::Hourglass);
         return false;
     }
+    if (m_context.services.pollStop()) {
+        m_stopped = true;
+        return false;
+    }
     // The branch is full; the other branch has its own allowance.
     if (m_curve->size() - m_branchStartSize + 1 >= state.maxTracedPoints) return false;
     return !outsideScanBounds(state, x, y);
@@ -223,7 +256,7 @@ inline void PointTracing::show() {
 template <typename Equation> void runBranches(PointTracing& tracing, Equation& equation) {
     try {
         while (tracing.branch < 2) {
-            if (equation.runBranch(tracing) == BranchEnd::Tracing) break;
+            if (equation.runBranch(tracing) == BranchEnd::Tracing || tracing.stopped()) break;
             if (tracing.familyMode() && tracing.d <= 0) break;
             ++tracing.branch;
         }

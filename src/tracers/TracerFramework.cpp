@@ -30,8 +30,14 @@ long double distanceToFamilyCurves(const PlotView& view, const CurveVector& fami
 }
 
 void setPointScanBounds(const PlotView& view, TracerState& state, IntervalAxis axis, long double intervalFrom,
-                        long double intervalTo) {
-    const bool keep = state.boundsPreset == 1;
+                        long double intervalTo, const std::optional<ScanBounds>& preset) {
+    const bool keep = preset.has_value();
+    if (keep) {
+        state.scanMinX = preset->minX;
+        state.scanMaxX = preset->maxX;
+        state.scanMinY = preset->minY;
+        state.scanMaxY = preset->maxY;
+    }
     const long double viewMinX = view.centreX - view.amplitudeX;
     const long double viewMaxX = view.centreX + view.amplitudeX;
     const long double viewMinY = view.centreY - view.amplitudeY;

@@ -5,6 +5,8 @@
 #include "tracers/TracerState.h"
 #include "view/PlotView.h"
 
+#include <optional>
+
 namespace drovan {
 
 /// Squared length of (dx, dy) in the view's normalised metric (one amplitude is 1).
@@ -32,19 +34,23 @@ inline bool nearStartPoint(const PlotView& view, long double x0, long double y0,
 /// Which coordinate a point tracer's interval applies to.
 enum class IntervalAxis { X, Y, None };
 
-/// The scan bounds of a point tracer: the view, narrowed by a defined interval end on its
-/// axis; bounds a caller preset (boundsPreset) are kept except where an interval end is defined.
+/// A rectangle a tracing stays within.
+struct ScanBounds {
+    long double minX = 0;
+    long double maxX = 0;
+    long double minY = 0;
+    long double maxY = 0;
+};
+
+/// The scan bounds of a point tracer, set into the state: the view, narrowed by a defined
+/// interval end on its axis; bounds the caller gives are kept except where an interval end is
+/// defined.
 void setPointScanBounds(const PlotView& view, TracerState& state, IntervalAxis axis, long double intervalFrom,
-                        long double intervalTo);
+                        long double intervalTo, const std::optional<ScanBounds>& preset = std::nullopt);
 
 /// Whether (x, y) is outside the open scan rectangle.
 inline bool outsideScanBounds(const TracerState& state, long double x, long double y) {
     return x >= state.scanMaxX || x <= state.scanMinX || y >= state.scanMaxY || y <= state.scanMinY;
-}
-
-/// Whether a tracing should trace one branch only, along the caller's start direction.
-inline bool hasStartDirection(const TracerState& state) {
-    return state.startDirectionX != 0 || state.startDirectionY != 0;
 }
 
 } // namespace drovan

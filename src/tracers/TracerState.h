@@ -24,11 +24,6 @@ struct TracerState {
     long double scanMaxY = 0;
     long double scanMinX = 0;
     long double scanMinY = 0;
-    /// Preferred start direction of a point tracer; (0, 0) means none.
-    long double startDirectionX = 0;
-    long double startDirectionY = 0;
-    /// The scan bounds were set by the caller; point tracers keep them.
-    std::uint8_t boundsPreset = 0;
     /// Curves of the overview in progress.
     CurveVector familyCurves;
     /// Point tracers stop near familyCurves (only while an overview runs).

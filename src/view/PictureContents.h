@@ -4,17 +4,16 @@
 #include "platform/Colour.h"
 #include "view/PlotView.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace drovan {
 
-/// Everything PlotView::drawPicture reads, in a form that tells two pictures apart: the bytes
-/// of the view's fields, the size of the surface, and each stored curve it draws (of a visible
-/// function, not empty) in drawing order, known by its serial and size, with its pen. Two
-/// equal contents paint the same pixels.
+/// Everything PlotView::drawPicture reads, in a form that tells two pictures apart: the view's
+/// saved parameters and what the client area gave it, the size of the surface, and each stored
+/// curve it draws (of a visible function, not empty) in drawing order, known by its serial and
+/// size, with its pen. Two equal contents paint the same pixels.
 struct PictureContents {
     struct DrawnCurve {
         std::uint64_t serial;
@@ -23,11 +22,10 @@ struct PictureContents {
         friend bool operator==(const DrawnCurve&, const DrawnCurve&) = default;
     };
 
-    std::array<unsigned char, 10 * 10> reals{};
+    ViewParameters parameters;
+    long double pixelsX = 0, pixelsY = 0;
     std::int32_t originX = 0, originY = 0;
     int width = 0, height = 0;
-    Brush background;
-    Pen axesPen;
     std::vector<DrawnCurve> curves;
 
     static PictureContents of(const PlotView& view, const FunctionList& functions, int width, int height);

@@ -26,23 +26,40 @@ enum AdjustMode : std::uint8_t {
     MaximalAmplitude = 2,
 };
 
-/// How the plane of the functions maps onto the plot area, and how the axes look.
-struct PlotView {
+/// What a function file keeps of the view, and what Open gives it back: the zoom and axes
+/// parameters and the colours. One value, so that whatever compares or copies them (the file,
+/// a merge, the kept picture) sees every field.
+struct ViewParameters {
     long double amplitudeX = 4;
     long double amplitudeY = 4;
-    long double pixelsX = 1;
-    long double pixelsY = 1;
     long double centreX = 0;
     long double centreY = 0;
     long double axesX = 0;
     long double axesY = 0;
     long double scaleX = 1;
     long double scaleY = 1;
+    Brush backgroundBrush{{0, 0, 0}};
+    Pen axesPen{{255, 255, 0}, 1};
+
+    friend bool operator==(const ViewParameters&, const ViewParameters&) = default;
+    /// The same zoom: amplitudes and centre.
+    bool sameZoom(const ViewParameters& other) const {
+        return amplitudeX == other.amplitudeX && amplitudeY == other.amplitudeY && centreX == other.centreX &&
+               centreY == other.centreY;
+    }
+};
+
+/// How the plane of the functions maps onto the plot area, and how the axes look: the saved
+/// parameters, and what the client area's size gives them.
+struct PlotView : ViewParameters {
+    long double pixelsX = 1;
+    long double pixelsY = 1;
     std::int32_t originX = PANEL_WIDTH + 1;
     std::int32_t originY = STATUS_HEIGHT + 1;
     std::uint8_t adjustMode = MinimalAmplitude;
-    Brush backgroundBrush{{0, 0, 0}};
-    Pen axesPen{{255, 255, 0}, 1};
+
+    ViewParameters& parameters() { return *this; }
+    const ViewParameters& parameters() const { return *this; }
 
     long double worldX(std::int32_t px) const;
     long double worldY(std::int32_t py) const;

@@ -9,9 +9,7 @@
 #include "searches/EquilibriumReport.h"
 #include "searches/InflectionSearch.h"
 #include "searches/LevelSearch.h"
-#include "tracers/DiffEqTracers.h"
-#include "tracers/GradientTracers.h"
-#include "tracers/LevelCurveTracers.h"
+#include "tracers/FieldCurves.h"
 #include "window/PlotWindow.h"
 
 #include <cstddef>
@@ -53,41 +51,6 @@ bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function) {
                                    containsVariable(*function.expression, window.cells.variableA));
 }
 
-void drawCurveFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
-                   long double y) {
-    TraceContext context = window.traceContext();
-    switch (function.nature) {
-    case DiffEqOrder1:
-        switch (function.diffEqKind()) {
-        case DiffEqKind::SlopeY:
-            traceDiffEqY(context, function, surface, x, y);
-            break;
-        case DiffEqKind::SlopeX:
-            traceDiffEqX(context, function, surface, x, y);
-            break;
-        case DiffEqKind::System:
-            traceDiffEqSystem(context, function, surface, x, y);
-            break;
-        }
-        break;
-    case LevelCurve:
-        // A click follows the level of the clicked point.
-        if (usesPolarVariables(window, function))
-            traceLevelCurvePolar(context, function, surface, x, y, UndefinedValue);
-        else
-            traceLevelCurve(context, function, surface, x, y, UndefinedValue);
-        break;
-    case LevelGradient:
-        if (usesPolarVariables(window, function))
-            traceGradientLinePolar(context, function, surface, x, y);
-        else
-            traceGradientLine(context, function, surface, x, y);
-        break;
-    default:
-        break;
-    }
-}
-
 // The level search walks the current function's own f, so it needs a level-curve function.
 void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
                      long double y) {
@@ -95,6 +58,19 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
     TraceContext context = window.traceContext();
     LevelSearch search{function, window.searchLevel, window.random};
     searchLevelCurve(context, search, surface, x, y, true);
+}
+
+const char* clickWorkName(std::uint8_t mode) {
+    switch (mode) {
+    case DrawFamily:
+        return "Family of";
+    case SearchLevel:
+    case SearchCrossing:
+    case SearchInflection:
+        return "Searching on";
+    default:
+        return "Drawing";
+    }
 }
 
 } // namespace
@@ -106,11 +82,12 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     if (!readStartField(window, window.panel.fromX, "Draw from x", fromX) ||
         !readStartField(window, window.panel.fromY, "Draw from y", fromY))
         return;
-    // Whatever the click stores is a change of the state.
-    const ChangeWatch watch(window);
+    // Whatever the click stores is a change of the state, and a step of the history.
+    const UndoStep step(window);
     // What a crossing search found, reported in the status line instead of the hint.
     std::optional<CrossingPoint> crossing;
     {
+        LongWork work(window, clickWorkName(window.clickMode), function);
         DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
         window.setStatus(text::StopHint);
@@ -127,9 +104,13 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         y = startCoordinate(fromY, y, view.centreY, view.amplitudeY);
 
         switch (window.clickMode) {
-        case DrawCurve:
-            drawCurveFrom(window, *function, surface, x, y);
+        case DrawCurve: {
+            TraceContext context = window.traceContext();
+            PointTraceOptions options;
+            options.polarCells = usesPolarVariables(window, *function);
+            traceFieldCurve(context, *function, surface, functionClassCode(*function), x, y, options);
             break;
+        }
         case SearchLevel:
             searchLevelFrom(window, *function, surface, x, y);
             break;

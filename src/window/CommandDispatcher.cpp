@@ -12,8 +12,17 @@ namespace drovan {
 
 void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
     if (!window.commandEnabled(command)) return;
-    // What a command stores, removes or moves is a change of the state (Open and Save settle it).
-    const ChangeWatch watch(window);
+    if (command == CmdUndo) {
+        window.undoHistory().undo(window);
+        return;
+    }
+    if (command == CmdRedo) {
+        window.undoHistory().redo(window);
+        return;
+    }
+    // What a command changes of the state is one step of the history and, unless Open or
+    // Save settled it, a change not yet saved.
+    const UndoStep step(window);
     switch (command) {
     case CmdTrace:
         toggleTrace(window);
@@ -94,14 +103,25 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
 }
 
 void afterZoom(PlotWindow& window) {
-    TraceContext context = window.traceContext();
-    for (int i = 1; i < window.functions.count(); ++i) {
-        FunctionDef& function = window.functions[i];
-        if (!function.recomputeOnZoom) continue;
-        // The curve trace mode points at is replaced: "Delete curve under cursor" must not
-        // take another one by its old index.
-        if (function.nature == Function) window.highlight.forgetIfOn(function);
-        traceExplicit(context, function);
+    {
+        LongWork work(window, "Re-tracing", nullptr);
+        TraceContext context = window.traceContext();
+        const auto retraced = [&](int i) {
+            return window.functions[i].recomputeOnZoom && window.functions[i].nature == Function;
+        };
+        int count = 0;
+        for (int i = 1; i < window.functions.count(); ++i)
+            if (retraced(i)) ++count;
+        int index = 0;
+        for (int i = 1; i < window.functions.count() && !work.stopped(); ++i) {
+            if (!retraced(i)) continue;
+            FunctionDef& function = window.functions[i];
+            // The curve trace mode points at is replaced: "Delete curve under cursor" must not
+            // take another one by its old index.
+            window.highlight.forgetIfOn(function);
+            work.follow(function, index++, count);
+            traceExplicit(context, function);
+        }
     }
     window.redraw();
 }

@@ -29,6 +29,9 @@ enum Command : int {
     CmdDirectionField = 124,
     CmdNullclines = 125,
     CmdClassicSyntax = 126,
+    // The Edit menu, after the existing menus.
+    CmdUndo = 140,
+    CmdRedo = 141,
 };
 
 } // namespace drovan

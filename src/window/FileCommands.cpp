@@ -101,6 +101,8 @@ void openFile(PlotWindow& window) {
 }
 
 bool openNamedFile(PlotWindow& window, const std::string& name) {
+    // An Open from the recent files, not through a command, can be undone too.
+    const UndoStep step(window);
     WaitCursor wait(window.services());
     std::optional<FunctionFileContents> contents = readFile(window, name, "Open");
     if (!contents) return false;
@@ -181,8 +183,7 @@ void mergeFile(PlotWindow& window) {
         return;
     }
     const PlotView& view = window.view;
-    if (contents->amplitudeX != view.amplitudeX || contents->amplitudeY != view.amplitudeY ||
-        contents->centreX != view.centreX || contents->centreY != view.centreY)
+    if (!contents->sameZoom(view))
         services.messageBox(MergeCaption,
                             "The file to merge has not the same zoom parameters as the current window. "
                             "This may lead to an unexpected display.",
@@ -190,7 +191,7 @@ void mergeFile(PlotWindow& window) {
 
     // Detached from the end, so that no entry is shifted; merged in file order from the back
     // of this list. The file's template stays behind and is released with the rest.
-    std::vector<std::unique_ptr<FunctionDef>> candidates;
+    std::vector<std::shared_ptr<FunctionDef>> candidates;
     candidates.reserve(static_cast<std::size_t>(incoming.count()));
     while (incoming.count() > 1)
         candidates.push_back(incoming.detachAt(incoming.count() - 1));
@@ -199,7 +200,7 @@ void mergeFile(PlotWindow& window) {
     for (const auto& function : functions)
         names.insert(function->name);
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        std::unique_ptr<FunctionDef> candidate = std::move(*it);
+        std::shared_ptr<FunctionDef> candidate = std::move(*it);
         bool merged = true;
         while (names.contains(candidate->name)) {
             std::optional<std::string> newName =

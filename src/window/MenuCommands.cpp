@@ -63,6 +63,7 @@ void runOverview(PlotWindow& window, bool withFamilies) {
     DrawingSurface& surface = window.host().windowSurface();
     const WaitCursor hourglass(window.services());
     const std::uint8_t kind = functionClassCode(function);
+    LongWork work(window, withFamilies ? "Overview of" : "Limit curves of", &function);
     TraceContext context = window.traceContext();
     if (kind != NoField) drawOverview(context, function, surface, kind, withFamilies, window.familySpacing);
 }

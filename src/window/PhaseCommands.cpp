@@ -29,6 +29,7 @@ void drawNullclinesOfCurrent(PlotWindow& window) {
         DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
         window.setStatus(text::StopHint);
+        LongWork work(window, "Nullclines of", function);
         TraceContext context = window.traceContext();
         result = drawNullclines(context, *function, surface, kind);
     }

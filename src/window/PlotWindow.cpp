@@ -20,6 +20,8 @@ bool drawsFromPoint(std::uint8_t nature) {
 PlotWindow::PlotWindow(UserServices& services, WindowHost& host) : m_services(services), m_host(host) {
     functions.append(std::make_unique<FunctionDef>(makeTemplate()));
     m_current = &functions[0];
+    m_greyed.insert(CmdUndo);
+    m_greyed.insert(CmdRedo);
 }
 
 void PlotWindow::select(FunctionDef* function) {

@@ -4,6 +4,7 @@
 #include "expr/Reading.h"
 #include "expr/VariableCells.h"
 #include "functions/FunctionDef.h"
+#include "platform/Clock.h"
 #include "platform/UserServices.h"
 #include "platform/image/ImageSurface.h"
 #include "searches/LevelSearch.h"
@@ -12,8 +13,10 @@
 #include "view/PictureContents.h"
 #include "view/PlotView.h"
 #include "window/CommandNumbers.h"
+#include "window/LongWork.h"
 #include "window/Texts.h"
 #include "window/TraceHighlight.h"
+#include "window/UndoHistory.h"
 #include "window/UnsavedChanges.h"
 #include "window/WindowHost.h"
 
@@ -88,13 +91,22 @@ class PlotWindow {
 
     UserServices& services() { return m_services; }
     WindowHost& host() { return m_host; }
+    /// The clock that paces what long operations show.
+    Clock& clock() const { return *m_clock; }
+    void setClock(Clock& clock) { m_clock = &clock; }
+    /// The long operation running, or null; LongWork sets it.
+    LongWork* work() const { return m_work; }
+    void setWork(LongWork* work) { m_work = work; }
+    UndoHistory& undoHistory() { return m_undo; }
+    const UndoHistory& undoHistory() const { return m_undo; }
 
-    /// What the tracers reach of this window.
+    /// What the tracers reach of this window; during a long operation they reach the user
+    /// services through it.
     TraceContext traceContext() {
         return {view,
                 cells,
                 tracer,
-                m_services,
+                m_work ? static_cast<UserServices&>(*m_work) : m_services,
                 backBuffer,
                 m_host.windowSurface(),
                 [this] { m_host.flushWindow(); },
@@ -173,6 +185,10 @@ class PlotWindow {
   private:
     UserServices& m_services;
     WindowHost& m_host;
+    SteadyClock m_steadyClock;
+    Clock* m_clock = &m_steadyClock;
+    LongWork* m_work = nullptr;
+    UndoHistory m_undo;
     UnsavedChanges m_changes;
     FunctionDef* m_current = nullptr;
     /// The names comboEntries gave last, taken again from the functions when they differ.

@@ -19,6 +19,11 @@ class ScriptedHost final : public WindowHost {
     /// Called whenever the panel or menu state changed.
     std::function<void()> onPanelChanged;
     int repaints = 0;
+    /// How many times what was drawn on the window was shown (flushWindow).
+    int flushes = 0;
+    /// Whether a long operation shows itself now, and how many did.
+    bool workShown = false;
+    int worksShown = 0;
     int dialogCloses = 0;
     /// The names fileUsed was told, oldest first.
     std::vector<std::string> filesUsed;
@@ -28,12 +33,16 @@ class ScriptedHost final : public WindowHost {
 
     void repaint() override;
     DrawingSurface& windowSurface() override { return m_image; }
-    void flushWindow() override {}
+    void flushWindow() override { ++flushes; }
     void panelChanged() override {
         if (onPanelChanged) onPanelChanged();
     }
     void closeFunctionsDialog() override { ++dialogCloses; }
     void fileUsed(const std::string& path) override { filesUsed.push_back(path); }
+    void workRunning(bool running) override {
+        workShown = running;
+        if (running) ++worksShown;
+    }
 
   private:
     const PlotWindow* m_window = nullptr;

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Colour.h"
-
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace drovan {
 
-class PlotWindow;
-
 /// Whether the state differs from the function file it was last opened from or saved to.
 /// Every change of what a file holds (functions, their settings and curves, the view and its
-/// colours) counts one; Open and Save remember the count they left.
+/// colours) counts one; Open and Save remember the count they left. The changes made through
+/// commands, clicks and navigation gestures are found by their UndoStep, which compares the
+/// state with the one before.
 class UnsavedChanges {
   public:
     void note() { ++m_count; }
@@ -38,37 +34,6 @@ class UnsavedChanges {
     std::uint64_t m_saved = 0;
     std::uint64_t m_settlements = 0;
     std::string m_file;
-};
-
-/// Notes a change of the window when, at the end of its life, the view (zoom and axes
-/// parameters, colours), the number of functions or their stored curves differ from what they
-/// were at its start, unless Open or Save settled the state meanwhile. Around every command, click
-/// and navigation gesture, which may change them.
-class ChangeWatch {
-  public:
-    explicit ChangeWatch(PlotWindow& window);
-    ~ChangeWatch();
-    ChangeWatch(const ChangeWatch&) = delete;
-    ChangeWatch& operator=(const ChangeWatch&) = delete;
-
-    /// What a function file holds of the view and of the number and the curves of the functions,
-    /// in a form that tells two states apart.
-    struct Snapshot {
-        std::array<long double, 8> view{};
-        Brush background;
-        Pen axesPen;
-        int functions = 0;
-        std::size_t curves = 0;
-        std::size_t points = 0;
-        std::uint64_t serials = 0;
-        friend bool operator==(const Snapshot&, const Snapshot&) = default;
-    };
-    static Snapshot of(const PlotWindow& window);
-
-  private:
-    PlotWindow& m_window;
-    Snapshot m_start;
-    std::uint64_t m_settlements;
 };
 
 } // namespace drovan

@@ -26,6 +26,9 @@ class WindowHost {
     virtual void closeFunctionsDialog() = 0;
     /// A function file was opened, saved or merged under that name (for the recent files).
     virtual void fileUsed(const std::string& path) = 0;
+    /// A long operation has shown itself (true) or ended (false): the desktop shows its Stop
+    /// button meanwhile.
+    virtual void workRunning(bool running) { (void)running; }
 };
 
 } // namespace drovan

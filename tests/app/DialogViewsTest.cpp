@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AxesDialogView.h"
-#include "app/ColorControlWidget.h"
+#include "app/ColourControlWidget.h"
 #include "app/OptionsDialogView.h"
 #include "app/PenColourDialogView.h"
 #include "app/ZoomDialogView.h"
@@ -195,7 +195,7 @@ TEST_F(AxesView, StartsFromTheViewWithItsControls) {
 TEST_F(AxesView, PreviewFollowsEveryBarAndWidthChange) {
     AxesDialogView dialog(window);
     showDialog(dialog);
-    ColorControlWidget& preview = dialog.preview();
+    ColourControlWidget& preview = dialog.preview();
     const QImage initial = preview.render();
     ASSERT_FALSE(initial.isNull());
     const int thin = countColour(initial, {255, 255, 0});
@@ -298,7 +298,7 @@ TEST(PenColourView, PreviewFollowsTheBarsAndWidthAndOnlyOkStores) {
     EXPECT_EQ(part<QLineEdit>(dialog, "111")->text(), QStringLiteral("2"));
     EXPECT_EQ(part<QLineEdit>(dialog, "111")->maxLength(), 19);
     showDialog(dialog);
-    ColorControlWidget& preview = dialog.preview();
+    ColourControlWidget& preview = dialog.preview();
     EXPECT_EQ(preview.control().brush(), background);
     EXPECT_EQ(preview.control().pen(), slot);
     const int width2 = countColour(preview.render(), {10, 20, 30});
@@ -320,8 +320,8 @@ TEST(PenColourView, PreviewFollowsTheBarsAndWidthAndOnlyOkStores) {
     EXPECT_EQ(slot, (Pen{{10, 20, 200}, 0}));
 }
 
-TEST(ColorControlView, PaintsTheBrushOutlinedAndTheDiagonal) {
-    ColorControlWidget widget;
+TEST(ColourControlView, PaintsTheBrushOutlinedAndTheDiagonal) {
+    ColourControlWidget widget;
     widget.resize(40, 20);
     widget.control().setColour({0, 0, 255});
     QImage image = widget.render();

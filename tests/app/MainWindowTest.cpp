@@ -14,8 +14,10 @@
 #include "ModalDriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -173,6 +175,8 @@ TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
         {"fromYEdit", {25, 260, 150, 30}, QStringLiteral("mouse")},
         {"paramCaption", {5, 300, 175, 25}, QStringLiteral("Curv. absc. or time :")},
         {"paramValue", {5, 325, 175, 25}, {}},
+        // After the panel's own controls: shown only while a long operation runs.
+        {"stopButton", {5, 355, 170, 28}, {}},
     };
     QStringList order;
     for (QObject* object : client()->children())
@@ -237,7 +241,9 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
     QMenuBar* bar = window.menuBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("MENU_1"));
     const QList<QAction*> titles = bar->actions();
-    ASSERT_EQ(titles.size(), 3);
+    // The Edit menu follows them (see EditMenuUndoesAndRedoes).
+    ASSERT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles[3]->text(), QStringLiteral("&Edit"));
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(titles[m]->text(), QLatin1String(menus[m].title));
         QMenu* menu = titles[m]->menu();
@@ -672,7 +678,7 @@ TEST_F(MainWindowTest, ClassicFormulaSyntaxIsACheckMarkKeptInTheSettings) {
 
 TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     const QList<QAction*> titles = window.menuBar()->actions();
-    ASSERT_EQ(titles.size(), 3);
+    ASSERT_EQ(titles.size(), 4);
     QAction* nullclines = window.commandAction(CmdNullclines);
     QAction* field = window.commandAction(CmdDirectionField);
     ASSERT_TRUE(nullclines && field);
@@ -880,6 +886,101 @@ TEST_F(MainWindowTest, RecentFilesKeepNamesAsBytesAndDropFilesThatNoLongerOpen) 
     EXPECT_EQ(later.recentFilesMenu()->actions().size(), 1);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
     std::remove(latin1.c_str()); // a name QTemporaryDir cannot spell
+}
+
+TEST_F(MainWindowTest, PromptsOfTheFunctionsDialogComeBackToIt) {
+    window.runCommand(CmdDefine);
+    auto* dialog = window.findChild<FunctionsDialogView*>();
+    ASSERT_NE(dialog, nullptr);
+    QWidget* parent = nullptr;
+    onNextModal([&](QDialog& input) {
+        parent = input.parentWidget();
+        input.reject();
+    });
+    dialog->findChild<QPushButton*>(QString::number(NewFunctionButton))->click();
+    EXPECT_EQ(parent, dialog);
+    // Prompts of the main window's own commands stay over it.
+    onNextModal([&](QDialog& input) {
+        parent = input.parentWidget();
+        input.reject();
+    });
+    core().select(&addFunctionWithCurve("slope", DiffEqOrder1));
+    window.runCommand(CmdFamily);
+    EXPECT_EQ(parent, &window);
+}
+
+} // namespace
+} // namespace drovan
+
+namespace drovan {
+namespace {
+
+TEST_F(MainWindowTest, EditMenuUndoesAndRedoes) {
+    QAction* undo = window.commandAction(CmdUndo);
+    QAction* redo = window.commandAction(CmdRedo);
+    ASSERT_TRUE(undo && redo);
+    const QList<QAction*> titles = window.menuBar()->actions();
+    EXPECT_EQ(titles.back()->menu()->actions(), (QList<QAction*>{undo, redo}));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo\tCtrl+Z"));
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo\tCtrl+Shift+Z"));
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                      QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    addFunctionWithCurve("slope", DiffEqOrder1);
+    selectFunction(core(), std::string("slope"));
+    window.runCommand(CmdDeleteFunctionCurves);
+    EXPECT_TRUE(core().functions[1].curves.empty());
+    EXPECT_TRUE(undo->isEnabled());
+
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(core().functions[1].curves.count(), 1);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(core().functions[1].curves.empty());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(core().functions[1].curves.empty());
+}
+
+TEST_F(MainWindowTest, ALongTracingShowsItsProgressAndStopsAtEsc) {
+    auto function = std::make_unique<FunctionDef>(makeFromTemplate("slow", core().functions[0]));
+    compileExpression(*function, "sin(x)", core().cells);
+    function->step = 1E-7L;
+    FunctionDef& slow = *function;
+    core().functions.append(std::move(function));
+    QPushButton* stop = window.stopButton();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isVisible());
+
+    // Meanwhile, as events are let through by the tracing's polls: the Stop button and the
+    // progress are shown, then Esc comes as the window system delivers it.
+    bool stopShown = false;
+    QString progress;
+    QTimer::singleShot(300, &window, [&] {
+        stopShown = stop->isVisible();
+        progress = labelText("statusLine");
+        QWindow* handle = window.windowHandle();
+        qt_handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Escape, {});
+        qt_handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Escape, {});
+    });
+    QElapsedTimer timer;
+    timer.start();
+    afterZoom(core());
+    EXPECT_LT(timer.elapsed(), 5000) << "a whole tracing at this step takes far longer";
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(progress.startsWith(QStringLiteral("Re-tracing slow: "))) << progress.toStdString();
+    EXPECT_FALSE(stop->isVisible());
+    std::size_t points = 0;
+    for (const auto& curve : slow.curves)
+        points += curve->size();
+    EXPECT_GT(points, 0u);
+    EXPECT_LT(points, 20'000'000u);
 }
 
 } // namespace

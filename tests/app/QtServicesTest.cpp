@@ -99,6 +99,40 @@ TEST_F(QtServicesTest, RightPressesDuringAnActionAreCountedAndConsumedOneAPoll) 
     EXPECT_FALSE(services.pollRightButton());
 }
 
+TEST_F(QtServicesTest, EscAndTheStopButtonAskToStopOnceWithoutTakingARightPress) {
+    QPushButton stop(QStringLiteral("Stop"), &target);
+    stop.setGeometry(0, 0, 40, 30); // under the clicks at (10, 10)
+    stop.show();
+    services.setStopButton(&stop);
+    EXPECT_FALSE(services.pollStop());
+    EXPECT_TRUE(services.actionRunning());
+
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(services.pollStop());
+    EXPECT_FALSE(services.pollStop());
+    click(Qt::LeftButton);
+    rightClick();
+    EXPECT_TRUE(services.pollStop());
+    EXPECT_TRUE(services.pollRightButton());
+    EXPECT_FALSE(services.pollStop());
+    // Neither reached the window nor the button.
+    EXPECT_EQ(target.keys, 0);
+    EXPECT_EQ(target.leftPresses, 0);
+
+    // A hidden button, and a left press beside it, ask nothing.
+    stop.hide();
+    click(Qt::LeftButton);
+    EXPECT_FALSE(services.pollStop());
+    stop.setGeometry(100, 50, 40, 30);
+    stop.show();
+    click(Qt::LeftButton);
+    EXPECT_FALSE(services.pollStop());
+    // A request left over when the action ends is forgotten.
+    key(Qt::Key_Escape);
+    endAction();
+    EXPECT_FALSE(services.pollStop());
+}
+
 TEST_F(QtServicesTest, OtherInputIsDroppedUntilTheActionEnds) {
     services.pollRightButton();
     click(Qt::LeftButton);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/ExprCommand.h"
+#include "cli/core/ExprCommand.h"
 
-#include "cli/CliArguments.h"
+#include "cli/core/CliArguments.h"
 #include "expr/ExprNode.h"
 
 #include <gtest/gtest.h>

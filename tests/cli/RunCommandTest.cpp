@@ -798,5 +798,19 @@ TEST(RunCommand, NumberFieldsTakeFormulasWithoutVariables) {
     expectRuns({"zoom 0 0 2*x 4", "beep\n", "", 0});
 }
 
+TEST(RunCommand, UnsavedChangesAreNeverAskedAbout) {
+    // The desktop program asks "Save changes?" before Open; a script opens at once.
+    TempDir dir;
+    CliSession first;
+    ASSERT_EQ(first.run("zoom 1 0 4 4\nsave " + dir.file("a.fct")).status, 0);
+    CliSession cli;
+    const ScriptResult result = cli.run("define f level 0 \"x*y\"\nopen " + dir.file("a.fct") + "\nshow");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.find("Save changes?"), std::string::npos) << result.out;
+    EXPECT_EQ(cli.window().view.centreX, 1);
+    EXPECT_EQ(cli.window().functions.count(), 1);
+    EXPECT_FALSE(cli.window().changes().any());
+}
+
 } // namespace
 } // namespace drovan::cli

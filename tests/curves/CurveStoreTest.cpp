@@ -273,7 +273,7 @@ TEST_F(TrackedVector, DetachHandsTheEntryOver) {
     EXPECT_EQ(vector.detachAt(0), nullptr);
     fill(3);
     EXPECT_EQ(vector.detachAt(3), nullptr);
-    std::unique_ptr<Tracked> taken = vector.detachAt(1);
+    std::shared_ptr<Tracked> taken = vector.detachAt(1);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->id, 1);
     EXPECT_EQ(ids(), std::vector<int>({0, 2}));

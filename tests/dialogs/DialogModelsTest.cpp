@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/ColorControl.h"
+#include "dialogs/ColourControl.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PenColourDialog.h"
 #include "functions/FunctionDef.h"
@@ -45,8 +45,8 @@ TEST(PenColourDialog, ReadsBarsAndWidth) {
     }
 }
 
-TEST(ColorControl, BackgroundCrossedByTheDiagonal) {
-    ColorControl control;
+TEST(ColourControl, BackgroundCrossedByTheDiagonal) {
+    ColourControl control;
     int refreshes = 0;
     control.onRefresh = [&] { ++refreshes; };
     control.setBrushFrom(Brush{{0, 0, 255}});

@@ -93,13 +93,13 @@ TEST_F(UnsavedChangesTest, WhatChangesTheFileContentsIsNotedAndNothingElse) {
 TEST_F(UnsavedChangesTest, AWatchNotesNothingWhenOpenOrSaveSettledTheStateMeanwhile) {
     use("slope", DiffEqOrder1, 0, "x");
     {
-        const ChangeWatch watch(window);
+        const UndoStep step(window);
         window.view.centreX = 1;
         window.noteSettled("file.fct");
     }
     EXPECT_FALSE(window.changes().any());
     {
-        const ChangeWatch watch(window);
+        const UndoStep step(window);
         window.view.centreX = 2;
     }
     EXPECT_TRUE(window.changes().any());

@@ -31,9 +31,8 @@ class FamilyTest : public testing::TracerFixture {
         return points;
     }
 
-    // The state a family leaves behind: no preset bounds, no family curves.
+    // The state a family leaves behind: no family curves.
     void expectStateRestored() const {
-        EXPECT_EQ(state.boundsPreset, 0);
         EXPECT_TRUE(state.familyCurves.empty());
         EXPECT_EQ(state.checkFamilyCurves, 0);
     }

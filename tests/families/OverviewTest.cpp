@@ -19,9 +19,6 @@ class OverviewTest : public testing::TracerFixture {
     // What the overview must leave as it found it.
     void expectStateRestored(const FunctionDef& function, long double step) const {
         EXPECT_EQ(function.step, step);
-        EXPECT_EQ(state.boundsPreset, 0);
-        EXPECT_EQ(state.startDirectionX, 0);
-        EXPECT_EQ(state.startDirectionY, 0);
         EXPECT_TRUE(state.familyCurves.empty());
         EXPECT_EQ(state.checkFamilyCurves, 0);
         EXPECT_EQ(state.familyIndex, nullptr);

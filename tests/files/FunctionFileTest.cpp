@@ -102,7 +102,7 @@ TEST(FunctionFileRead, StartUpImageGivesTheStartUpState) {
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->amplitudeX, 4);
     EXPECT_EQ(contents->scaleY, 1);
-    EXPECT_EQ(contents->background, (Rgb{0, 0, 0}));
+    EXPECT_EQ(contents->backgroundBrush.colour, (Rgb{0, 0, 0}));
     EXPECT_EQ(contents->axesPen, (Pen{{255, 255, 0}, 1}));
     ASSERT_EQ(contents->functions.count(), 1);
     const FunctionDef& read = contents->functions[0];
@@ -190,7 +190,7 @@ TEST_F(FunctionFileRoundTrip, EveryFieldComesBackExactly) {
                         {readView.scaleX, view.scaleX},
                         {readView.scaleY, view.scaleY}})
         EXPECT_TRUE(sameBits(a, b));
-    EXPECT_EQ(contents->background, view.backgroundBrush.colour);
+    EXPECT_EQ(contents->backgroundBrush.colour, view.backgroundBrush.colour);
     EXPECT_EQ(contents->axesPen, view.axesPen);
     ASSERT_EQ(contents->functions.count(), functions.count());
     for (int i = 0; i < functions.count(); ++i)

@@ -10,11 +10,14 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
 DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >/dev/null
-for file in bin/drovan bin/drovan-cli share/applications/drovan.desktop share/mime/packages/drovan.xml \
+for file in bin/drovan bin/drovan-cli libexec/drovan/drovan-cli-draw share/applications/drovan.desktop share/mime/packages/drovan.xml \
             share/icons/hicolor/scalable/apps/drovan.svg share/man/man1/drovan-cli.1; do
     [ -e "$root/dest/usr/$file" ] || { echo "missing: /usr/$file"; exit 1; }
 done
 [ -x "$root/dest/usr/bin/drovan-cli" ] || { echo "drovan-cli is not executable"; exit 1; }
+# The installed drovan-cli finds its drawing half where it was installed.
+printf 'show\n' | "$root/dest/usr/bin/drovan-cli" run - | grep -q '^current: Default values$' ||
+    { echo "the installed drovan-cli cannot run a script"; exit 1; }
 grep -q 'pattern="\*\.fct"' "$root/dest/usr/share/mime/packages/drovan.xml" || { echo "no *.fct glob"; exit 1; }
 grep -q '^MimeType=application/x-drovan-functions;$' "$root/dest/usr/share/applications/drovan.desktop" ||
     { echo "the desktop entry names no MIME type"; exit 1; }

@@ -154,8 +154,6 @@ TEST_F(CrossingSearchTest, TheSaddleOfTheLevelCurvesOfXYHasItsFourBranchesOnTheA
         }
         EXPECT_GT(reach, 3.95L);
     }
-    EXPECT_EQ(state.startDirectionX, 0);
-    EXPECT_EQ(state.startDirectionY, 0);
 }
 
 TEST_F(CrossingSearchTest, TheBranchesOfASystemLeaveAlongItsEigenvectorsWhateverTheAmplitudes) {

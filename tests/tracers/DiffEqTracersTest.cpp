@@ -30,6 +30,9 @@ constexpr long double Pi = 3.14159265358979323846L;
 // The default view: Ax = Ay = 4 around the origin, the default step 0.01.
 class DiffEqTracerTest : public testing::TracerFixture {
   protected:
+    /// What every tracing of a test takes.
+    PointTraceOptions options;
+
     FunctionDef& define(CurveKind kind, std::string_view text) {
         return TracerFixture::define(DiffEqOrder1, kind, text);
     }
@@ -37,13 +40,13 @@ class DiffEqTracerTest : public testing::TracerFixture {
     void traceOn(DrawingSurface& surface, FunctionDef& function, long double x0, long double y0) {
         switch (function.kind) {
         case 0:
-            traceDiffEqY(context, function, surface, x0, y0);
+            traceDiffEqY(context, function, surface, x0, y0, options);
             break;
         case 1:
-            traceDiffEqX(context, function, surface, x0, y0);
+            traceDiffEqX(context, function, surface, x0, y0, options);
             break;
         default:
-            traceDiffEqSystem(context, function, surface, x0, y0);
+            traceDiffEqSystem(context, function, surface, x0, y0, options);
             break;
         }
     }
@@ -156,7 +159,7 @@ TEST_F(DiffEqTracerTest, SharpSignChangeIsBisectedAndRestartedAtAThirdOfAStep) {
     for (const CurveKind kind : {CurveKind(0), CurveKind(1)}) {
         SCOPED_TRACE(kind);
         FunctionDef& f = define(kind, kind == 0 ? "100*(0.5-y)" : "100*(0.5-x)");
-        state.startDirectionX = state.startDirectionY = 1;
+        options.startDirectionX = options.startDirectionY = 1;
         const CurveRecord& curve = trace(f, 0, 0);
         expectChainShape(curve, 0, 0);
         const auto u = [&](const CurvePoint& p) { return kind == 0 ? p.x : p.y; };
@@ -424,7 +427,7 @@ TEST_F(DiffEqTracerTest, UndefinedBandIsCrossedOnceUnderTryToGoOn) {
         f.continueAtSingularities = c.goOn;
         cells.cellX = 0.5;
         ASSERT_EQ(evaluate(*f.expression), UndefinedValue);
-        state.startDirectionX = 1;
+        options.startDirectionX = 1;
         const CurveRecord& curve = trace(f, x0, 0);
         expectChainShape(curve, x0, 0);
         ASSERT_GE(curve.size(), 4u);
@@ -493,10 +496,10 @@ TEST_F(DiffEqTracerTest, StartDirectionTracesOneBranchTowardsIt) {
         SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind) + " towards " + showValue(c.dx) +
                      "," + showValue(c.dy));
         FunctionDef& f = define(c.kind, c.text);
-        state.startDirectionX = c.dx;
-        state.startDirectionY = c.dy;
+        options.startDirectionX = c.dx;
+        options.startDirectionY = c.dy;
         const CurveRecord& curve = trace(f, 0.5, 0.5);
-        state.startDirectionX = state.startDirectionY = 0;
+        options.startDirectionX = options.startDirectionY = 0;
         expectChainShape(curve, 0.5, 0.5);
         ASSERT_GT(curve.size(), 10u);
         EXPECT_EQ(curve.head().param, 0);
@@ -692,7 +695,7 @@ TEST_F(DiffEqTracerTest, SystemPassesARestRegionWithThePreviousField) {
         SCOPED_TRACE(int(goOn));
         FunctionDef& f = define(2, "abs(x-0.5)-(x-0.5),0");
         f.continueAtSingularities = goOn;
-        state.startDirectionX = 1;
+        options.startDirectionX = 1;
         const CurveRecord& curve = trace(f, 0, 0.25);
         expectChainShape(curve, 0, 0.25);
         std::size_t inside = 0;
@@ -844,7 +847,7 @@ TEST_F(DiffEqTracerTest, StepsReplayBitForBitInTheirOrderOfOperations) {
     const long double ax = v.amplitudeX;
     const long double ay = v.amplitudeY;
     constexpr int Steps = 60;
-    state.startDirectionX = 1; // one branch, appended
+    options.startDirectionX = 1; // one branch, appended
     {
         SCOPED_TRACE("y' = x");
         FunctionDef& f = define(0, "x");
@@ -874,8 +877,8 @@ TEST_F(DiffEqTracerTest, StepsReplayBitForBitInTheirOrderOfOperations) {
         // k uses the double 6.28 widened; 2π would move the points from the first turn on.
         SCOPED_TRACE("x' = -y, y' = x");
         FunctionDef& f = define(2, "-y,x");
-        state.startDirectionX = 0;
-        state.startDirectionY = 1;
+        options.startDirectionX = 0;
+        options.startDirectionY = 1;
         const CurveRecord& curve = trace(f, 1, 0);
         ASSERT_GT(curve.size(), std::size_t{Steps});
         const long double s0 = f.step;

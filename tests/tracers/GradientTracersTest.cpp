@@ -28,20 +28,20 @@ class GradientTest : public testing::TracerFixture {
 
     // The curve the tracing appended.
     const CurveRecord& trace(FunctionDef& function, long double x0, long double y0,
-                             const GradientLineOptions& options = {}) {
+                             const PointTraceOptions& options = {}) {
         return traceOn(windowSurface, function, x0, y0, options);
     }
     const CurveRecord& traceOn(DrawingSurface& surface, FunctionDef& function, long double x0, long double y0,
-                               const GradientLineOptions& options = {}) {
+                               const PointTraceOptions& options = {}) {
         const int before = function.curves.count();
-        traceGradientLineWith(context, function, surface, x0, y0, options);
+        traceGradientLine(context, function, surface, x0, y0, options);
         EXPECT_EQ(function.curves.count(), before + 1);
         return function.curves[function.curves.count() - 1];
     }
 };
 
-GradientLineOptions towards(long double dx, long double dy) {
-    GradientLineOptions options;
+PointTraceOptions towards(long double dx, long double dy) {
+    PointTraceOptions options;
     options.startDirectionX = dx;
     options.startDirectionY = dy;
     return options;
@@ -210,11 +210,11 @@ TEST_F(GradientTest, BadStartPointsBeepAndKeepTheStartPointAlone) {
             SCOPED_TRACE(std::string(c.text) + (family ? " in family mode" : ""));
             FunctionDef& f = define(c.text);
             const int beeps = services.beeps();
-            GradientLineOptions options;
+            PointTraceOptions options;
             options.polarCells = family;
             options.family = family ? FamilyMode::Obeyed : FamilyMode::Ignored;
             state.checkFamilyCurves = 1;
-            traceGradientLineWith(context, f, windowSurface, c.x0, c.y0, options);
+            traceGradientLine(context, f, windowSurface, c.x0, c.y0, options);
             state.checkFamilyCurves = 0;
             EXPECT_EQ(services.beeps(), beeps + 1);
             if (family) {
@@ -347,11 +347,11 @@ TEST_F(GradientTest, FamilyModeIsObeyedByThePolarFormOnly) {
         state.familyCurves.append(std::move(line));
         state.checkFamilyCurves = 1;
         RecordingSurface surface;
-        GradientLineOptions options = towards(1, 0);
+        PointTraceOptions options = towards(1, 0);
         options.polarCells = c.polar;
         options.family = c.polar ? FamilyMode::Obeyed : FamilyMode::Ignored;
         const int before = f.curves.count();
-        traceGradientLineWith(context, f, surface, 0, 0.5L, options);
+        traceGradientLine(context, f, surface, 0, 0.5L, options);
         state.checkFamilyCurves = 0;
         const std::size_t lines = surface.count(RecordingSurface::Kind::LineTo);
         if (!c.polar) {
@@ -373,9 +373,10 @@ TEST_F(GradientTest, FamilyModeIsObeyedByThePolarFormOnly) {
     clearCurves(state.familyCurves);
 }
 
-TEST_F(GradientTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTracerState) {
+TEST_F(GradientTest, TheOptionsGiveTheStartDirectionAndTheFamilyMode) {
     // f = x from (0, 0.5) along the start direction (−1, 0), with a family curve on its way:
-    // the plain form ignores it, the polar form ends near it and drops the curve.
+    // the plain options ignore it, the polar ones (as an overview traces) end near it and
+    // drop the curve.
     for (const bool polar : {false, true}) {
         SCOPED_TRACE(polar ? "polar" : "plain");
         FunctionDef& f = define("x");
@@ -384,13 +385,11 @@ TEST_F(GradientTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTrace
             line->appendPoint(-2, i * 0.1L, 0);
         state.familyCurves.append(std::move(line));
         state.checkFamilyCurves = 1;
-        state.startDirectionX = -1;
-        if (polar)
-            traceGradientLinePolar(context, f, windowSurface, 0, 0.5L);
-        else
-            traceGradientLine(context, f, windowSurface, 0, 0.5L);
+        PointTraceOptions options = towards(-1, 0);
+        options.polarCells = polar;
+        options.family = polar ? FamilyMode::Obeyed : FamilyMode::Ignored;
+        traceGradientLine(context, f, windowSurface, 0, 0.5L, options);
         state.checkFamilyCurves = 0;
-        state.startDirectionX = 0;
         clearCurves(state.familyCurves);
         if (polar) {
             EXPECT_EQ(f.curves.count(), 0);
@@ -409,11 +408,10 @@ TEST_F(GradientTest, ALineThatNeverEndsStopsAtThePointLimit) {
     // Scan bounds a caller set far beyond the view: the line of f = x towards decreasing x
     // would run for 25 million points.
     FunctionDef& f = define("x");
-    state.boundsPreset = 1;
-    state.scanMinX = state.scanMinY = -1E6L;
-    state.scanMaxX = state.scanMaxY = 1E6L;
     state.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 0, 0.5L, towards(-1, 0));
+    PointTraceOptions options = towards(-1, 0);
+    options.bounds = ScanBounds{-1E6L, 1E6L, -1E6L, 1E6L};
+    const CurveRecord& curve = trace(f, 0, 0.5L, options);
     expectChainShape(curve, 0, 0.5L);
     EXPECT_EQ(curve.size(), 5000u);
     EXPECT_TRUE(closeTo(curve.last().x, -4999 * 4 * f.step, 1e-12L));

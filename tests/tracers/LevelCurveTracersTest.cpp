@@ -31,13 +31,13 @@ class LevelCurveTest : public testing::TracerFixture {
 
     // The curve the tracing appended.
     const CurveRecord& trace(FunctionDef& function, long double x0, long double y0,
-                             const LevelCurveOptions& options = {}) {
+                             const PointTraceOptions& options = {}) {
         return traceOn(windowSurface, function, x0, y0, options);
     }
     const CurveRecord& traceOn(DrawingSurface& surface, FunctionDef& function, long double x0, long double y0,
-                               const LevelCurveOptions& options = {}) {
+                               const PointTraceOptions& options = {}) {
         const int before = function.curves.count();
-        traceLevelCurveWith(context, function, surface, x0, y0, options);
+        traceLevelCurve(context, function, surface, x0, y0, options);
         EXPECT_EQ(function.curves.count(), before + 1);
         return function.curves[function.curves.count() - 1];
     }
@@ -50,8 +50,8 @@ class LevelCurveTest : public testing::TracerFixture {
     }
 };
 
-LevelCurveOptions towards(long double dx, long double dy) {
-    LevelCurveOptions options;
+PointTraceOptions towards(long double dx, long double dy) {
+    PointTraceOptions options;
     options.startDirectionX = dx;
     options.startDirectionY = dy;
     return options;
@@ -100,7 +100,7 @@ TEST_F(LevelCurveTest, StepsReplayBitForBitFromTheTreesValues) {
     view.amplitudeY = 2;
     FunctionDef& f = define("x*x/4+y*y*y+0.3*x*y");
     const long double x0 = 1, y0 = 0.5L;
-    LevelCurveOptions options = towards(0, 1);
+    PointTraceOptions options = towards(0, 1);
     options.level = valueAt(f, x0, y0) + 0.01L;
     const CurveRecord& curve = trace(f, x0, y0, options);
     ASSERT_GT(curve.size(), 50u);
@@ -338,7 +338,7 @@ TEST_F(LevelCurveTest, StartPointsWithoutACurveLeaveAnEmptyCurve) {
             FunctionDef& f = define(c.text);
             const int beeps = services.beeps();
             RecordingSurface surface;
-            LevelCurveOptions options;
+            PointTraceOptions options;
             options.level = c.level;
             options.polarCells = polar;
             options.family = polar ? FamilyMode::Obeyed : FamilyMode::Ignored;
@@ -363,7 +363,7 @@ TEST_F(LevelCurveTest, GivenLevelIsFollowedFromANearbyStartAndNotFromAFarOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE("from " + showValue(c.x0) + " level " + showValue(c.level));
         FunctionDef& f = define("x*x+y*y");
-        LevelCurveOptions options;
+        PointTraceOptions options;
         options.level = c.level;
         const CurveRecord& curve = trace(f, c.x0, 0, options);
         expectChainShape(curve, c.x0, 0);
@@ -384,7 +384,9 @@ TEST_F(LevelCurveTest, PolarFormSetsRAndA) {
     // f = r − x: the parabolas y² = 2cx + c². Without the polar cells r would be a constant.
     FunctionDef& f = define("r-x");
     cells.cellR = 7;
-    traceLevelCurvePolar(context, f, windowSurface, 0, 1, UndefinedValue);
+    PointTraceOptions polar;
+    polar.polarCells = true;
+    traceLevelCurve(context, f, windowSurface, 0, 1, polar);
     ASSERT_EQ(f.curves.count(), 1);
     const CurveRecord& curve = f.curves[0];
     expectChainShape(curve, 0, 1);
@@ -397,7 +399,7 @@ TEST_F(LevelCurveTest, PolarFormSetsRAndA) {
 
     // f = a: the rays from the origin; along one the angle stays that of its start point.
     FunctionDef& angle = define("a");
-    traceLevelCurvePolar(context, angle, windowSurface, 1, 2, UndefinedValue);
+    traceLevelCurve(context, angle, windowSurface, 1, 2, polar);
     const CurveRecord& ray = angle.curves[0];
     expectChainShape(ray, 1, 2);
     for (const CurvePoint& p : ray) {
@@ -450,11 +452,11 @@ TEST_F(LevelCurveTest, FamilyModeIsObeyedByThePolarFormOnly) {
         state.familyCurves.append(std::move(line));
         state.checkFamilyCurves = 1;
         RecordingSurface surface;
-        LevelCurveOptions options;
+        PointTraceOptions options;
         options.polarCells = c.polar;
         options.family = c.polar ? FamilyMode::Obeyed : FamilyMode::Ignored;
         const int before = f.curves.count();
-        traceLevelCurveWith(context, f, surface, 1, 0, options);
+        traceLevelCurve(context, f, surface, 1, 0, options);
         state.checkFamilyCurves = 0;
         // Drawn as it grew only by the plain form; the polar form draws a kept curve at the
         // end, the plain form has no end drawing on the surface.
@@ -498,7 +500,7 @@ TEST_F(LevelCurveTest, NearDrawnSegmentIsDrawnInFamilyModeOnlyByThePlainForm) {
         state.familyCurves.append(std::move(far));
         state.checkFamilyCurves = 1;
         RecordingSurface surface;
-        LevelCurveOptions options = towards(0, -1);
+        PointTraceOptions options = towards(0, -1);
         options.polarCells = polar;
         options.family = polar ? FamilyMode::Obeyed : FamilyMode::Ignored;
         const CurveRecord& curve = traceOn(surface, f, 1, 0, options);
@@ -513,9 +515,10 @@ TEST_F(LevelCurveTest, NearDrawnSegmentIsDrawnInFamilyModeOnlyByThePlainForm) {
     }
 }
 
-TEST_F(LevelCurveTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTracerState) {
+TEST_F(LevelCurveTest, TheOptionsGiveTheStartDirectionAndTheFamilyMode) {
     // The unit circle from (1, 0) along the start direction (0, −1), with a family curve on
-    // its way: the plain form ignores it, the polar form ends near it and drops the curve.
+    // its way: the plain options ignore it, the polar ones (as an overview traces) end near
+    // it and drop the curve.
     for (const bool polar : {false, true}) {
         SCOPED_TRACE(polar ? "polar" : "plain");
         FunctionDef& f = define("x*x+y*y");
@@ -524,14 +527,11 @@ TEST_F(LevelCurveTest, ClickFormsTakeTheStartDirectionAndTheFamilyModeFromTheTra
             line->appendPoint(0.5L, i * 0.1L, 0);
         state.familyCurves.append(std::move(line));
         state.checkFamilyCurves = 1;
-        state.startDirectionX = 0;
-        state.startDirectionY = -1;
-        if (polar)
-            traceLevelCurvePolar(context, f, windowSurface, 1, 0, UndefinedValue);
-        else
-            traceLevelCurve(context, f, windowSurface, 1, 0, UndefinedValue);
+        PointTraceOptions options = towards(0, -1);
+        options.polarCells = polar;
+        options.family = polar ? FamilyMode::Obeyed : FamilyMode::Ignored;
+        traceLevelCurve(context, f, windowSurface, 1, 0, options);
         state.checkFamilyCurves = 0;
-        state.startDirectionY = 0;
         clearCurves(state.familyCurves);
         if (polar) {
             EXPECT_EQ(f.curves.count(), 0);

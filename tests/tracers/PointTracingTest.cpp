@@ -108,11 +108,9 @@ TEST_F(PointTracingTest, TheSegmentToANearDrawnStopFollowsItsRule) {
         clearCurves(f.curves);
         surface.clearRecord();
         state.checkFamilyCurves = c.family;
-        state.startDirectionX = 1;
         ScriptedWalk walk{{{}, {{1, 0}, {1, 0}, {-1, 0}, {-1, 0}}}};
-        run(walk, {FamilyMode::Obeyed, c.segment});
+        run(walk, {FamilyMode::Obeyed, c.segment, true});
         state.checkFamilyCurves = 0;
-        state.startDirectionX = 0;
         EXPECT_EQ(walk.linesWhileTracing, c.lines);
         // The stop point is stored; the walk never gets to its last move.
         if (c.family == 0) {
@@ -153,7 +151,7 @@ TEST_F(PointTracingTest, TheNearDrawnTestThroughCellsStopsWhereThePlainScanStops
         else if (c.nature == DiffEqOrder1)
             traceDiffEqSystem(context, function, surface, c.x0, c.y0);
         else if (c.nature == LevelCurve)
-            traceLevelCurve(context, function, surface, c.x0, c.y0, UndefinedValue);
+            traceLevelCurve(context, function, surface, c.x0, c.y0);
         else
             traceGradientLine(context, function, surface, c.x0, c.y0);
         EXPECT_EQ(function.curves.count(), 1);
@@ -179,13 +177,13 @@ TEST_F(PointTracingTest, TheNearDrawnTestThroughCellsStopsWhereThePlainScanStops
 }
 
 TEST_F(PointTracingTest, ACurveCanBeCreatedBeforeItsStartPointIsStored) {
-    PointTracing tracing(context, f, surface, 0.5L, -0.25L);
+    PointTracing tracing(context, f, surface, 0.5L, -0.25L,
+                         {FamilyMode::Obeyed, NearDrawnSegment::Always, true});
     ASSERT_TRUE(tracing.createCurve());
     ASSERT_EQ(f.curves.count(), 1);
     EXPECT_TRUE(f.curves[0].empty());
     EXPECT_EQ(tracing.curve(), &f.curves[0]);
     EXPECT_EQ(surface.calls().front().kind, RecordingSurface::Kind::SetPen);
-    state.startDirectionY = 1;
     ASSERT_TRUE(tracing.storeStart());
     EXPECT_EQ(tracing.branch, 1);
     ASSERT_EQ(f.curves[0].size(), 1u);

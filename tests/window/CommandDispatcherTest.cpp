@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace drovan {
 namespace {
 
@@ -64,7 +66,7 @@ TEST_F(CommandDispatch, AGreyCommandDoesNothing) {
 }
 
 TEST_F(CommandDispatch, FileCommandsTakeTheNameOfTheirDialog) {
-    const std::string path = ::testing::TempDir() + "dispatch.fct";
+    const std::string path = ::testing::TempDir() + "dispatch-" + std::to_string(::getpid()) + ".fct";
     std::filesystem::remove(path);
     services.queueFileName(path);
     runCommand(window, dialogs, CmdSaveAs);

@@ -75,7 +75,6 @@ TEST_F(FamilyCommands, AFamilyIsDrawnFromTheNextClickOnly) {
     EXPECT_GT(f.curves.count(), 10);
     EXPECT_EQ(window.clickMode, DrawCurve);
     EXPECT_EQ(window.panel.statusLine, text::ClickHint);
-    EXPECT_EQ(window.tracer.boundsPreset, 0);
     const int members = f.curves.count();
     clickFrom("1", "0");
     EXPECT_EQ(f.curves.count(), members + 1);
@@ -98,11 +97,8 @@ TEST_F(FamilyCommands, LimitCurvesAndOverview) {
     EXPECT_GT(f.curves.count(), 10);
     EXPECT_EQ(window.panel.statusLine, text::ClickHint);
     EXPECT_EQ(f.step, step);
-    EXPECT_EQ(window.tracer.boundsPreset, 0);
     EXPECT_TRUE(window.tracer.familyCurves.empty());
     EXPECT_EQ(window.tracer.checkFamilyCurves, 0);
-    EXPECT_EQ(window.tracer.startDirectionX, 0);
-    EXPECT_EQ(window.tracer.startDirectionY, 0);
 
     // Level curves of x² + y²: no limit curve, nothing drawn.
     FunctionDef& circles = use("circles", LevelCurve, 0, "x*x+y*y");

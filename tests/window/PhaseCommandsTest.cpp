@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace drovan {
 namespace {
 
@@ -108,7 +110,8 @@ TEST_F(PhaseCommands, TheFieldFollowsTheSelectionTheSizeAndTheRedraw) {
 
 TEST_F(PhaseCommands, ExportsTakeTheFieldWhileItIsOn) {
     use("spin", DiffEqOrder1, 2, "-y, x");
-    const std::string dir = ::testing::TempDir() + "drovan-phase-exports";
+    // A folder of this process's own, as test runs side by side share the temporary folder.
+    const std::string dir = ::testing::TempDir() + "drovan-phase-exports-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     int n = 0;
     // The bytes of the three exports of the menu.

@@ -314,13 +314,14 @@ const ImageSurface::Capsule* ImageSurface::capsule(int dx, int dy, int penWidth)
 
 void ImageSurface::wideSegment(int x0, int y0, int x1, int y1) {
     const int penWidth = std::min({m_pen.width, widestDrawnPen(), maxPenWidth});
-    const int dx = x1 - x0;
-    const int dy = y1 - y0;
+    // Screen coordinates reach the whole int range, so their differences are taken wider.
+    const std::int64_t dx = std::int64_t{x1} - x0;
+    const std::int64_t dy = std::int64_t{y1} - y0;
     const Capsule* shape = nullptr;
     if (m_op == RasterOp::Copy && moderate(x0) && moderate(y0) && moderate(x1) && moderate(y1) &&
         moderate(width()) && moderate(height()) && std::abs(dx) <= maxCapsuleExtent &&
         std::abs(dy) <= maxCapsuleExtent)
-        shape = capsule(dx, dy, penWidth);
+        shape = capsule(static_cast<int>(dx), static_cast<int>(dy), penWidth);
     std::uint32_t* bits = pixels(m_image);
     if (!shape || !bits) {
         painting();

@@ -220,6 +220,23 @@ bool QtServices::pollRightButton() {
     return true;
 }
 
+bool QtServices::pollStop() {
+    if (m_polling) return false;
+    if (!m_actionRunning) beginAction();
+    if (!m_stopAsked && (!m_sinceProcessed.isValid() || m_sinceProcessed.hasExpired(PollInterval)))
+        processPendingEvents();
+    const bool asked = m_stopAsked;
+    m_stopAsked = false;
+    return asked;
+}
+
+bool QtServices::onStopButton(const QEvent* event) const {
+    if (!m_stopButton || !m_stopButton->isVisible()) return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    return m_stopButton->rect().contains(m_stopButton->mapFromGlobal(mouse->globalPosition().toPoint()));
+}
+
 void QtServices::processPendingEvents() {
     m_polling = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -230,6 +247,7 @@ void QtServices::processPendingEvents() {
 void QtServices::beginAction() {
     m_actionRunning = true;
     m_rightPresses = 0;
+    m_stopAsked = false;
     m_sinceProcessed.invalidate();
     if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
     m_endTimer.start();
@@ -239,6 +257,7 @@ void QtServices::endAction() {
     if (!m_actionRunning) return;
     m_actionRunning = false;
     m_rightPresses = 0;
+    m_stopAsked = false;
     m_endTimer.stop();
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
 }
@@ -267,6 +286,10 @@ bool QtServices::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (isRightButton(event)) ++m_rightPresses;
+        if (onStopButton(event)) m_stopAsked = true;
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) m_stopAsked = true;
         return true;
     case QEvent::MouseButtonDblClick:
         // A second click comes as a press followed by this; the press was counted.

@@ -21,7 +21,8 @@ namespace drovan {
 /// pollRightButton to the return into an event loop:
 /// - the first poll installs an application-wide event filter and arms a zero-delay timer;
 /// - while the filter is installed, right-button presses reaching a window are counted and
-///   taken out of the queue (their releases too); every other user input reaching a window
+///   taken out of the queue (their releases too); Esc, and a left press on the stop button
+///   (setStopButton), are taken as a request to stop; every other user input reaching a window
 ///   (mouse presses and moves, wheel, keys, touch, tablet, close requests) is dropped, and no
 ///   shortcut fires. Left and middle button releases go through, so that the widget that got
 ///   the press (often the one that started the action) is released. Paints, timers and posted
@@ -52,6 +53,25 @@ class QtServices final : public QObject, public UserServices {
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
     QWidget* dialogParent() const { return m_dialogParent; }
 
+    /// Shows the dialogs of the services (when there are any) over another window while it
+    /// lives: the prompts and boxes of a tool window come back to it when they close.
+    class DialogParentScope {
+      public:
+        DialogParentScope(QtServices* services, QWidget* parent)
+            : m_services(services), m_previous(services ? services->m_dialogParent : nullptr) {
+            if (services) services->m_dialogParent = parent;
+        }
+        ~DialogParentScope() {
+            if (m_services) m_services->m_dialogParent = m_previous;
+        }
+        DialogParentScope(const DialogParentScope&) = delete;
+        DialogParentScope& operator=(const DialogParentScope&) = delete;
+
+      private:
+        QtServices* m_services;
+        QPointer<QWidget> m_previous;
+    };
+
     void beep() override;
     /// Hands the reason to onReason (the main window's status line); withdrawReason hands it
     /// an empty text.
@@ -74,6 +94,11 @@ class QtServices final : public QObject, public UserServices {
     void setCursor(CursorShape shape) override;
 
     bool pollRightButton() override;
+    /// Processes pending events as pollRightButton does, without taking a right press.
+    bool pollStop() override;
+    /// The button whose left press asks a long action to stop (shown by its window while one
+    /// runs); null for none.
+    void setStopButton(QWidget* button) { m_stopButton = button; }
 
     /// A long action is running: its first poll has come, its end not yet.
     bool actionRunning() const { return m_actionRunning; }
@@ -88,12 +113,16 @@ class QtServices final : public QObject, public UserServices {
     void endAction();
     void timerFired();
     void processPendingEvents();
+    /// Whether the mouse press is a left press on the visible stop button.
+    bool onStopButton(const QEvent* event) const;
 
     QPointer<QWidget> m_dialogParent;
     CursorShape m_cursor = CursorShape::Arrow;
     bool m_actionRunning = false;
     bool m_polling = false;
     int m_rightPresses = 0;
+    bool m_stopAsked = false;
+    QPointer<QWidget> m_stopButton;
     QElapsedTimer m_sinceProcessed;
     QTimer m_endTimer;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/CliArguments.h"
+#include "cli/core/CliArguments.h"
 
 #include "expr/ExprNode.h"
 

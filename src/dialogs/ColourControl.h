@@ -11,7 +11,7 @@ namespace drovan {
 
 /// The colour preview of the Axes and Pen color dialogs: the background colour crossed by
 /// one diagonal stroke of the pen.
-class ColorControl {
+class ColourControl {
   public:
     /// Called by refresh: the widget showing the control repaints it.
     std::function<void()> onRefresh;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/ColorControl.h"
+#include "dialogs/ColourControl.h"
 
 namespace drovan {
 
-void ColorControl::paint(DrawingSurface& surface, int left, int top, int right, int bottom) const {
+void ColourControl::paint(DrawingSurface& surface, int left, int top, int right, int bottom) const {
     surface.setRasterOp(RasterOp::Copy);
     surface.setBrush(m_brush);
     surface.setPen(Pen{{0, 0, 0}, 1});
