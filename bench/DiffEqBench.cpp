@@ -6,12 +6,12 @@
 // points. Accuracy figures as counters: the
 // relative error of y' = y from (0, 1) at x = 3.9, and how far the orbit of x' = -y, y' = x
 // ends from its start. The near-drawn test on a long curve, with and without its cells.
+#include "BenchWindow.h"
+
 #include "expr/Evaluator.h"
-#include "platform/ScriptedServices.h"
 #include "tracers/DiffEqTracers.h"
 #include "tracers/TracerFramework.h"
 #include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,66 +24,37 @@ namespace {
 
 using namespace drovan;
 
-struct Window {
-    ScriptedServices services;
-    ScriptedHost host;
-    PlotWindow window{services, host};
-    Window() {
-        host.attach(&window);
-        window.resizeView(1280, 800);
-        host.repaint();
-    }
-
-    FunctionDef& define(CurveKind kind, std::string_view text) {
-        auto function = std::make_unique<FunctionDef>(makeFromTemplate("f", window.functions[0]));
-        function->nature = DiffEqOrder1;
-        function->kind = kind;
-        compileExpression(*function, text, window.cells);
-        FunctionDef& added = *function;
-        window.functions.append(std::move(function));
-        return added;
-    }
-
-    void trace(FunctionDef& function, long double x0, long double y0) {
-        TraceContext context = window.traceContext();
-        if (function.kind == 2)
-            traceDiffEqSystem(context, function, host.window(), x0, y0);
-        else
-            traceDiffEqY(context, function, host.window(), x0, y0);
-    }
-};
-
 constexpr int StartPoints = 16;
 
 // Curves across the whole view, from the left edge at 16 heights.
-void startSinXY(Window& w, FunctionDef& f) {
+void startSinXY(BenchWindow& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i)
         w.trace(f, -3.9L, -3.75L + 0.5L * i);
 }
 
 // Circles of y' = -x/y from their tops, radius 0.2 to 3.5: each folds at both vertical
 // tangents and ends near its start after one turn.
-void startCircles(Window& w, FunctionDef& f) {
+void startCircles(BenchWindow& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i)
         w.trace(f, 0, 0.2L + 0.22L * i);
 }
 
 // Closed orbits (each ends near its start) and rotations (each goes from edge to edge).
-void startPendulum(Window& w, FunctionDef& f) {
+void startPendulum(BenchWindow& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i)
         w.trace(f, 0, 0.2L + 0.22L * i);
 }
 
 // One closed orbit of the pendulum, from (0, 1.5), traced StartPoints times.
-void startPendulumOrbit(Window& w, FunctionDef& f) {
+void startPendulumOrbit(BenchWindow& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i)
         w.trace(f, 0, 1.5L);
 }
 
-template <void (*Start)(Window&, FunctionDef&)>
+template <void (*Start)(BenchWindow&, FunctionDef&)>
 void traceCurves(benchmark::State& state, CurveKind kind, std::string_view text) {
-    Window w;
-    FunctionDef& f = w.define(kind, text);
+    BenchWindow w(1280, 800);
+    FunctionDef& f = w.define(DiffEqOrder1, kind, text);
     std::size_t points = 0;
     for (auto _ : state) {
         Start(w, f);
@@ -96,10 +67,10 @@ void traceCurves(benchmark::State& state, CurveKind kind, std::string_view text)
 
 // The trees alone, at the points those tracings store: one evaluation a step for y', two
 // for the system.
-template <void (*Start)(Window&, FunctionDef&)>
+template <void (*Start)(BenchWindow&, FunctionDef&)>
 void evaluateAlong(benchmark::State& state, CurveKind kind, std::string_view text) {
-    Window w;
-    FunctionDef& f = w.define(kind, text);
+    BenchWindow w(1280, 800);
+    FunctionDef& f = w.define(DiffEqOrder1, kind, text);
     Start(w, f);
     // The evaluators the tracers use.
     const CompiledExpression& first = kind == 2 ? f.expression.item(1) : f.expression.evaluator();
@@ -158,10 +129,10 @@ void exponentialError(benchmark::State& state) {
     long double error = 0;
     std::size_t points = 0;
     for (auto _ : state) {
-        Window w;
+        BenchWindow w(1280, 800);
         w.window.view.amplitudeX = amplitudeX;
         w.window.view.amplitudeY = 64;
-        FunctionDef& f = w.define(0, "y");
+        FunctionDef& f = w.define(DiffEqOrder1, 0, "y");
         w.trace(f, 0, 1);
         const CurveRecord& curve = f.curves[0];
         points = curve.size();
@@ -187,9 +158,9 @@ void orbitClosure(benchmark::State& state) {
     long double drift = 0;
     std::size_t points = 0;
     for (auto _ : state) {
-        Window w;
+        BenchWindow w(1280, 800);
         w.window.view.amplitudeX = w.window.view.amplitudeY = 4;
-        FunctionDef& f = w.define(2, "-y,x");
+        FunctionDef& f = w.define(DiffEqOrder1, 2, "-y,x");
         w.trace(f, 1, 0);
         const CurveRecord& curve = f.curves[0];
         points = curve.size();
@@ -209,9 +180,9 @@ BENCHMARK(orbitClosure)->Iterations(1);
 void nearDrawnLine(benchmark::State& state) {
     std::size_t points = 0;
     for (auto _ : state) {
-        Window w;
+        BenchWindow w(1280, 800);
         w.window.tracer.indexDrawnPoints = state.range(0) == 1;
-        FunctionDef& f = w.define(0, "1");
+        FunctionDef& f = w.define(DiffEqOrder1, 0, "1");
         f.step = 3E-5L;
         f.stopNearDrawn = 1;
         w.trace(f, 0, 0);

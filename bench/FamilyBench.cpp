@@ -6,12 +6,12 @@
 // the overview of y' = sin(x*y) at 0.05 (fourteen limit curves, whose copies every transversal
 // step is tested against), and the family of the parabolas of y' = x from (1, 0) at spacing
 // 0.02. Counters: the members drawn and the points stored.
+#include "BenchWindow.h"
+
 #include "families/Families.h"
 #include "families/Overview.h"
 #include "functions/DirectionField.h"
-#include "platform/ScriptedServices.h"
 #include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,22 +23,11 @@ namespace {
 
 using namespace drovan;
 
-struct Window {
-    ScriptedServices services;
-    ScriptedHost host;
-    PlotWindow window{services, host};
+struct Window : BenchWindow {
     FunctionDef* function = nullptr;
 
-    Window(CurveKind kind, std::string_view text) {
-        host.attach(&window);
-        window.resizeView(580, 440);
-        auto owned = std::make_unique<FunctionDef>(makeFromTemplate("f", window.functions[0]));
-        owned->nature = DiffEqOrder1;
-        owned->kind = kind;
-        compileExpression(*owned, text, window.cells);
-        function = owned.get();
-        window.functions.append(std::move(owned));
-    }
+    Window(CurveKind kind, std::string_view text)
+        : BenchWindow(580, 440), function(&define(DiffEqOrder1, kind, text)) {}
 
     void report(benchmark::State& state) const {
         std::size_t points = 0;

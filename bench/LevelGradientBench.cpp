@@ -5,13 +5,13 @@
 // evaluation rate of the trees one step evaluates (f and its two derivatives for a level
 // curve, the two derivatives for a gradient line) over the same points. Accuracy figures as
 // counters: how far the unit circle strays from radius 1 and how far it ends from its start.
+#include "BenchWindow.h"
+
 #include "expr/Evaluator.h"
 #include "functions/DirectionField.h"
-#include "platform/ScriptedServices.h"
 #include "tracers/FieldCurves.h"
 #include "tracers/TracerFramework.h"
 #include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,49 +24,24 @@ namespace {
 
 using namespace drovan;
 
-struct Window {
-    ScriptedServices services;
-    ScriptedHost host;
-    PlotWindow window{services, host};
-    Window() {
-        host.attach(&window);
-        window.resizeView(1280, 800);
-        host.repaint();
-    }
-
-    FunctionDef& define(std::uint8_t nature, std::string_view text) {
-        auto function = std::make_unique<FunctionDef>(makeFromTemplate("f", window.functions[0]));
-        function->nature = nature;
-        compileExpression(*function, text, window.cells);
-        FunctionDef& added = *function;
-        window.functions.append(std::move(function));
-        return added;
-    }
-
-    void trace(FunctionDef& function, long double x0, long double y0) {
-        TraceContext context = window.traceContext();
-        traceFieldCurve(context, function, host.window(), functionClassCode(function), x0, y0);
-    }
-};
-
 constexpr int StartPoints = 16;
 
 // Closed circles of radius 0.2 to 3.2; each is traced once round by its backward branch.
-void startCircles(Window& w, FunctionDef& f) {
+void startCircles(BenchWindow& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i)
         w.trace(f, 0.2L + 0.2L * i, 0);
 }
 
 // Lines from the pits and summits of sin(x) cos(y) up and down the slope, across the view.
-void startSinCos(Window& w, FunctionDef& f) {
+void startSinCos(BenchWindow& w, FunctionDef& f) {
     for (int i = 0; i < StartPoints; ++i)
         w.trace(f, -3.7L + 0.47L * i, 0.3L + 0.2L * (i % 5));
 }
 
-template <void (*Start)(Window&, FunctionDef&)>
-void traceCurves(benchmark::State& state, std::uint8_t nature, std::string_view text) {
-    Window w;
-    FunctionDef& f = w.define(nature, text);
+template <void (*Start)(BenchWindow&, FunctionDef&)>
+void traceCurves(benchmark::State& state, Nature nature, std::string_view text) {
+    BenchWindow w(1280, 800);
+    FunctionDef& f = w.define(nature, 0, text);
     std::size_t points = 0;
     for (auto _ : state) {
         Start(w, f);
@@ -79,10 +54,10 @@ void traceCurves(benchmark::State& state, std::uint8_t nature, std::string_view 
 
 // The trees alone, at the points those tracings store: f, ∂f/∂x and ∂f/∂y a step for a level
 // curve, the two derivatives for a gradient line.
-template <void (*Start)(Window&, FunctionDef&)>
-void evaluateAlong(benchmark::State& state, std::uint8_t nature, std::string_view text) {
-    Window w;
-    FunctionDef& f = w.define(nature, text);
+template <void (*Start)(BenchWindow&, FunctionDef&)>
+void evaluateAlong(benchmark::State& state, Nature nature, std::string_view text) {
+    BenchWindow w(1280, 800);
+    FunctionDef& f = w.define(nature, 0, text);
     Start(w, f);
     // The evaluators the tracers use.
     const CompiledExpression* value = nature == LevelCurve ? &f.expression.evaluator() : nullptr;
@@ -130,9 +105,9 @@ void circleClosure(benchmark::State& state) {
     long double drift = 0;
     std::size_t points = 0;
     for (auto _ : state) {
-        Window w;
+        BenchWindow w(1280, 800);
         w.window.view.amplitudeX = w.window.view.amplitudeY = 4;
-        FunctionDef& f = w.define(LevelCurve, "x*x+y*y");
+        FunctionDef& f = w.define(LevelCurve, 0, "x*x+y*y");
         w.trace(f, 1, 0);
         const CurveRecord& curve = f.curves[0];
         points = curve.size();

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Open and merge" of a file holding the most functions a file can hold into a start-up
 // window: reading, checking and merging 65534 functions by name.
+#include "BenchWindow.h"
+
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
-#include "platform/ScriptedServices.h"
 #include "window/FileCommands.h"
 #include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,15 +38,11 @@ void mergeManyFunctions(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        ScriptedServices services;
-        ScriptedHost host;
-        PlotWindow window(services, host);
-        host.attach(&window);
-        window.resizeView(580, 440);
-        services.queueFileName(path);
+        BenchWindow w(580, 440);
+        w.services.queueFileName(path);
         state.ResumeTiming();
-        mergeFile(window);
-        if (window.functions.count() != static_cast<int>(MaxFileCount)) state.SkipWithError("merge failed");
+        mergeFile(w.window);
+        if (w.window.functions.count() != static_cast<int>(MaxFileCount)) state.SkipWithError("merge failed");
     }
     ::unlink(path.c_str());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(MaxFileCount - 1));

@@ -2,12 +2,12 @@
 // The phase-plane tools: the direction field of y' = sin(x·y) drawn over a 1920 x 1080 client
 // area (about 3000 segments, two evaluations each), and the nullclines of the pendulum
 // x' = y, y' = -sin x traced from the scan of the window of drovan-cli (580 x 440, Ax = Ay = 4).
+#include "BenchWindow.h"
+
 #include "functions/DirectionField.h"
-#include "platform/ScriptedServices.h"
 #include "searches/Nullclines.h"
 #include "view/FieldPicture.h"
 #include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,28 +19,8 @@ namespace {
 
 using namespace drovan;
 
-struct Window {
-    ScriptedServices services;
-    ScriptedHost host;
-    PlotWindow window{services, host};
-    Window(int width, int height) {
-        host.attach(&window);
-        window.resizeView(width, height);
-    }
-
-    FunctionDef& define(std::uint8_t nature, CurveKind kind, std::string_view text) {
-        auto function = std::make_unique<FunctionDef>(makeFromTemplate("f", window.functions[0]));
-        function->nature = nature;
-        function->kind = kind;
-        compileExpression(*function, text, window.cells);
-        FunctionDef& added = *function;
-        window.functions.append(std::move(function));
-        return added;
-    }
-};
-
 void directionField(benchmark::State& state) {
-    Window w(1920, 1080);
+    BenchWindow w(1920, 1080);
     const FunctionDef& f = w.define(DiffEqOrder1, 0, "sin(x*y)");
     const PixelArea area{PANEL_WIDTH, STATUS_HEIGHT, 1920, 1080};
     int segments = 0;
@@ -54,7 +34,7 @@ void directionField(benchmark::State& state) {
 BENCHMARK(directionField)->Unit(benchmark::kMillisecond);
 
 void pendulumNullclines(benchmark::State& state) {
-    Window w(580, 440);
+    BenchWindow w(580, 440);
     FunctionDef& pendulum = w.define(DiffEqOrder1, 2, "y, -sin(x)");
     int pieces = 0;
     for (auto _ : state) {

@@ -2,13 +2,13 @@
 // A picture of 1,000,000 stored points: redrawing it into a 1920 x 1080 back buffer, writing
 // and reading the function file that holds it, finding the nearest point under the mouse,
 // and the resident memory each stored point costs. A curve drawn with a very wide pen.
+#include "BenchWindow.h"
+
 #include "files/BitmapFile.h"
 #include "files/FunctionFile.h"
-#include "platform/ScriptedServices.h"
 #include "platform/image/ImageSurface.h"
 #include "window/MouseTracking.h"
 #include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,15 +43,8 @@ void fillPicture(PlotWindow& window) {
     window.functions.append(std::move(function));
 }
 
-struct Picture {
-    ScriptedServices services;
-    ScriptedHost host;
-    PlotWindow window{services, host};
-    Picture() {
-        host.attach(&window);
-        window.resizeView(1920, 1080);
-        fillPicture(window);
-    }
+struct Picture : BenchWindow {
+    Picture() : BenchWindow(1920, 1080) { fillPicture(window); }
 };
 
 Picture& picture() {

@@ -4,12 +4,12 @@
 // evaluations of f and its gradient it spends (walk and refinement, not the tracing of the
 // curve found) as a counter; the crossing search of the pendulum x' = y, y' = -sin x from
 // (3, 0), which finds the saddle (pi, 0) and traces its four separatrices.
+#include "BenchWindow.h"
+
 #include "functions/DirectionField.h"
-#include "platform/ScriptedServices.h"
 #include "searches/CrossingSearch.h"
 #include "searches/LevelSearch.h"
 #include "window/PlotWindow.h"
-#include "window/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,27 +20,6 @@
 namespace {
 
 using namespace drovan;
-
-struct Window {
-    ScriptedServices services;
-    ScriptedHost host;
-    PlotWindow window{services, host};
-    Window() {
-        host.attach(&window);
-        window.resizeView(580, 440);
-        host.repaint();
-    }
-
-    FunctionDef& define(std::uint8_t nature, CurveKind kind, std::string_view text) {
-        auto function = std::make_unique<FunctionDef>(makeFromTemplate("f", window.functions[0]));
-        function->nature = nature;
-        function->kind = kind;
-        compileExpression(*function, text, window.cells);
-        FunctionDef& added = *function;
-        window.functions.append(std::move(function));
-        return added;
-    }
-};
 
 // f, the level, and a start 2 world units (50 steps) from the level.
 struct LevelCase {
@@ -55,16 +34,14 @@ constexpr LevelCase LevelCases[] = {
 
 void levelSearch(benchmark::State& state) {
     const LevelCase& c = LevelCases[state.range(0)];
-    Window w;
+    BenchWindow w(580, 440);
     FunctionDef& f = w.define(LevelCurve, 0, c.formula);
     std::uint64_t evaluations = 0;
     std::int64_t searches = 0;
     for (auto _ : state) {
         TraceContext context = w.window.traceContext();
         LevelSearch search{f, c.level, w.window.random};
-        long double x = c.x;
-        long double y = c.y;
-        benchmark::DoNotOptimize(searchLevelCurve(context, search, w.host.window(), x, y, true));
+        benchmark::DoNotOptimize(searchLevelCurve(context, search, w.host.window(), c.x, c.y));
         evaluations += search.evaluations;
         ++searches;
         f.curves.clear();
@@ -75,7 +52,7 @@ void levelSearch(benchmark::State& state) {
 BENCHMARK(levelSearch)->DenseRange(0, 2);
 
 void pendulumCrossing(benchmark::State& state) {
-    Window w;
+    BenchWindow w(580, 440);
     FunctionDef& f = w.define(DiffEqOrder1, 2, "y, -sin(x)");
     std::int64_t points = 0;
     for (auto _ : state) {

@@ -60,7 +60,7 @@ class LowerCaseValidator final : public QValidator {
 };
 
 struct MenuEntry {
-    int command;
+    Command command;
     const char* text;
 };
 
@@ -328,7 +328,7 @@ QWidget* MainWindow::clientArea() const {
     return m_client;
 }
 
-QAction* MainWindow::commandAction(int command) const {
+QAction* MainWindow::commandAction(Command command) const {
     const auto found = m_actions.find(command);
     return found == m_actions.end() ? nullptr : found->second;
 }
@@ -341,7 +341,7 @@ void MainWindow::createMenu() {
         for (const MenuEntry& entry : entries) {
             QAction* action = menu->addAction(QLatin1String(entry.text));
             action->setObjectName(QString::number(entry.command));
-            const int command = entry.command;
+            const Command command = entry.command;
             connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
             m_actions.emplace(command, action);
         }
@@ -690,7 +690,7 @@ void MainWindow::Dialogs::functionsDialog(PlotWindow&) {
     m_window.defineFunctions();
 }
 
-void MainWindow::runCommand(int command) {
+void MainWindow::runCommand(Command command) {
     if (command == CmdOpen && m_core.commandEnabled(CmdOpen) &&
         !settleUnsavedChanges(QStringLiteral("Open"))) {
         focusPlotArea();

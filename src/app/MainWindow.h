@@ -62,14 +62,14 @@ class MainWindow final : public QMainWindow {
     /// The panel's Stop button, shown while a long operation runs.
     QPushButton* stopButton() const { return m_stopButton; }
     /// The menu entry of a command number, or null.
-    QAction* commandAction(int command) const;
+    QAction* commandAction(Command command) const;
     /// The "Recent files" submenu at the end of the File menu: the last files opened, saved or
     /// merged, most recent first, kept in the user's settings.
     QMenu* recentFilesMenu() const { return m_recentMenu; }
     /// At most this many recent files are listed.
     static constexpr int RecentFileCount = 5;
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
-    void runCommand(int command);
+    void runCommand(Command command);
 
     /// `drovan FILE`: the first of the program's arguments (after the ones Qt took) is opened
     /// as Open would open it; an unreadable file answers "Invalid file." and the start-up
@@ -176,7 +176,7 @@ class MainWindow final : public QMainWindow {
     QLabel* m_paramCaption = nullptr;
     QLabel* m_paramValue = nullptr;
     QPushButton* m_stopButton = nullptr;
-    std::map<int, QAction*> m_actions;
+    std::map<Command, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.

@@ -93,9 +93,9 @@ ZoomDialogFields ZoomDialogView::fields() const {
     fields.amplitudeX = m_amplitudeX->text().toStdString();
     fields.centreY = m_centreY->text().toStdString();
     fields.amplitudeY = m_amplitudeY->text().toStdString();
-    fields.adjustMode = m_minimal->isChecked()   ? std::uint8_t{MinimalAmplitude}
-                        : m_maximal->isChecked() ? std::uint8_t{MaximalAmplitude}
-                                                 : std::uint8_t{NonUniform};
+    fields.adjustMode = m_minimal->isChecked()   ? MinimalAmplitude
+                        : m_maximal->isChecked() ? MaximalAmplitude
+                                                 : NonUniform;
     return fields;
 }
 

@@ -171,7 +171,7 @@ int wholeNumber(std::string_view command, const ScriptWord& word, long long min,
 
 // The file dialog of a file command takes the script's name; a grey command opens none, and
 // the name is withdrawn.
-void fileCommand(ScriptSession& session, int command, const ScriptWord& file) {
+void fileCommand(ScriptSession& session, Command command, const ScriptWord& file) {
     session.scripted().queueFileName(file.text);
     session.runCommand(command);
     session.scripted().withdrawFileNames();
@@ -655,7 +655,7 @@ ScriptSession::ScriptSession(std::ostream& out) : m_out(out) {
     m_host.repaint();
 }
 
-void ScriptSession::runCommand(int command) {
+void ScriptSession::runCommand(Command command) {
     // Also when a filled dialog throws: what fills it lives only as long as the command.
     struct Forget {
         ScriptDialogs& dialogs;

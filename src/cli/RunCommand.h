@@ -119,7 +119,7 @@ class ScriptSession {
     ScriptDialogs& dialogs() { return m_dialogs; }
     /// The menu command with that number, through the window's command dispatcher; the
     /// dialogs the command filled are forgotten afterwards.
-    void runCommand(int command);
+    void runCommand(Command command);
     std::ostream& out() { return m_out; }
 
   private:

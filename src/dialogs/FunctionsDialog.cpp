@@ -330,10 +330,10 @@ void FunctionsDialog::loadFunction() {
     m_controls.drawFunctionShown = !isTemplate;
     m_controls.formula.visible = !isTemplate;
     if (!isTemplate) {
-        m_controls.drawFunction = function->visible != 0;
+        m_controls.drawFunction = function->visible;
         setEditText(m_controls.formula, printExpression(*function->expression));
     }
-    m_controls.recomputeOnZoom = function->recomputeOnZoom != 0;
+    m_controls.recomputeOnZoom = function->recomputeOnZoom;
 
     m_controls.natureChecked.fill(false);
     if (function->nature <= DiffEqOrder2) m_controls.natureChecked[function->nature] = true;
@@ -386,7 +386,7 @@ void FunctionsDialog::onNatureChanged() {
     // Unlike the other edits this reaches the record before Confirm change, so that
     // "Options..." already shows "Stop".
     if (checked(LevelGradient) && m_selectedIndex > 0 && function && function->continueAtSingularities) {
-        function->continueAtSingularities = 0;
+        function->continueAtSingularities = false;
         m_window.noteChange();
     }
     const int typeCount = static_cast<int>(m_controls.types.entries.size());
@@ -441,43 +441,64 @@ void FunctionsDialog::onConfirmChange() {
                           f.step,   f.intervalFrom, f.intervalTo};
     };
     const auto before = settings(function);
-    bool compiled = false;
 
+    applyNatureAndKind(function);
+    const FormulaApplied formula = isTemplate ? FormulaApplied{} : applyFormula(function);
+    function.visible = m_controls.drawFunction;
+    function.recomputeOnZoom = m_controls.recomputeOnZoom;
+    applyStepAndInterval(function, *interval);
+    if (formula.compiled || settings(function) != before) m_window.noteChange();
+
+    if (isTemplate) {
+        withdrawReason();
+        return;
+    }
+    const bool erroneous = showConfirmedFormula(function);
+    updateWindowAfterConfirm(function, wasListed, erroneous);
+
+    // A traced function changes the picture; an erroneous one or one of another nature only
+    // when it lost curves.
+    if (!formula.curvesRemoved && (erroneous || function.nature != Function)) return;
+    if (m_controls.alwaysRedraw) m_window.redraw();
+}
+
+void FunctionsDialog::applyNatureAndKind(FunctionDef& function) {
     const int nature = checkedNature();
     if (nature >= 0 && nature != function.nature) {
-        function.nature = static_cast<std::uint8_t>(nature);
-        function.traced = 0;
+        function.nature = static_cast<Nature>(nature);
+        function.traced = false;
     }
     // Only a list that lost its selection (the type list of a nature without types) has
     // none; its first entry stands for it, as no kind may lie outside its nature's list.
     const CurveKind kind = static_cast<CurveKind>(std::max(m_controls.types.selection, 0));
     if (kind != function.kind) {
         function.kind = kind;
-        function.traced = 0;
+        function.traced = false;
     }
+}
 
-    bool curvesRemoved = false;
-    if (!isTemplate && (m_controls.formula.modified || function.traced == 0)) {
-        m_controls.formula.modified = false;
-        compiled = true;
-        if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
-        const std::string_view text = m_controls.formula.text;
-        curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells,
-                                          m_window.formulaReading);
-        // An explicit function loses its curves only when its formula no longer reads.
-        if (curvesRemoved && function.nature == Function) m_window.dropHighlightOn(function);
-    }
+FunctionsDialog::FormulaApplied FunctionsDialog::applyFormula(FunctionDef& function) {
+    FormulaApplied applied;
+    if (!m_controls.formula.modified && function.traced) return applied;
+    m_controls.formula.modified = false;
+    applied.compiled = true;
+    if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
+    const std::string_view text = m_controls.formula.text;
+    applied.curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells,
+                                              m_window.formulaReading);
+    // An explicit function loses its curves only when its formula no longer reads.
+    if (applied.curvesRemoved && function.nature == Function) m_window.dropHighlightOn(function);
+    return applied;
+}
 
-    function.visible = m_controls.drawFunction ? 1 : 0;
-    function.recomputeOnZoom = m_controls.recomputeOnZoom ? 1 : 0;
-
+void FunctionsDialog::applyStepAndInterval(FunctionDef& function, const TypedInterval& interval) {
     if (m_controls.step.modified) {
         m_controls.step.modified = false;
         const std::string_view text = m_controls.step.text;
         if (const std::optional<long double> step =
                 parseStepText(text.substr(0, FunctionsDialogControls::FieldLimit), m_window.formulaReading)) {
             function.step = *step;
-            if (function.nature == Function) function.traced = 0;
+            if (function.nature == Function) function.traced = false;
         } else {
             m_window.services().messageBox("Confirm change", "The drawing step must be positive.",
                                            MessageIcon::None, MessageButtons::Ok);
@@ -486,20 +507,16 @@ void FunctionsDialog::onConfirmChange() {
         }
     }
     for (auto [edit, end, typed] :
-         {std::tuple{&m_controls.intervalFrom, &function.intervalFrom, interval->from},
-          std::tuple{&m_controls.intervalTo, &function.intervalTo, interval->to}}) {
+         {std::tuple{&m_controls.intervalFrom, &function.intervalFrom, interval.from},
+          std::tuple{&m_controls.intervalTo, &function.intervalTo, interval.to}}) {
         if (!edit->modified) continue;
         edit->modified = false;
         *end = typed;
-        function.traced = 0;
+        function.traced = false;
     }
-    if (compiled || settings(function) != before) m_window.noteChange();
+}
 
-    if (isTemplate) {
-        withdrawReason();
-        return;
-    }
-
+bool FunctionsDialog::showConfirmedFormula(const FunctionDef& function) {
     const bool erroneous = hasError(*function.expression);
     if (erroneous) {
         refuse(std::string(text::FormulaRefused) + printExpression(*function.expression));
@@ -507,26 +524,24 @@ void FunctionsDialog::onConfirmChange() {
         setEditText(m_controls.formula, printExpression(*function.expression));
         withdrawReason();
     }
+    return erroneous;
+}
 
+void FunctionsDialog::updateWindowAfterConfirm(FunctionDef& function, bool wasListed, bool erroneous) {
     const bool listed = m_window.isListed(function);
     if (listed && !wasListed) m_window.setStatus(text::ClickHint);
     if (!listed && wasListed) {
         m_window.functionsChanged();
         if (m_window.currentFunction() == &function) m_window.select(nullptr);
     }
-    if (!erroneous && function.nature == Function && function.traced == 0) {
+    if (!erroneous && function.nature == Function && !function.traced) {
         if (!function.curves.empty()) m_window.dropHighlightOn(function);
-        LongWork work(m_window, "Drawing", &function);
+        LongWork work(m_window, text::DrawingWork, &function);
         work.follow(function, 0, 1);
         TraceContext context = m_window.traceContext();
         traceExplicit(context, function);
     }
     if (listed) m_window.select(&function);
-
-    // A traced function changes the picture; an erroneous one or one of another nature only
-    // when it lost curves.
-    if (!curvesRemoved && (erroneous || function.nature != Function)) return;
-    if (m_controls.alwaysRedraw) m_window.redraw();
 }
 
 void FunctionsDialog::onNewFunction() {

@@ -189,6 +189,20 @@ class FunctionsDialog {
     /// The step and the interval ends typed since they were last set, read and checked before
     /// Confirm change applies anything; nullopt after a refusal.
     std::optional<TypedInterval> readTypedNumbers(const FunctionDef& function);
+    // What applying the formula did: compiled it, and whether the function lost curves.
+    struct FormulaApplied {
+        bool compiled = false;
+        bool curvesRemoved = false;
+    };
+    // The steps of Confirm change, in their order.
+    void applyNatureAndKind(FunctionDef& function);
+    FormulaApplied applyFormula(FunctionDef& function);
+    void applyStepAndInterval(FunctionDef& function, const TypedInterval& interval);
+    // The formula printed back, or the refusal that says where reading failed; true for an
+    // erroneous one.
+    bool showConfirmedFormula(const FunctionDef& function);
+    // The panel's list, the selection and an explicit function's curve follow the change.
+    void updateWindowAfterConfirm(FunctionDef& function, bool wasListed, bool erroneous);
     /// A name typed for a new or renamed function: nullopt after a refusal (empty, or used).
     std::optional<std::string> acceptedName(const std::string& answer, const char* caption);
     void updateOptionsButton();

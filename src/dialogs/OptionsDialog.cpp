@@ -6,8 +6,8 @@
 namespace drovan {
 
 OptionsFields setupOptionsDialog(const FunctionDef& function) {
-    return {function.continueAtSingularities == 1, function.stopOnRightButton != 0,
-            function.stopNearStart != 0, function.stopNearDrawn != 0};
+    return {function.continueAtSingularities, function.stopOnRightButton, function.stopNearStart,
+            function.stopNearDrawn};
 }
 
 void acceptOptionsDialog(FunctionDef& function, const OptionsFields& fields) {

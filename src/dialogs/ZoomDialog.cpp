@@ -17,7 +17,9 @@ ZoomDialogFields setupZoomDialog(const PlotWindow& window) {
     fields.amplitudeX = formatLg(view.amplitudeX);
     fields.centreY = formatLg(view.centreY);
     fields.amplitudeY = formatLg(view.amplitudeY);
-    fields.adjustMode = view.adjustMode == 1 || view.adjustMode == 2 ? view.adjustMode : std::uint8_t{0};
+    fields.adjustMode = view.adjustMode == MinimalAmplitude || view.adjustMode == MaximalAmplitude
+                            ? view.adjustMode
+                            : NonUniform;
     return fields;
 }
 
@@ -71,7 +73,9 @@ Verdict acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     view.amplitudeY = newY;
     view.scaleX = *scaleX;
     view.scaleY = *scaleY;
-    view.adjustMode = fields.adjustMode == 1 || fields.adjustMode == 2 ? fields.adjustMode : std::uint8_t{0};
+    view.adjustMode = fields.adjustMode == MinimalAmplitude || fields.adjustMode == MaximalAmplitude
+                          ? fields.adjustMode
+                          : NonUniform;
     // An amplitude may not shrink below 1E-10 of the centre's magnitude, so that the scan
     // steps of the tracers still change the coordinates at extended precision. The floor is
     // the extended value nearest 1E-10, so that a centre of 1E+12 gives exactly 100.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogs/Verdict.h"
+#include "view/PlotView.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ struct ZoomDialogFields {
     std::string amplitudeX; // 102
     std::string centreY;    // 103
     std::string amplitudeY; // 104
-    std::uint8_t adjustMode = 1;
+    AdjustMode adjustMode = MinimalAmplitude;
 };
 
 ZoomDialogFields setupZoomDialog(const PlotWindow& window);

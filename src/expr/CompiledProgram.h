@@ -54,6 +54,8 @@ struct FlatEntry {
     std::vector<std::uint32_t> ops;
 };
 
+struct Chain;
+
 } // namespace evaluation
 
 struct CompiledExpression::Step {
@@ -66,17 +68,37 @@ struct CompiledExpression::Step {
     Operand right{nullptr};
     union {
         evaluation::SharedResult* shared = nullptr; // runShared
-        const long double* own;     // the value or the cell of a NodeConst or NodeVar with operands
-        std::uint64_t* evaluations; // runFresh: counts the evaluations of the program
+        const long double* own;         // the value or the cell of a NodeConst or NodeVar with operands
+        std::uint64_t* evaluations;     // runFresh: counts the evaluations of the program
+        const evaluation::Chain* chain; // runChain
     };
 };
 
+namespace evaluation {
+
+// A long run of steps each of which takes the one before as its left operand and a constant
+// or a cell as its right (a polynomial in Horner's form is one), run as a loop instead of as
+// nested calls, whose depth would outrun the processor's prediction of returns.
+struct ChainLink {
+    std::uint8_t rule = 0;
+    Kind rightKind = Kind::Constant;
+    const long double* right = nullptr;
+};
+
+struct Chain {
+    const CompiledExpression::Step* base = nullptr; // the innermost left operand
+    std::vector<ChainLink> links;                   // from the innermost step out
+};
+
+} // namespace evaluation
+
 struct CompiledExpression::Program {
-    // Steps point at one another, at the constants and at the shared results: none of the
-    // three vectors grows once the program is built.
+    // Steps point at one another, at the constants, at the shared results and at the chains:
+    // none of these vectors grows once the program is built.
     std::vector<Step> steps;
     std::vector<long double> constants;
     std::vector<evaluation::SharedResult> shared;
+    std::vector<evaluation::Chain> chains;
     const Step* root = nullptr;
     const Step* first = nullptr;
     const Step* second = nullptr;

@@ -203,6 +203,31 @@ long double runFresh(const Step& s) {
     return s.left.step->run(*s.left.step);
 }
 
+[[gnu::always_inline]] inline long double applyLink(std::uint8_t rule, long double l, long double r) {
+    switch (rule) {
+    case RuleSquare:
+        return power(l, 2.0L, [](long double b, long double) { return b * b; });
+    case RuleCube:
+        return power(l, 3.0L, [](long double b, long double) { return b * b * b; });
+    default:
+        return applyRule(rule, l, r);
+    }
+}
+
+// The steps of a chain as nested calls would run them: each admits the value before it and
+// its right operand, and an operand that is not admitted makes every step after it undefined.
+long double runChain(const Step& s) {
+    const Chain& chain = *s.chain;
+    long double value = chain.base->run(*chain.base);
+    for (const ChainLink& link : chain.links) {
+        if (!admit(value)) return UndefinedValue;
+        long double r = *link.right;
+        if (link.rightKind == Kind::Cell && !admitStored(link.right, r)) return UndefinedValue;
+        value = applyLink(link.rule, value, r);
+    }
+    return value;
+}
+
 const Step undefinedStep{readValue, {.value = &UndefinedValue}, {nullptr}, {}};
 
 // Builds the program of one tree. Distinct subtrees are numbered by hashing each node with
@@ -244,6 +269,7 @@ class ProgramBuilder {
         long double constant = UndefinedValue; // the folded value, or the constant outcome
         const Step* step = nullptr;            // the step that parents call (shared where shared)
         std::uint32_t flatOp = 0;              // its operation in the flat program
+        Step* ownStep = nullptr;               // the step itself, behind its memo where shared
     };
 
     // How a node reads one operand, as the tree walk does.
@@ -436,6 +462,7 @@ class ProgramBuilder {
             program.flat.push_back({rule, flatOperand(l, step.left), flatOperand(r, step.right),
                                     rule == RuleOwnValue ? step.own : nullptr});
             d.step = &step;
+            d.ownStep = &step;
             if (d.references > 1) {
                 SharedResult& result = program.shared.emplace_back();
                 result.evaluations = &program.evaluations;
@@ -445,6 +472,53 @@ class ProgramBuilder {
                 memo.shared = &result;
                 d.step = &memo;
             }
+        }
+        buildChains();
+    }
+
+    // Chains shorter than this run as nested calls, which pass values in registers.
+    static constexpr std::size_t MinimumChainLinks = 8;
+
+    // Whether the step of `d` can be a link of a chain: a rule of two operands whose left is
+    // a step used by `d` alone and whose right is a constant or a cell.
+    bool linkable(const Distinct& d) {
+        if (d.outcome != Outcome::Step || d.left < 0) return false;
+        const Plan l = planLeft(d);
+        Plan r = planRight(d);
+        if (l.kind != Kind::Step || m_distinct[l.distinct].references != 1 || r.kind == Kind::Step)
+            return false;
+        const std::uint8_t rule = ruleFor(*d.node, r);
+        return rule == RuleSquare || rule == RuleCube ||
+               (hasRule(rule) && rule != NodeNeg && !isOneOperandFunction(static_cast<NodeType>(rule)));
+    }
+
+    // Parents come after their operands in m_distinct, so a walk from the end meets the head
+    // of every chain before its links.
+    void buildChains() {
+        CompiledExpression::Program& program = *m_program;
+        std::vector<bool> linked(m_distinct.size(), false);
+        std::vector<std::vector<int>> found;
+        for (std::size_t i = m_distinct.size(); i-- > 0;) {
+            if (linked[i] || !linkable(m_distinct[i])) continue;
+            std::vector<int> links;
+            for (int n = static_cast<int>(i); n >= 0 && linkable(m_distinct[n]); n = m_distinct[n].left) {
+                links.push_back(n);
+                linked[static_cast<std::size_t>(n)] = true;
+            }
+            if (links.size() >= MinimumChainLinks) found.push_back(std::move(links));
+        }
+        program.chains.reserve(found.size());
+        for (const std::vector<int>& links : found) {
+            Chain& chain = program.chains.emplace_back();
+            chain.base = m_distinct[m_distinct[links.back()].left].step;
+            for (auto n = links.rbegin(); n != links.rend(); ++n) {
+                const Distinct& d = m_distinct[*n];
+                const Plan r = planRight(d);
+                chain.links.push_back({ruleFor(*d.node, r), r.kind, d.ownStep->right.value});
+            }
+            Step& head = *m_distinct[links.front()].ownStep;
+            head.run = runChain;
+            head.chain = &chain;
         }
     }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "expr/Parser.h"
 
+#include "expr/Arithmetic.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,8 +15,6 @@
 namespace drovan {
 namespace {
 
-// The extended value nearest pi; a double literal would lose the last eleven bits.
-constexpr long double Pi = 3.14159265358979323851L;
 constexpr std::size_t None = std::string_view::npos;
 
 struct FunctionName {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "families/Families.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "expr/PolarCells.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
 #include "tracers/FamilyCurveIndex.h"
 #include "tracers/FieldCurves.h"
+#include "tracers/GradientTracers.h"
 #include "tracers/TracerFramework.h"
 #include "tracers/TrailIndex.h"
 
@@ -19,12 +22,6 @@ namespace {
 
 // Members and transversal run this far beyond each edge of the view: the double 1.2 widened.
 constexpr long double Enlargement = 1.2;
-// A jump of a gradient component (times its amplitude) beyond this is not extrapolated.
-constexpr long double JumpThreshold = 4;
-
-inline long double square(long double v) {
-    return v * v;
-}
 
 enum class Start { Go, EndBranch, EndOperation };
 enum class Check { Go, EndBranch, EndOperation };
@@ -77,13 +74,13 @@ class FamilyFrame {
     // released by `finish`.
     template <typename Walk> void runBranches(Walk& walk, bool storeStartInFirstBranch, CheckOrder order) {
         VariableCells& cells = m_context.cells;
-        for (int branch = 0; branch < 2; ++branch) {
+        for (const Branch branch : {BackwardBranch, ForwardBranch}) {
             m_branch = branch;
-            long double dir = branch == 0 ? -1 : 1;
+            long double dir = branch == BackwardBranch ? -1 : 1;
             cells.cellX = m_x0;
             cells.cellY = m_y0;
             long double d = 0;
-            if (branch == 0 && storeStartInFirstBranch) storeStart();
+            if (branch == BackwardBranch && storeStartInFirstBranch) storeStart();
             const Start start = walk.start(dir, d);
             if (start == Start::EndOperation) return;
             if (start == Start::EndBranch) continue;
@@ -103,7 +100,7 @@ class FamilyFrame {
     // (checkFamilyCurves), else it is released.
     void finish() {
         TracerState& state = m_context.state;
-        if (state.checkFamilyCurves == 1 && m_transversal) appendFamilyCurve(state, std::move(m_transversal));
+        if (state.checkFamilyCurves && m_transversal) appendFamilyCurve(state, std::move(m_transversal));
         m_transversal.reset();
     }
 
@@ -116,7 +113,7 @@ class FamilyFrame {
     }
 
     void store(long double x, long double y) {
-        if (m_branch == 0)
+        if (m_branch == BackwardBranch)
             m_transversal->prependPoint(x, y, 0);
         else
             m_transversal->appendPoint(x, y, 0);
@@ -141,7 +138,7 @@ class FamilyFrame {
 
     Check lastChecks(long double x, long double y) {
         TracerState& state = m_context.state;
-        if (m_function.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
+        if (m_function.stopOnRightButton && m_context.services.pollRightButton()) {
             m_context.services.setCursor(CursorShape::Hourglass);
             return Check::EndBranch;
         }
@@ -155,7 +152,7 @@ class FamilyFrame {
     }
 
     template <typename Walk> Check checks(Walk& walk, long double x, long double y, long double& d) {
-        const bool familyMode = m_context.state.checkFamilyCurves == 1;
+        const bool familyMode = m_context.state.checkFamilyCurves;
         if (!familyMode && nearFamily(x, y)) return Check::EndBranch;
         if (!memberIfDue(walk, x, y, d)) return Check::EndOperation;
         if (closed(x, y)) {
@@ -175,7 +172,7 @@ class FamilyFrame {
             store(x, y);
             return Check::EndBranch;
         }
-        if (m_context.state.checkFamilyCurves == 0 && nearFamily(x, y)) return Check::EndBranch;
+        if (!m_context.state.checkFamilyCurves && nearFamily(x, y)) return Check::EndBranch;
         if (!memberIfDue(walk, x, y, d)) return Check::EndOperation;
         store(x, y);
         return lastChecks(x, y);
@@ -192,7 +189,7 @@ class FamilyFrame {
     TrailIndex m_trail;
     const bool m_indexed = m_context.state.indexFamilyCurves;
     std::unique_ptr<CurveRecord> m_transversal;
-    int m_branch = 0;
+    Branch m_branch = BackwardBranch;
 };
 
 // Where a walk of the transversal reaches the window, its function and the member tracers.
@@ -203,7 +200,7 @@ struct WalkBase {
     const long double ax = context.view.amplitudeX;
     const long double ay = context.view.amplitudeY;
     const long double s0 = function.step;
-    const bool goOn = function.continueAtSingularities == 1;
+    const bool goOn = function.continueAtSingularities;
 
     void beep() { context.services.beep(); }
 };
@@ -213,7 +210,7 @@ struct WalkBase {
 // rule of the tracer applied to its slope, which is proportional to 1/s. Mirror exchanges
 // the roles of x and y ("Rect x'(y,x)").
 template <bool Mirror> struct SlopeWalk : WalkBase {
-    static constexpr std::uint8_t MemberKind = Mirror ? SlopeXField : SlopeYField;
+    static constexpr FieldKind MemberKind = Mirror ? SlopeXField : SlopeYField;
 
     SlopeWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_f(f.expression.evaluator()), m_u(Mirror ? c.cells.cellY : c.cells.cellX),
@@ -296,7 +293,7 @@ template <bool Mirror> struct SlopeWalk : WalkBase {
 // An integral curve of T = (−(Ax/Ay) · Q, (Ay/Ax) · P), perpendicular to (P, Q) in the
 // normalised plane, stepped as the system tracer steps with its turning factor fixed at 1.
 struct SystemWalk : WalkBase {
-    static constexpr std::uint8_t MemberKind = SystemField;
+    static constexpr FieldKind MemberKind = SystemField;
 
     SystemWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_p(f.expression.item(1)), m_q(f.expression.item(2)) {}
@@ -383,7 +380,7 @@ struct SystemWalk : WalkBase {
 // plane, stepped like a gradient line on the normalised gradient; it ends at a summit or a
 // pit instead of passing over it.
 struct GradientLineWalk : WalkBase {
-    static constexpr std::uint8_t MemberKind = LevelField;
+    static constexpr FieldKind MemberKind = LevelField;
 
     GradientLineWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_dfdx(f.derivative1.evaluator()), m_dfdy(f.derivative2.evaluator()) {}
@@ -412,10 +409,9 @@ struct GradientLineWalk : WalkBase {
         const long double gx = evaluate(m_dfdx);
         const long double gy = evaluate(m_dfdy);
         if (gx == UndefinedValue || gy == UndefinedValue) return false;
-        if (std::fabs(gx - m_gxp) * ax > JumpThreshold) m_gxp = gx;
-        if (std::fabs(gy - m_gyp) * ay > JumpThreshold) m_gyp = gy;
-        const long double wx = ax * (gx + (gx - m_gxp) / 2);
-        const long double wy = ay * (gy + (gy - m_gyp) / 2);
+        // The previous gradient is always defined here: a step at an undefined one ends.
+        const long double wx = ax * extrapolatedGradient(gx, m_gxp, ax);
+        const long double wy = ay * extrapolatedGradient(gy, m_gyp, ay);
         if (wx == 0 && wy == 0) return false;
         if (wx * m_ux + wy * m_uy < 0) return false;
         const long double norm = std::sqrt(wx * wx + wy * wy);
@@ -440,7 +436,7 @@ struct GradientLineWalk : WalkBase {
 // followed with the step of the level-curve tracer (a tangent move plus a Newton correction
 // towards the level), turning back at a saddle whatever the options say.
 struct LevelCurveWalk : WalkBase {
-    static constexpr std::uint8_t MemberKind = GradientField;
+    static constexpr FieldKind MemberKind = GradientField;
 
     LevelCurveWalk(TraceContext& c, FunctionDef& f, DrawingSurface& s)
         : WalkBase{c, f, s}, m_f(f.expression.evaluator()), m_dfdx(f.derivative1.evaluator()),
@@ -579,7 +575,7 @@ void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSu
     }
 }
 
-void drawFamily(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t fieldKind,
+void drawFamily(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind fieldKind,
                 long double x0, long double y0, long double spacing) {
     switch (fieldKind) {
     case SlopeYField:

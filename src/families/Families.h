@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "functions/DirectionField.h"
 #include "platform/DrawingSurface.h"
 #include "tracers/TraceContext.h"
 
@@ -37,7 +38,7 @@ void familyGradientLines(TraceContext& context, FunctionDef& function, DrawingSu
                          long double x0, long double y0, long double spacing);
 
 /// The family operation of a field kind (the function class code); nothing for NoField.
-void drawFamily(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t fieldKind,
+void drawFamily(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind fieldKind,
                 long double x0, long double y0, long double spacing);
 
 } // namespace drovan

@@ -2,6 +2,7 @@
 #include "families/Overview.h"
 
 #include "expr/Evaluator.h"
+#include "expr/PolarCells.h"
 #include "families/Families.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
@@ -60,28 +61,48 @@ class OverviewState {
     FunctionDef& m_function;
     TracerState& m_state;
     const long double m_step;
-    const std::uint8_t m_checkFamilyCurves;
+    const bool m_checkFamilyCurves;
 };
 
-// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors;
-// false when a request to stop the operation ended it.
-bool scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                      std::uint8_t fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
-    const PlotView& view = context.view;
-    VariableCells& cells = context.cells;
-    TracerState& state = context.state;
-    // The limit curves are traced within twice the view, each towards the centre.
+// The options of the limit curves: traced within twice the view, with the polar cells set.
+PointTraceOptions limitCurveOptions(const PlotView& view) {
     PointTraceOptions options;
     options.polarCells = true;
     options.bounds = ScanBounds{
         view.centreX - LimitBounds * view.amplitudeX, view.centreX + LimitBounds * view.amplitudeX,
         view.centreY - LimitBounds * view.amplitudeY, view.centreY + LimitBounds * view.amplitudeY};
+    return options;
+}
+
+// A limit curve from (x, y) on the outer ellipse, its anchor on the inner ellipse, and its
+// copy in the family curves. A tracing that could not even store its start point leaves an
+// empty copy, so that the copies stay in the order of the anchors.
+void traceLimitCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                     FieldKind fieldKind, long double x, long double y, const PointTraceOptions& options,
+                     std::pair<long double, long double> anchor, OverviewAnchors& anchors) {
+    const int before = function.curves.count();
+    traceFieldCurve(context, function, surface, fieldKind, x, y, options);
+    anchors.limits.appendPoint(anchor.first, anchor.second, 0);
+    auto copy = function.curves.count() > before
+                    ? std::make_unique<CurveRecord>(function.curves[function.curves.count() - 1])
+                    : std::make_unique<CurveRecord>();
+    context.state.familyCurves.append(std::move(copy));
+}
+
+// The scan of the outer ellipse: the limit curves, their copies in familyCurves and the anchors;
+// false when a request to stop the operation ended it.
+bool scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                      FieldKind fieldKind, const DirectionField& field, OverviewAnchors& anchors) {
+    const PlotView& view = context.view;
+    VariableCells& cells = context.cells;
+    // Each limit curve is traced towards the centre.
+    PointTraceOptions options = limitCurveOptions(view);
     const long double cx = view.centreX;
     const long double cy = view.centreY;
     const long double ax = view.amplitudeX;
     const long double ay = view.amplitudeY;
     const long double s1 = function.step;
-    const long double coarse = coarseIncrement(view, state, s1);
+    const long double coarse = coarseIncrement(view, context.state, s1);
 
     long double a = 0;
     long double ap = 0;
@@ -101,8 +122,7 @@ bool scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
         const long double y = cy + std::sin(theta) * (ay * OuterEllipse);
         cells.cellX = x;
         cells.cellY = y;
-        cells.cellR = std::sqrt(x * x + y * y);
-        if (x != 0 || y != 0) cells.cellA = std::atan2(y, x);
+        setPolarCells(cells, false);
         ++anchors.samples;
         const long double p = evaluate(*field.p());
         const long double q = evaluate(*field.q());
@@ -135,16 +155,7 @@ bool scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
                 sigmaChanged = false;
             }
             if (a >= 0 && ap < 0) {
-                const int before = function.curves.count();
-                traceFieldCurve(context, function, surface, fieldKind, x, y, options);
-                const auto [ix, iy] = inner(theta);
-                anchors.limits.appendPoint(ix, iy, 0);
-                // A tracing that could not even store its start point leaves an empty copy, so
-                // that the copies stay in the order of the anchors.
-                auto copy = function.curves.count() > before
-                                ? std::make_unique<CurveRecord>(function.curves[function.curves.count() - 1])
-                                : std::make_unique<CurveRecord>();
-                state.familyCurves.append(std::move(copy));
+                traceLimitCurve(context, function, surface, fieldKind, x, y, options, inner(theta), anchors);
                 // The picture is full: a further limit curve could store nothing.
                 if (context.outOfRoom) break;
             }
@@ -172,8 +183,8 @@ bool scanOuterEllipse(TraceContext& context, FunctionDef& function, DrawingSurfa
 // A family from each anchor of a limit curve, its own limit curve taken out of the family
 // curves meanwhile so that the transversal does not stop at once against it; or, with no
 // limit curve, from each fallback anchor, the transversals kept as family curves.
-void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                  std::uint8_t fieldKind, const OverviewAnchors& anchors, long double spacing) {
+void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind fieldKind,
+                  const OverviewAnchors& anchors, long double spacing) {
     TracerState& state = context.state;
     FamilyCurveIndex index(context.view, function.step);
     for (const auto& curve : state.familyCurves)
@@ -186,13 +197,13 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
             const int place = static_cast<int>(i);
             std::shared_ptr<CurveRecord> own = state.familyCurves.detachAt(place);
             index.setActive(i, false);
-            state.checkFamilyCurves = 0;
+            state.checkFamilyCurves = false;
             drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
             index.setActive(i, true);
             if (own) state.familyCurves.insertAt(std::move(own), place);
         }
     } else {
-        state.checkFamilyCurves = 1;
+        state.checkFamilyCurves = true;
         for (const CurvePoint& anchor : anchors.fallbacks) {
             if (context.services.pollStop()) break;
             drawFamily(context, function, surface, fieldKind, anchor.x, anchor.y, spacing);
@@ -203,8 +214,8 @@ void drawFamilies(TraceContext& context, FunctionDef& function, DrawingSurface& 
 
 } // namespace
 
-void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                  std::uint8_t fieldKind, bool withFamilies, long double spacing, OverviewAnchors* found) {
+void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind fieldKind,
+                  bool withFamilies, long double spacing, OverviewAnchors* found) {
     const long double s1 = function.step / 2;
     if (!(s1 > 0) || !std::isfinite(s1)) return;
     std::optional<DirectionField> field = buildDirectionField(function, fieldKind);
@@ -217,7 +228,7 @@ void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& 
         OverviewAnchors& anchors = found ? *found : own;
         // The limit curves are traced with half the step.
         function.step = s1;
-        state.checkFamilyCurves = 0;
+        state.checkFamilyCurves = false;
         const bool scanned = scanOuterEllipse(context, function, surface, fieldKind, *field, anchors);
         field.reset();
         restore.afterScan();

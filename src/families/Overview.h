@@ -2,6 +2,7 @@
 #pragma once
 
 #include "curves/CurveRecord.h"
+#include "functions/DirectionField.h"
 #include "platform/DrawingSurface.h"
 #include "tracers/TraceContext.h"
 
@@ -37,8 +38,7 @@ struct OverviewAnchors {
 /// The function's step, the scan-bound preset, the start direction, the family curves and
 /// their check are as they were afterwards, however the operation ended. `found`, when
 /// given, receives the anchors.
-void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                  std::uint8_t fieldKind, bool withFamilies, long double spacing,
-                  OverviewAnchors* found = nullptr);
+void drawOverview(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind fieldKind,
+                  bool withFamilies, long double spacing, OverviewAnchors* found = nullptr);
 
 } // namespace drovan

@@ -210,6 +210,11 @@ class FileReader {
         if (!valid(*raw)) ok = false;
         if (ok) field = *raw;
     }
+    void byte(Nature& field, bool (*valid)(unsigned)) {
+        std::uint8_t value = field;
+        byte(value, valid);
+        field = static_cast<Nature>(value);
+    }
     void flag(bool& field) {
         const unsigned char* raw = take(1);
         if (!raw) return;

@@ -7,7 +7,7 @@
 
 namespace drovan {
 
-std::uint8_t functionClassCode(const FunctionDef& function) {
+FieldKind functionClassCode(const FunctionDef& function) {
     if (function.nature == DiffEqOrder1 && function.diffEqKind() == DiffEqKind::SlopeY) return SlopeYField;
     if (function.nature == DiffEqOrder1 && function.diffEqKind() == DiffEqKind::SlopeX) return SlopeXField;
     if (function.nature == LevelCurve) return LevelField;
@@ -16,7 +16,7 @@ std::uint8_t functionClassCode(const FunctionDef& function) {
     return NoField;
 }
 
-DirectionField buildDirectionField(const FunctionDef& function, std::uint8_t kind) {
+DirectionField buildDirectionField(const FunctionDef& function, FieldKind kind) {
     DirectionField field;
     if (!function.expression || !function.derivative1 || !function.derivative2) return field;
     switch (kind) {

@@ -22,7 +22,7 @@ enum FieldKind : std::uint8_t {
 };
 
 /// The function class code: the field kind of a point-initiated function, or NoField.
-std::uint8_t functionClassCode(const FunctionDef& function);
+FieldKind functionClassCode(const FunctionDef& function);
 
 /// The trees P and Q of a field. A tree taken from the function is borrowed; one built here
 /// (the constant 1, the negated derivative) is owned and released with the field.
@@ -38,7 +38,7 @@ class DirectionField {
     explicit operator bool() const { return m_p != nullptr && m_q != nullptr; }
 
   private:
-    friend DirectionField buildDirectionField(const FunctionDef& function, std::uint8_t kind);
+    friend DirectionField buildDirectionField(const FunctionDef& function, FieldKind kind);
     ExprTree m_ownedP;
     ExprTree m_ownedQ;
     const ExprNode* m_p = nullptr;
@@ -47,7 +47,7 @@ class DirectionField {
 
 /// P and Q of the function for that field kind (its function class code). The function must
 /// outlive the field.
-DirectionField buildDirectionField(const FunctionDef& function, std::uint8_t kind);
+DirectionField buildDirectionField(const FunctionDef& function, FieldKind kind);
 
 /// The four partial derivatives of a field, total through r and a.
 struct FieldJacobian {

@@ -86,12 +86,12 @@ FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ) {
     function.kind = templ.kind;
     function.recomputeOnZoom = templ.recomputeOnZoom;
     // The options are not inherited: every new function starts with these.
-    function.continueAtSingularities = 1;
-    function.stopOnRightButton = 1;
-    function.stopNearStart = 1;
-    function.stopNearDrawn = 0;
-    function.visible = 1;
-    function.traced = 0;
+    function.continueAtSingularities = true;
+    function.stopOnRightButton = true;
+    function.stopNearStart = true;
+    function.stopNearDrawn = false;
+    function.visible = true;
+    function.traced = false;
     return function;
 }
 
@@ -143,7 +143,7 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     if (function.nature == Function) {
         function.expression = parseExpression(text, variables.list(), options);
         function.derivative1 = deriveField(*function.expression, Function, function.kind, 1, cells);
-        function.traced = 0;
+        function.traced = false;
         // A formula that is traced again replaces its curves then; one that no longer reads
         // is not traced, and nothing may stay drawn for it.
         if (hasError(*function.expression) && !function.curves.empty()) {
@@ -152,7 +152,7 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         }
         return false;
     }
-    function.traced = 1;
+    function.traced = true;
     if (!function.curves.empty()) {
         clearCurves(function.curves);
         curvesRemoved = true;

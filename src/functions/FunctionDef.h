@@ -78,7 +78,7 @@ struct FunctionDef {
     Pen pen{{255, 255, 255}, 1};
     bool traced = false;
     bool visible = true;
-    std::uint8_t nature = Function;
+    Nature nature = Function;
     bool recomputeOnZoom = true;
     bool continueAtSingularities = true;
     bool stopOnRightButton = true;

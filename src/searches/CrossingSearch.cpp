@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "searches/CrossingSearch.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Builders.h"
 #include "expr/Evaluator.h"
+#include "expr/PolarCells.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
 #include "tracers/FieldCurves.h"
@@ -15,7 +18,6 @@ namespace {
 
 constexpr const char* Caption = "Crossing";
 constexpr const char* NotFound = "No crossing found around this point";
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
 // Says that nothing was found, unless the user stopped the search.
 bool fail(TraceContext& context) {
@@ -69,7 +71,7 @@ bool eigenAngles(long double px, long double py, long double qx, long double qy,
 }
 
 void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double xc,
-                        long double yc, long double theta, std::uint8_t kind) {
+                        long double yc, long double theta, FieldKind kind) {
     // A function that has no field has no branch either.
     if (kind > SystemField) return;
     const PlotView& view = context.view;
@@ -109,28 +111,50 @@ void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSur
     if (context.showWindow) context.showWindow();
 }
 
+CrossingField buildCrossingField(const FunctionDef& function, FieldKind kind, const VariableCells& cells) {
+    CrossingField built;
+    built.kind = kind;
+    built.field = buildDirectionField(function, kind);
+    if (built.field) built.jacobian = deriveField(built.field, cells);
+    return built;
+}
+
 bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                    long double y0, std::uint8_t kind, RandomSequence& random, CrossingPoint* found) {
-    const DirectionField field = buildDirectionField(function, kind);
-    if (!field) return fail(context);
+                    long double y0, FieldKind kind, RandomSequence& random) {
+    const CrossingField field = buildCrossingField(function, kind, context.cells);
+    return searchCrossing(context, function, surface, x0, y0, field, random).drawn;
+}
+
+CrossingSearchEnd searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                                 long double x0, long double y0, const CrossingField& crossing,
+                                 RandomSequence& random) {
+    CrossingSearchEnd end;
+    if (!crossing) {
+        fail(context);
+        return end;
+    }
+    const DirectionField& field = crossing.field;
+    const FieldJacobian& jacobian = crossing.jacobian;
     const PlotView& view = context.view;
     VariableCells& cells = context.cells;
-    const FieldJacobian jacobian = deriveField(field, cells);
 
-    long double xc = x0;
-    long double yc = y0;
+    std::optional<PlanePoint> zero;
     {
         FunctionDef record =
             makeSearchRecord(function, buildFieldNorm(field, view.amplitudeX, view.amplitudeY), cells);
         LevelSearch search{record, 0, random};
-        searchLevelCurve(context, search, surface, xc, yc, false);
+        zero = findLevelPoint(context, search, surface, x0, y0);
     }
-    if (xc == UndefinedValue || yc == UndefinedValue) return fail(context);
+    if (!zero) {
+        fail(context);
+        return end;
+    }
+    const long double xc = zero->x;
+    const long double yc = zero->y;
 
     cells.cellX = xc;
     cells.cellY = yc;
-    cells.cellR = std::sqrt(xc * xc + yc * yc);
-    cells.cellA = xc == 0 && yc == 0 ? 0 : std::atan2(yc, xc);
+    setPolarCells(cells, true);
     const long double p = evaluate(*field.p());
     const long double q = evaluate(*field.q());
     const long double px = evaluate(*jacobian.px);
@@ -138,17 +162,24 @@ bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface
     const long double qx = evaluate(*jacobian.qx);
     const long double qy = evaluate(*jacobian.qy);
     for (long double v : {p, q, px, py, qx, qy})
-        if (!std::isfinite(v)) return fail(context);
-    if (found) *found = {xc, yc, px, py, qx, qy};
+        if (!std::isfinite(v)) {
+            fail(context);
+            return end;
+        }
+    end.point = CrossingPoint{xc, yc, px, py, qx, qy};
 
     long double theta1 = 0;
     long double theta2 = 0;
-    if (!eigenAngles(px, py, qx, qy, view.amplitudeX, view.amplitudeY, theta1, theta2)) return fail(context);
+    if (!eigenAngles(px, py, qx, qy, view.amplitudeX, view.amplitudeY, theta1, theta2)) {
+        fail(context);
+        return end;
+    }
     for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi}) {
         if (context.services.pollStop()) break;
-        drawCrossingBranch(context, function, surface, xc, yc, theta, kind);
+        drawCrossingBranch(context, function, surface, xc, yc, theta, crossing.kind);
     }
-    return true;
+    end.drawn = true;
+    return end;
 }
 
 } // namespace drovan

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "functions/DirectionField.h"
 #include "platform/DrawingSurface.h"
 #include "searches/LevelSearch.h"
 #include "tracers/TraceContext.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace drovan {
 
@@ -21,23 +23,42 @@ struct CrossingPoint {
     long double qy = 0;
 };
 
-/// The curves of the function through the nearest crossing point of its direction field
-/// (field kind `kind`, its function class code): finds the nearest zero of
-/// F = P²/Ax² + Q²/Ay² from (x0, y0) with the find-only level search, and when two real
-/// directions leave it (a saddle or a node), traces the four curves that start from it along
-/// the eigenvectors of the field's Jacobian, appended to the function's curves. Otherwise
-/// shows "No crossing found around this point" and draws nothing. True when the branches
-/// were drawn. `found`, when given, receives the point and the Jacobian as soon as they are
-/// evaluated and defined (also when no branch is drawn then); it is left alone otherwise.
+/// The direction field of a function (of its field kind, the function class code) and its
+/// Jacobian, built once for a crossing search and the report of what it found.
+struct CrossingField {
+    FieldKind kind = NoField;
+    DirectionField field;
+    FieldJacobian jacobian;
+
+    explicit operator bool() const { return static_cast<bool>(field); }
+};
+CrossingField buildCrossingField(const FunctionDef& function, FieldKind kind, const VariableCells& cells);
+
+/// What a crossing search gave: whether the branches were drawn, and the point and the
+/// Jacobian there as soon as they were evaluated and defined (also when no branch is drawn).
+struct CrossingSearchEnd {
+    bool drawn = false;
+    std::optional<CrossingPoint> point;
+};
+
+/// The curves of the function through the nearest crossing point of its direction field:
+/// finds the nearest zero of F = P²/Ax² + Q²/Ay² from (x0, y0) with the find-only level
+/// search, and when two real directions leave it (a saddle or a node), traces the four
+/// curves that start from it along the eigenvectors of the field's Jacobian, appended to the
+/// function's curves. Otherwise shows "No crossing found around this point" and draws
+/// nothing. The field must be the function's.
+CrossingSearchEnd searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
+                                 long double x0, long double y0, const CrossingField& field,
+                                 RandomSequence& random);
+/// The search of a field kind, building its field: true when the branches were drawn.
 bool searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                    long double y0, std::uint8_t kind, RandomSequence& random,
-                    CrossingPoint* found = nullptr);
+                    long double y0, FieldKind kind, RandomSequence& random);
 
 /// One curve leaving the crossing point (xc, yc) at the angle θ of the plane scaled by the
 /// view: the function's tracer for that field kind, started one step away along θ with that
 /// start direction, its curve then joined to the crossing point.
 void drawCrossingBranch(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double xc,
-                        long double yc, long double theta, std::uint8_t kind);
+                        long double yc, long double theta, FieldKind kind);
 
 /// The two angles, in the plane scaled by the view (one unit of x is Ax, one of y is Ay), of
 /// the eigenvectors of the Jacobian ((px, py), (qx, qy)) with real distinct eigenvalues;

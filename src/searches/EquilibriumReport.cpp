@@ -36,11 +36,11 @@ constexpr long double FarthestMove = 0.05L;
 
 } // namespace
 
-CrossingPoint refineCrossing(const FunctionDef& function, std::uint8_t kind, VariableCells& cells,
-                             const PlotView& view, const CrossingPoint& found) {
-    const DirectionField field = buildDirectionField(function, kind);
-    if (!field) return found;
-    const FieldJacobian jacobian = deriveField(field, cells);
+CrossingPoint refineCrossing(const CrossingField& crossing, VariableCells& cells, const PlotView& view,
+                             const CrossingPoint& found) {
+    if (!crossing) return found;
+    const DirectionField& field = crossing.field;
+    const FieldJacobian& jacobian = crossing.jacobian;
     // The cells stay where the search left them.
     const SavedCells saved(cells);
     CrossingPoint point = found;

@@ -44,18 +44,16 @@ Equilibrium classifyEquilibrium(long double px, long double py, long double qx, 
 /// "Saddle", "Stable node", ... as the report names it.
 const char* equilibriumName(EquilibriumKind kind);
 
-struct FunctionDef;
-
-/// The zero of the field of kind `kind` of the function (its function class code) that
-/// Newton's method reaches from the point a crossing search found, with the Jacobian there.
+/// The zero of the field (the one the crossing search used) that Newton's method reaches from
+/// the point the search found, with the Jacobian there.
 /// The search stops where the sum of squares of the field is within its accuracy of zero,
 /// about a ten-thousandth of the amplitude away; a few Newton steps on (P, Q) themselves
 /// take the point to the precision of the arithmetic. The point found is kept as it is when
 /// the Jacobian is singular or undefined on the way, when the steps do not settle within 50,
 /// or when they lead farther than a twentieth of the amplitude from it. The variable cells
 /// are as they were afterwards.
-CrossingPoint refineCrossing(const FunctionDef& function, std::uint8_t kind, VariableCells& cells,
-                             const PlotView& view, const CrossingPoint& found);
+CrossingPoint refineCrossing(const CrossingField& crossing, VariableCells& cells, const PlotView& view,
+                             const CrossingPoint& found);
 
 /// The status line's report of a crossing point: "Saddle at (3.14159, 0): eigenvalues 1, -1",
 /// "Stable focus at (0, 0): eigenvalues -0.25 ± 0.968246i". Numbers as "%Lg" writes them,

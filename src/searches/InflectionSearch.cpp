@@ -20,7 +20,7 @@ ExprTree squareOf(const ExprNode& tree) {
 
 } // namespace
 
-ExprTree buildInflectionTree(const FunctionDef& function, std::uint8_t kind, const VariableCells& cells) {
+ExprTree buildInflectionTree(const FunctionDef& function, FieldKind kind, const VariableCells& cells) {
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return nullptr;
     const FieldJacobian d = deriveField(field, cells);
@@ -38,21 +38,20 @@ ExprTree buildInflectionTree(const FunctionDef& function, std::uint8_t kind, con
 }
 
 bool searchInflection(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                      long double y0, std::uint8_t kind, RandomSequence& random) {
+                      long double y0, FieldKind kind, RandomSequence& random) {
     ExprTree g = buildInflectionTree(function, kind, context.cells);
     bool found = false;
     if (g) {
         FunctionDef record = makeSearchRecord(function, std::move(g), context.cells);
         LevelSearch search{record, 0, random};
-        long double xf = x0;
-        long double yf = y0;
-        found = searchLevelCurve(context, search, surface, xf, yf, false);
+        const std::optional<PlanePoint> point = findLevelPoint(context, search, surface, x0, y0);
+        found = point.has_value();
         if (found) {
-            context.cells.cellX = xf;
-            context.cells.cellY = yf;
+            context.cells.cellX = point->x;
+            context.cells.cellY = point->y;
             PointTraceOptions options;
             options.polarCells = true;
-            traceLevelCurve(context, record, surface, xf, yf, options);
+            traceLevelCurve(context, record, surface, point->x, point->y, options);
             if (!record.curves.empty()) {
                 try {
                     function.curves.insertCopyAt(record.curves[0], function.curves.count());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "functions/DirectionField.h"
 #include "platform/DrawingSurface.h"
 #include "searches/LevelSearch.h"
 #include "tracers/TraceContext.h"
@@ -18,10 +19,10 @@ struct FunctionDef;
 /// copy of it is appended to the function's curves. Otherwise shows "No point of inflection
 /// found around this point". True when a point was found.
 bool searchInflection(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
-                      long double y0, std::uint8_t kind, RandomSequence& random);
+                      long double y0, FieldKind kind, RandomSequence& random);
 
 /// The tree G of the field of that kind, built as the search builds it; null when the
 /// function has no field of that kind.
-ExprTree buildInflectionTree(const FunctionDef& function, std::uint8_t kind, const VariableCells& cells);
+ExprTree buildInflectionTree(const FunctionDef& function, FieldKind kind, const VariableCells& cells);
 
 } // namespace drovan

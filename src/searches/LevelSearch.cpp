@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "searches/LevelSearch.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "expr/PolarCells.h"
 #include "expr/TotalDerivative.h"
 #include "functions/FunctionDef.h"
+#include "tracers/GradientTracers.h"
 #include "tracers/LevelCurveTracers.h"
 #include "tracers/TracerFramework.h"
 #include "tracers/TrailIndex.h"
@@ -17,17 +20,10 @@ namespace {
 
 constexpr const char* NotFoundCaption = "Search for a level curve";
 constexpr const char* NotFoundText = "Value not found.";
-// A gradient component that changed by more than this (times its amplitude) since the
-// previous point is not extrapolated.
-constexpr long double JumpGuard = 4;
 // The walk ends when it comes back within this many steps of its own trail.
 constexpr long double TrailFraction = 0.25L;
 // Refinement: the level is accepted within this many steps, and reached within step².
 constexpr long double AcceptanceSteps = 4;
-
-inline long double square(long double v) {
-    return v * v;
-}
 
 bool defined(long double v) {
     return v != UndefinedValue;
@@ -64,6 +60,9 @@ class LevelWalk {
           m_dfdy(search.function.derivative2.evaluator()), m_cells(context.cells),
           m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY), m_s0(search.function.step),
           m_c(search.level), m_draw(draw) {}
+
+    /// The walk ended because its trail held as many points as the picture had room for.
+    bool noRoom = false;
 
     bool run(long double x, long double y) {
         // The trail is never drawn: it only tells a walk that comes back on itself. It takes
@@ -109,11 +108,46 @@ class LevelWalk {
 
     bool attempt(TrailIndex& trail, int index, long double x, long double y);
 
-  public:
-    /// The walk ended because its trail held as many points as the picture had room for.
-    bool noRoom = false;
+    // The direction (wx, wy) of the next move: the extrapolated gradient, else the gradient,
+    // else a random one, never zero. True when it turned back against the previous gradient:
+    // an extremum of f lies behind.
+    bool chooseDirection(long double& gxp, long double& gyp) {
+        m_wx = m_ax * extrapolatedGradient(m_gx, gxp, m_ax);
+        m_wy = m_ay * extrapolatedGradient(m_gy, gyp, m_ay);
+        if (m_wx == 0 && m_wy == 0) {
+            m_wx = m_ax * m_gx;
+            m_wy = m_ay * m_gy;
+        }
+        while (m_wx == 0 && m_wy == 0) {
+            m_wx = randomIndex(m_search.random) - 512;
+            m_wy = randomIndex(m_search.random) - 512;
+        }
+        return m_wx * gxp + m_wy * gyp < 0;
+    }
 
-  private:
+    // After a move, whether the walk goes on: it ends when it overflowed (it would never
+    // leave the scan bounds), came back onto its trail, at a right-button press, outside the
+    // scan bounds, or when its trail holds what the picture has room for.
+    bool goesOn(TrailIndex& trail) {
+        const long double xw = m_cells.cellX;
+        const long double yw = m_cells.cellY;
+        if (!std::isfinite(xw) || !std::isfinite(yw)) return false;
+        const bool backOnTrail = trail.near(xw, yw);
+        trail.add(xw, yw);
+        if (backOnTrail) return false;
+        if (m_search.function.stopOnRightButton && m_context.services.pollRightButton()) {
+            m_context.services.setCursor(CursorShape::Hourglass);
+            return false;
+        }
+        if (m_context.services.pollStop()) return false;
+        if (outsideScanBounds(m_context.state, xw, yw)) return false;
+        if (trail.size() >= m_room) {
+            noRoom = true;
+            return false;
+        }
+        return true;
+    }
+
     TraceContext& m_context;
     LevelSearch& m_search;
     DrawingSurface& m_surface;
@@ -147,8 +181,6 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
     if (index == 1) dir = -dir;
     if (irregularHere()) return false;
     m_moved = false;
-    const FunctionDef& function = m_search.function;
-    const TracerState& state = m_context.state;
     for (;;) {
         evaluateHere(false);
         if (!defined(m_fv) || !defined(m_gx) || !defined(m_gy)) {
@@ -172,20 +204,7 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             if (square(m_fv - m_c) < g * m_s0 * m_s0 || (m_fv - m_c) * (fp - m_c) <= 0) {
                 if (refineBehind()) return true;
             }
-            if (!defined(gxp) || std::fabs(m_gx - gxp) * m_ax > JumpGuard) gxp = m_gx;
-            if (!defined(gyp) || std::fabs(m_gy - gyp) * m_ay > JumpGuard) gyp = m_gy;
-            m_wx = m_ax * (m_gx + (m_gx - gxp) / 2);
-            m_wy = m_ay * (m_gy + (m_gy - gyp) / 2);
-            if (m_wx == 0 && m_wy == 0) {
-                m_wx = m_ax * m_gx;
-                m_wy = m_ay * m_gy;
-            }
-            while (m_wx == 0 && m_wy == 0) {
-                m_wx = randomIndex(m_search.random) - 512;
-                m_wy = randomIndex(m_search.random) - 512;
-            }
-            // The gradient has turned back: an extremum of f lies behind.
-            const bool turned = m_wx * gxp + m_wy * gyp < 0;
+            const bool turned = chooseDirection(gxp, gyp);
             if (turned) dir = -dir;
             m_m = dir * m_s0 / std::sqrt(m_wx * m_wx + m_wy * m_wy);
             move(+1);
@@ -196,23 +215,7 @@ bool LevelWalk::attempt(TrailIndex& trail, int index, long double x, long double
             fp = m_fv;
         }
 
-        const long double xw = m_cells.cellX;
-        const long double yw = m_cells.cellY;
-        // A walk that overflowed would never leave the scan bounds.
-        if (!std::isfinite(xw) || !std::isfinite(yw)) return false;
-        const bool backOnTrail = trail.near(xw, yw);
-        trail.add(xw, yw);
-        if (backOnTrail) return false;
-        if (function.stopOnRightButton && m_context.services.pollRightButton()) {
-            m_context.services.setCursor(CursorShape::Hourglass);
-            return false;
-        }
-        if (m_context.services.pollStop()) return false;
-        if (outsideScanBounds(state, xw, yw)) return false;
-        if (trail.size() >= m_room) {
-            noRoom = true;
-            return false;
-        }
+        if (!goesOn(trail)) return false;
     }
 }
 
@@ -260,11 +263,19 @@ bool refineOntoLevel(TraceContext& context, LevelSearch& search, DrawingSurface&
     return true;
 }
 
-bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double& x,
-                      long double& y, bool draw) {
-    FunctionDef& function = search.function;
+namespace {
+
+// What a walk of the search gave: whether it found a point (left in the cells), and whether
+// its trail filled the room of the picture first.
+struct WalkEnd {
     bool found = false;
     bool noRoom = false;
+};
+
+WalkEnd walkToLevel(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double x,
+                    long double y, bool draw) {
+    FunctionDef& function = search.function;
+    WalkEnd end;
     // A level or a start point that is not a number cannot be met by any walk.
     if (function.expression && function.derivative1 && function.derivative2 && std::isfinite(search.level) &&
         std::isfinite(x) && std::isfinite(y)) {
@@ -272,27 +283,33 @@ bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface
         setPointScanBounds(context.view, context.state, IntervalAxis::None, UndefinedValue, UndefinedValue);
         try {
             LevelWalk walk(context, search, surface, draw);
-            found = walk.run(x, y);
-            noRoom = walk.noRoom;
+            end.found = walk.run(x, y);
+            end.noRoom = walk.noRoom;
         } catch (const std::bad_alloc&) {
             // The trail found no memory: the search ends with what it has, nothing.
         }
     }
-    if (draw) {
-        // A walk that filled the room of the picture says so instead: it did not end by itself.
-        if (noRoom && !found)
-            reportNoRoom(context, NoRoom::Budget);
-        else if (!found && !context.services.pollStop())
-            context.services.messageBox(NotFoundCaption, NotFoundText, MessageIcon::Information,
-                                        MessageButtons::Ok);
-    } else if (found) {
-        x = context.cells.cellX;
-        y = context.cells.cellY;
-    } else {
-        x = UndefinedValue;
-        y = UndefinedValue;
-    }
-    return found;
+    return end;
+}
+
+} // namespace
+
+bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double x,
+                      long double y) {
+    const WalkEnd end = walkToLevel(context, search, surface, x, y, true);
+    // A walk that filled the room of the picture says so instead: it did not end by itself.
+    if (end.noRoom && !end.found)
+        reportNoRoom(context, NoRoom::Budget);
+    else if (!end.found && !context.services.pollStop())
+        context.services.messageBox(NotFoundCaption, NotFoundText, MessageIcon::Information,
+                                    MessageButtons::Ok);
+    return end.found;
+}
+
+std::optional<PlanePoint> findLevelPoint(TraceContext& context, LevelSearch& search, DrawingSurface& surface,
+                                         long double x, long double y) {
+    if (!walkToLevel(context, search, surface, x, y, false).found) return std::nullopt;
+    return PlanePoint{context.cells.cellX, context.cells.cellY};
 }
 
 FunctionDef makeSearchRecord(const FunctionDef& from, ExprTree f, const VariableCells& cells) {

@@ -7,6 +7,7 @@
 #include "tracers/TraceContext.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace drovan {
 
@@ -40,17 +41,24 @@ struct LevelSearch {
     std::uint64_t evaluations = 0;
 };
 
+/// A point of the plane.
+struct PlanePoint {
+    long double x = 0;
+    long double y = 0;
+};
+
 /// Walks from (x, y) along the gradient of the function's f, uphill while f is below the
 /// level and downhill while above, until the level is near or passed, then pulls the point
-/// onto it with `refineOntoLevel`; two attempts, the second walking the other way.
-/// With `draw`, the level curve through the point found is traced and drawn (one new curve of
-/// the function), and "Value not found." is shown when there is none, or the memory message
-/// when the walk's trail came to hold as many points as the picture had room for (the trail
-/// costs what stored points do); (x, y) stay as given.
-/// Without `draw`, nothing is drawn or shown, and (x, y) receive the point found, or
-/// UndefinedValue in both. True when a point was found.
-bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double& x,
-                      long double& y, bool draw);
+/// onto it with `refineOntoLevel`; two attempts, the second walking the other way. The level
+/// curve through the point found is traced and drawn (one new curve of the function), and
+/// "Value not found." is shown when there is none, or the memory message when the walk's
+/// trail came to hold as many points as the picture had room for (the trail costs what
+/// stored points do). True when a point was found.
+bool searchLevelCurve(TraceContext& context, LevelSearch& search, DrawingSurface& surface, long double x,
+                      long double y);
+/// The same walk that only finds: nothing is drawn or shown; the point found, if any.
+std::optional<PlanePoint> findLevelPoint(TraceContext& context, LevelSearch& search, DrawingSurface& surface,
+                                         long double x, long double y);
 
 /// Half Newton steps from the point in (cellX, cellY) towards the level, until it is within
 /// step² of it (accepted) or four steps away or more (rejected), in the view's normalised

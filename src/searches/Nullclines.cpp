@@ -188,7 +188,7 @@ class ComponentScan {
 } // namespace
 
 NullclineResult drawNullclines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                               std::uint8_t kind) {
+                               FieldKind kind) {
     NullclineResult result;
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return result;

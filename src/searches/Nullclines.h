@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "functions/DirectionField.h"
 #include "platform/DrawingSurface.h"
 #include "tracers/TraceContext.h"
 
@@ -39,6 +40,6 @@ struct NullclineResult {
 /// A right-button press ends the branch being traced, as in every tracing, and no further
 /// piece is started; the scan polls for one once per row of its grid too.
 NullclineResult drawNullclines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
-                               std::uint8_t kind);
+                               FieldKind kind);
 
 } // namespace drovan

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracers/DiffEqTracers.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "functions/FunctionDef.h"
 #include "tracers/PointTracing.h"
@@ -16,11 +18,6 @@ namespace {
 // step: the double 6.28 widened, not 2π; every stored point depends on it bit for bit.
 constexpr long double TurningConstant = 6.28;
 constexpr int BisectionSteps = 10;
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
-
-inline long double square(long double v) {
-    return v * v;
-}
 
 // A point of the (u, w) plane of a slope equation.
 struct Point {
@@ -41,7 +38,7 @@ template <bool Mirror> class SlopeEquation {
           m_aw(Mirror ? context.view.amplitudeX : context.view.amplitudeY),
           m_du(Mirror ? options.startDirectionY : options.startDirectionX),
           m_dw(Mirror ? options.startDirectionX : options.startDirectionY), m_s0(function.step),
-          m_goOn(function.continueAtSingularities == 1) {}
+          m_goOn(function.continueAtSingularities) {}
 
     BranchEnd runBranch(PointTracing& tracing);
 
@@ -177,7 +174,7 @@ template <bool Mirror> bool SlopeEquation<Mirror>::curvedStep(long double s, lon
 }
 
 template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& tracing) {
-    long double dir = tracing.branch == 1 ? 1 : -1;
+    long double dir = tracing.branch == ForwardBranch ? 1 : -1;
     long double arc = 0;
     tracing.startBranch();
     long double sp = evaluate(m_f);
@@ -269,11 +266,82 @@ class SystemEquation {
           m_ay(context.view.amplitudeY), m_dx(options.startDirectionX), m_dy(options.startDirectionY),
           m_s0(function.step), m_turnLimit(std::min(2 * TurningConstant * function.step, MaxTurnLimit)),
           m_tanLimit2(square(std::tan(m_turnLimit))), m_minK(std::ldexp(function.step, -40)),
-          m_goOn(function.continueAtSingularities == 1) {}
+          m_goOn(function.continueAtSingularities) {}
 
     BranchEnd runBranch(PointTracing& tracing);
 
   private:
+    // The field (pn, qn) met at the end of a step along v = (vx, vy), oriented as the
+    // branch goes, against v, in the normalised metric: the scalar and cross products.
+    struct Turn {
+        long double dot, cross;
+    };
+    Turn turnOf(long double pn, long double qn, long double vx, long double vy, long double dir) const {
+        const long double ex = dir * pn / m_ax;
+        const long double ey = dir * qn / m_ay;
+        return {ex * (vx / m_ax) + ey * (vy / m_ay), (vx / m_ax) * ey - (vy / m_ay) * ex};
+    }
+    // The rule for k: the step shrinks as the direction turns from the previous step's
+    // angle, never below s₀. The angles are compared as atan2 returns them: crossing the
+    // negative x direction looks like a full turn and takes the step down to the floor s₀.
+    long double stepFactor(long double theta, long double thetaP, long double k) const {
+        if (thetaP != UndefinedValue)
+            k = 1 / (std::fabs(theta - thetaP) / (m_s0 * k * TurningConstant) + 1);
+        else
+            k = 1;
+        return k < m_s0 ? m_s0 : k;
+    }
+    struct Field {
+        long double p, q;
+    };
+    // The vector v of the step and u of the step before.
+    struct Vectors {
+        long double vx, vy, ux, uy;
+    };
+    // The step from the current point: the equal-step Adams–Bashforth form 1.5 v − 0.5 u,
+    // scaled by k. While retaking lasts it is taken again from the same point, shorter, as
+    // long as the field met turns beyond the limit from v. The point is left moved; the
+    // field met there is returned, and k is that of the step kept.
+    Field retakenStep(PointTracing& tracing, const Vectors& step, long double dir, long double& k,
+                      bool& retake, long double& turned) {
+        const long double fromX = m_x;
+        const long double fromY = m_y;
+        for (;;) {
+            m_x = fromX + k * (step.vx + (step.vx - step.ux) / 2);
+            m_y = fromY + k * (step.vy + (step.vy - step.uy) / 2);
+            const Field met{evaluate(m_p), evaluate(m_q)};
+            if (!retake || met.p == UndefinedValue || met.q == UndefinedValue) return met;
+            const auto [dot, cross] = turnOf(met.p, met.q, step.vx, step.vy, dir);
+            if (dot > 0 && cross * cross <= m_tanLimit2 * dot * dot) return met;
+            // A field that still turns that fast over the shortest step reverses or breaks
+            // there rather than circling: the step is kept, and the branch goes on by the
+            // rule for k alone.
+            if (k <= m_minK) {
+                retake = false;
+                return met;
+            }
+            // Still inside the start point's neighbourhood, the orbit may be smaller than it:
+            // the curve cannot come back near its start before its direction has gone once
+            // round.
+            if (tracing.nearStartArmed) {
+                tracing.nearStartArmed = false;
+                turned = 0;
+            }
+            k = std::max(m_minK, k * (m_turnLimit / 2) / std::atan2(std::fabs(cross), dot));
+        }
+    }
+    // After each step: retaking ends once the branch is farther than s₀ / 2 from its start,
+    // and the near-start test is armed again once the field went round, or once the branch
+    // is clear of the start point: 2 s₀ away, so that an orbit just wider than s₀ / 2 that
+    // grazes the edge of that neighbourhood half-way round does not end there.
+    void afterMove(PointTracing& tracing, bool& retake, long double turned) const {
+        if (retake && !nearStartPoint(m_view, tracing.x0(), tracing.y0(), m_x, m_y, m_s0)) retake = false;
+        if (!tracing.nearStartArmed &&
+            (std::fabs(turned) >= 2 * Pi ||
+             !nearStartPoint(m_view, tracing.x0(), tracing.y0(), m_x, m_y, 4 * m_s0)))
+            tracing.nearStartArmed = true;
+    }
+
     // The largest turn of the field accepted within one step: twice the turn at which the
     // rule for k halves a whole step, and never more than about 29°.
     static constexpr long double MaxTurnLimit = 0.5;
@@ -292,7 +360,7 @@ class SystemEquation {
 };
 
 BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
-    long double dir = tracing.branch == 1 ? 1 : -1;
+    long double dir = tracing.branch == ForwardBranch ? 1 : -1;
     long double arc = 0;
     tracing.startBranch();
     long double pp = evaluate(m_p);
@@ -358,45 +426,10 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
             vx = pc * m;
             vy = qc * m;
             const long double theta = std::atan2(vy, vx);
-            // The angles are compared as atan2 returns them: crossing the negative x
-            // direction looks like a full turn and takes the step down to the floor s₀.
-            if (thetaP != UndefinedValue)
-                k = 1 / (std::fabs(theta - thetaP) / (m_s0 * k * TurningConstant) + 1);
-            else
-                k = 1;
-            if (k < m_s0) k = m_s0;
-            const long double fromX = m_x;
-            const long double fromY = m_y;
-            for (;;) {
-                // The equal-step Adams–Bashforth form 1.5 v − 0.5 u, scaled by k.
-                m_x = fromX + k * (vx + (vx - ux) / 2);
-                m_y = fromY + k * (vy + (vy - uy) / 2);
-                pn = evaluate(m_p);
-                qn = evaluate(m_q);
-                if (!retake || pn == UndefinedValue || qn == UndefinedValue) break;
-                // The turn from the followed field v to the field met, oriented alike, in the
-                // normalised metric.
-                const long double ex = dir * pn / m_ax;
-                const long double ey = dir * qn / m_ay;
-                const long double dot = ex * (vx / m_ax) + ey * (vy / m_ay);
-                const long double cross = (vx / m_ax) * ey - (vy / m_ay) * ex;
-                if (dot > 0 && cross * cross <= m_tanLimit2 * dot * dot) break;
-                // A field that still turns that fast over the shortest step reverses or
-                // breaks there rather than circling: the step is kept, and the branch goes on
-                // by the rule for k alone.
-                if (k <= m_minK) {
-                    retake = false;
-                    break;
-                }
-                // Still inside the start point's neighbourhood, the orbit may be smaller than
-                // it: the curve cannot come back near its start before its direction has
-                // gone once round.
-                if (tracing.nearStartArmed) {
-                    tracing.nearStartArmed = false;
-                    turned = 0;
-                }
-                k = std::max(m_minK, k * (m_turnLimit / 2) / std::atan2(std::fabs(cross), dot));
-            }
+            k = stepFactor(theta, thetaP, k);
+            const Field met = retakenStep(tracing, {vx, vy, ux, uy}, dir, k, retake, turned);
+            pn = met.p;
+            qn = met.q;
             arc = arc + k * std::sqrt(vx * vx + vy * vy);
             pp = pc;
             qp = qc;
@@ -404,20 +437,11 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
             uy = vy;
             thetaP = theta;
             if (!tracing.nearStartArmed && pn != UndefinedValue && qn != UndefinedValue) {
-                const long double ex = dir * pn / m_ax;
-                const long double ey = dir * qn / m_ay;
-                const long double cross = (vx / m_ax) * ey - (vy / m_ay) * ex;
-                turned += std::atan2(cross, ex * (vx / m_ax) + ey * (vy / m_ay));
+                const Turn turn = turnOf(pn, qn, vx, vy, dir);
+                turned += std::atan2(turn.cross, turn.dot);
             }
         }
-        if (retake && !nearStartPoint(m_view, tracing.x0(), tracing.y0(), m_x, m_y, m_s0)) retake = false;
-        // Armed again once round, or once clear of the start point: 2 s₀ away, so that an
-        // orbit just wider than s₀ / 2 that grazes the edge of that neighbourhood half-way
-        // round does not end there.
-        if (!tracing.nearStartArmed &&
-            (std::fabs(turned) >= 2 * Pi ||
-             !nearStartPoint(m_view, tracing.x0(), tracing.y0(), m_x, m_y, 4 * m_s0)))
-            tracing.nearStartArmed = true;
+        afterMove(tracing, retake, turned);
         if (!tracing.afterStep(arc)) return BranchEnd::Branch;
         pc = pn;
         qc = qn;

@@ -445,7 +445,7 @@ class PolarParametric : public Parameter {
     } m_start{};
 };
 
-enum class ScanEnd { Done, RightButton, NoRoom };
+enum class ScanEnd { Done, RightButton, NoRoom, Full };
 
 // An explicit tracing ends, the whole function, at a right-button press whatever the options,
 // and at a request to stop the operation.
@@ -455,11 +455,15 @@ bool interrupted(UserServices& services) {
 
 // Every kind scans its range coarsely; each coarse point where the curve is visible starts a
 // piece, followed backward (prepended) and then forward (appended) from there. At most room
-// points are stored.
+// points are stored (NoRoom), and at most `most` (Full).
 template <typename Curve>
 ScanEnd scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, long double p0, long double p1,
-                   long double initialStalled, std::size_t room) {
+                   long double initialStalled, std::size_t room, std::size_t most) {
     std::size_t stored = 0;
+    const auto full = [&] {
+        if (stored == room) return ScanEnd::NoRoom;
+        return stored == most ? ScanEnd::Full : ScanEnd::Done;
+    };
     long double lowerLimit = p0;
     curve.stalled = initialStalled;
     curve.p = p0;
@@ -477,7 +481,8 @@ ScanEnd scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, lon
             // forward pass at once and lose the visible piece.
             const long double stalledAtStart = curve.stalled;
             while (curve.passes(lowerLimit < curve.p)) {
-                if (stored++ == room) return ScanEnd::NoRoom;
+                if (const ScanEnd end = full(); end != ScanEnd::Done) return end;
+                ++stored;
                 curve.store(record, -1);
                 if (interrupted(context.services)) return ScanEnd::RightButton;
                 curve.advance(-1);
@@ -485,7 +490,8 @@ ScanEnd scanPieces(TraceContext& context, CurveVector& curves, Curve& curve, lon
             curve.restorePiece();
             curve.stalled = stalledAtStart;
             while (curve.passes(curve.p < p1)) {
-                if (stored++ == room) return ScanEnd::NoRoom;
+                if (const ScanEnd end = full(); end != ScanEnd::Done) return end;
+                ++stored;
                 curve.store(record, 1);
                 if (interrupted(context.services)) return ScanEnd::RightButton;
                 curve.advance(1);
@@ -510,20 +516,23 @@ bool hasTrees(const FunctionDef& function) {
 
 // Replaces the curves of the function by those of the scan. The point budget of the picture,
 // or a point that finds no memory, ends the tracing like the right button, with a message:
-// what was stored stays.
+// what was stored stays. A tracing also stores no more points than the two branches of a
+// point tracing may (2 × maxTracedPoints) and ends there without a word, as a full branch
+// does: a curve that keeps coming back into the view (an interval end such as 1E+9) has
+// been drawn over and over by then.
 template <typename Curve>
 void trace(TraceContext& context, FunctionDef& function, Curve& curve, long double p0, long double p1,
            long double initialStalled) {
     clearCurves(function.curves);
     std::optional<NoRoom> noRoom;
     try {
-        if (scanPieces(context, function.curves, curve, p0, p1, initialStalled,
-                       pointsLeft(context, function)) == ScanEnd::NoRoom)
+        if (scanPieces(context, function.curves, curve, p0, p1, initialStalled, pointsLeft(context, function),
+                       2 * context.state.maxTracedPoints) == ScanEnd::NoRoom)
             noRoom = NoRoom::Budget;
     } catch (const std::bad_alloc&) {
         noRoom = NoRoom::Memory;
     }
-    function.traced = 1;
+    function.traced = true;
     if (noRoom) reportNoRoom(context, *noRoom);
 }
 

@@ -8,7 +8,7 @@
 
 namespace drovan {
 
-void traceFieldCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface, std::uint8_t kind,
+void traceFieldCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind kind,
                      long double x0, long double y0, const PointTraceOptions& options) {
     switch (kind) {
     case SlopeYField:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracers/GradientTracers.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "expr/PolarCells.h"
 #include "functions/FunctionDef.h"
@@ -12,14 +14,6 @@
 namespace drovan {
 namespace {
 
-// A gradient component whose change between two points, times the amplitude of its axis,
-// exceeds this (a crease of f) is taken as it is instead of being extrapolated.
-constexpr long double JumpThreshold = 4;
-
-inline long double square(long double v) {
-    return v * v;
-}
-
 // Moves of normalised length s₀ parallel in the world plane to the gradient (∂f/∂x, ∂f/∂y),
 // extrapolated by the two-step Adams–Bashforth rule; dir = +1 goes up the slope of f.
 class GradientWalk {
@@ -28,7 +22,7 @@ class GradientWalk {
         : m_dfdx(function.derivative1.evaluator()), m_dfdy(function.derivative2.evaluator()),
           m_cells(context.cells), m_ax(context.view.amplitudeX), m_ay(context.view.amplitudeY),
           m_dx(options.startDirectionX), m_dy(options.startDirectionY), m_s0(function.step),
-          m_goOn(function.continueAtSingularities == 1), m_polar(options.polarCells) {}
+          m_goOn(function.continueAtSingularities), m_polar(options.polarCells) {}
 
     BranchEnd runBranch(PointTracing& tracing);
 
@@ -42,7 +36,7 @@ class GradientWalk {
 };
 
 BranchEnd GradientWalk::runBranch(PointTracing& tracing) {
-    long double dir = tracing.branch == 1 ? 1 : -1;
+    long double dir = tracing.branch == ForwardBranch ? 1 : -1;
     tracing.startBranch();
     if (m_polar) setPolarCells(m_cells, true);
     // The previous gradient, UndefinedValue right after a step across an undefined point.
@@ -79,10 +73,8 @@ BranchEnd GradientWalk::runBranch(PointTracing& tracing) {
             uy = wy;
             arc = arc + std::fabs(m) * std::sqrt(square(m_ax * wx) + square(m_ay * wy));
         } else {
-            if (gxp == UndefinedValue || std::fabs(gx - gxp) * m_ax > JumpThreshold) gxp = gx;
-            if (gyp == UndefinedValue || std::fabs(gy - gyp) * m_ay > JumpThreshold) gyp = gy;
-            wx = (gx + (gx - gxp) / 2) / m_ax;
-            wy = (gy + (gy - gyp) / 2) / m_ay;
+            wx = extrapolatedGradient(gx, gxp, m_ax) / m_ax;
+            wy = extrapolatedGradient(gy, gyp, m_ay) / m_ay;
             // A direction too short for its square to be represented counts as zero: the
             // step factor must not divide by 0.
             long double w = std::sqrt(wx * wx + wy * wy);

@@ -1,13 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "expr/ExprNode.h"
 #include "platform/DrawingSurface.h"
 #include "tracers/PointTracing.h"
 #include "tracers/TraceContext.h"
 
+#include <cmath>
+
 namespace drovan {
 
 struct FunctionDef;
+
+/// A gradient component whose change between two points, times the amplitude of its axis,
+/// exceeds this (a crease of f) is taken as it is instead of being extrapolated.
+inline constexpr long double GradientJumpLimit = 4;
+
+/// One component of the gradient a gradient walk moves along: the new value g extrapolated
+/// from the previous one gp by the two-step rule, g + (g − gp) / 2. After an undefined point
+/// (gp is UndefinedValue) or across a jump beyond GradientJumpLimit, gp becomes g and g is
+/// taken as it is; the caller sees gp changed. The gradient tracer, the transversal of the
+/// level-curve families and the level search all step so.
+inline long double extrapolatedGradient(long double g, long double& gp, long double amplitude) {
+    if (gp == UndefinedValue || std::fabs(g - gp) * amplitude > GradientJumpLimit) gp = g;
+    return g + (g - gp) / 2;
+}
 
 /// The line of steepest slope of the function through (x0, y0): moves of normalised length
 /// `step` along the gradient, extrapolated from the last two (1.5 times the new one minus

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracers/LevelCurveTracers.h"
 
+#include "expr/Arithmetic.h"
+
 #include "expr/Evaluator.h"
 #include "expr/PolarCells.h"
 #include "functions/FunctionDef.h"
@@ -12,10 +14,6 @@
 namespace drovan {
 namespace {
 
-inline long double square(long double v) {
-    return v * v;
-}
-
 // f = c followed in the normalised plane (u = x / Ax, v = y / Ay): each move is a tangent
 // step of normalised length s₀, the gradient turned by a right angle to the side dir, plus
 // the Newton step −(f − c) / N along the unit normalised gradient, so that the curve is
@@ -26,7 +24,7 @@ class LevelCurveWalk {
         : m_f(function.expression.evaluator()), m_dfdx(function.derivative1.evaluator()),
           m_dfdy(function.derivative2.evaluator()), m_cells(context.cells), m_ax(context.view.amplitudeX),
           m_ay(context.view.amplitudeY), m_dx(options.startDirectionX), m_dy(options.startDirectionY),
-          m_s0(function.step), m_goOn(function.continueAtSingularities == 1), m_polar(options.polarCells) {}
+          m_s0(function.step), m_goOn(function.continueAtSingularities), m_polar(options.polarCells) {}
 
     // The level and the gradient at the start point (in the cells); false when the level is
     // undefined (after a beep) or the gradient undefined or zero (silently).
@@ -65,7 +63,7 @@ class LevelCurveWalk {
 };
 
 BranchEnd LevelCurveWalk::runBranch(PointTracing& tracing) {
-    long double dir = tracing.branch == 1 ? 1 : -1;
+    long double dir = tracing.branch == ForwardBranch ? 1 : -1;
     tracing.startBranch();
     if (m_polar) setPolarCells(m_cells, true);
     long double arc = 0;

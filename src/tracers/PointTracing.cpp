@@ -31,7 +31,7 @@ bool PointTracing::createCurve() {
 bool PointTracing::storeStart() {
     try {
         m_curve->appendPoint(m_x0, m_y0, 0);
-        if (m_function.stopNearDrawn == 1 && m_context.state.indexDrawnPoints) {
+        if (m_function.stopNearDrawn && m_context.state.indexDrawnPoints) {
             m_drawn.emplace(m_context.view, m_s0 / 2);
             m_drawn->add(m_x0, m_y0);
         }
@@ -39,7 +39,7 @@ bool PointTracing::storeStart() {
         m_drawn.reset();
         return false;
     }
-    branch = m_rules.oneBranch ? 1 : 0;
+    branch = m_rules.oneBranch ? ForwardBranch : BackwardBranch;
     return true;
 }
 
@@ -67,7 +67,7 @@ void PointTracing::beep() {
 
 void PointTracing::runOutOfRoom(NoRoom why) {
     if (!m_noRoom) m_noRoom = why;
-    branch = 2;
+    branch = NoBranch;
 }
 
 void PointTracing::finish() {

@@ -20,6 +20,16 @@ namespace drovan {
 /// traced) or the whole tracing (nothing at the start, a set-up that failed).
 enum class BranchEnd { Branch, Tracing };
 
+/// The branches of a point tracing, in the order they are traced.
+enum Branch : std::uint8_t {
+    /// Prepended to the curve, with negative params.
+    BackwardBranch = 0,
+    /// Appended, with positive params.
+    ForwardBranch = 1,
+    /// No further branch.
+    NoBranch = 2,
+};
+
 /// Whether a tracer takes part in the family mode of an overview (`checkFamilyCurves`).
 enum class FamilyMode {
     /// While `checkFamilyCurves` is 1: nothing drawn while tracing, the countdown to the
@@ -78,8 +88,8 @@ class PointTracing {
     PointTracing(TraceContext& context, FunctionDef& function, DrawingSurface& surface, long double x0,
                  long double y0, PointTracingRules rules = {});
 
-    /// 0 backward branch (prepended, negative param), 1 forward (appended), 2 no further branch.
-    std::int16_t branch = 0;
+    /// The branch being traced, or NoBranch when none is left.
+    Branch branch = BackwardBranch;
     /// The family countdown: the normalised distance the curve can still travel before it
     /// could reach a family curve; 0 at the start of each branch.
     long double d = 0;
@@ -180,11 +190,11 @@ class PointTracing {
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
 // at hand.
 inline bool PointTracing::familyMode() const {
-    return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves == 1;
+    return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves;
 }
 
 inline void PointTracing::store(long double x, long double y, long double arc) {
-    if (branch == 0)
+    if (branch == BackwardBranch)
         m_curve->prependPoint(x, y, -arc);
     else
         m_curve->appendPoint(x, y, arc);
@@ -197,7 +207,7 @@ inline bool PointTracing::afterStep(long double arc) {
     // A step can overflow or stall only for absurd slopes or a view finer than the
     // precision of its centre; such a point is not stored and the branch cannot go on.
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
-    const CurvePoint& previous = branch == 0 ? m_curve->head() : m_curve->last();
+    const CurvePoint& previous = branch == BackwardBranch ? m_curve->head() : m_curve->last();
     if (x == previous.x && y == previous.y) return false;
     if (m_curve->size() >= m_room) {
         runOutOfRoom(NoRoom::Budget);
@@ -208,7 +218,7 @@ inline bool PointTracing::afterStep(long double arc) {
     const PlotView& view = m_context.view;
     TracerState& state = m_context.state;
     const bool family = familyMode();
-    if (f.stopNearDrawn == 1 && nearDrawn(x, y)) {
+    if (f.stopNearDrawn && nearDrawn(x, y)) {
         store(x, y, arc);
         if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
         return false;
@@ -223,12 +233,12 @@ inline bool PointTracing::afterStep(long double arc) {
             if (d == 0) return false;
         }
     }
-    if (f.stopNearDrawn == 0 && f.stopNearStart == 1 && nearStartArmed &&
+    if (!f.stopNearDrawn && f.stopNearStart && nearStartArmed &&
         nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
-        branch = 2;
+        branch = NoBranch;
         return false;
     }
-    if (f.stopOnRightButton == 1 && m_context.services.pollRightButton()) {
+    if (f.stopOnRightButton && m_context.services.pollRightButton()) {
         m_context.services.setCursor(CursorShape::Hourglass);
         return false;
     }
@@ -255,10 +265,10 @@ inline void PointTracing::show() {
 /// `finish`. A point that finds no memory ends the tracing there, keeping what was stored.
 template <typename Equation> void runBranches(PointTracing& tracing, Equation& equation) {
     try {
-        while (tracing.branch < 2) {
+        while (tracing.branch != NoBranch) {
             if (equation.runBranch(tracing) == BranchEnd::Tracing || tracing.stopped()) break;
             if (tracing.familyMode() && tracing.d <= 0) break;
-            ++tracing.branch;
+            tracing.branch = tracing.branch == BackwardBranch ? ForwardBranch : NoBranch;
         }
     } catch (const std::bad_alloc&) {
         tracing.runOutOfRoom(NoRoom::Memory);

@@ -27,7 +27,7 @@ struct TracerState {
     /// Curves of the overview in progress.
     CurveVector familyCurves;
     /// Point tracers stop near familyCurves (only while an overview runs).
-    std::uint8_t checkFamilyCurves = 0;
+    bool checkFamilyCurves = false;
     /// While set, holds the points of familyCurves (those not taken out for a while), and
     /// the proximity tests against familyCurves go through it.
     FamilyCurveIndex* familyIndex = nullptr;

@@ -40,7 +40,7 @@ Rgb dimColour(Rgb pen, Rgb background) {
 
 int drawDirectionField(DrawingSurface& surface, const PlotView& view, const FunctionDef& function,
                        VariableCells& cells, const PixelArea& area, Rgb colour) {
-    const std::uint8_t kind = functionClassCode(function);
+    const FieldKind kind = functionClassCode(function);
     if (kind == NoField) return 0;
     const DirectionField field = buildDirectionField(function, kind);
     if (!field) return 0;

@@ -13,7 +13,7 @@ namespace {
 template <typename Drawn> void forEachDrawnCurve(const FunctionList& functions, Drawn drawn) {
     for (int i = 1; i < functions.count(); ++i) {
         const FunctionDef& function = functions[i];
-        if (function.visible == 0) continue;
+        if (!function.visible) continue;
         for (const auto& curve : function.curves)
             if (!curve->empty()) drawn(function, *curve);
     }

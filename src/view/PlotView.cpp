@@ -202,7 +202,7 @@ void PlotView::drawCurve(DrawingSurface& surface, const CurveRecord& record, con
 }
 
 void PlotView::drawFunctionCurves(DrawingSurface& surface, const FunctionDef& function) const {
-    if (function.visible == 0) return;
+    if (!function.visible) return;
     for (const auto& curve : function.curves)
         drawCurve(surface, *curve, function.pen);
 }

@@ -56,7 +56,7 @@ struct PlotView : ViewParameters {
     long double pixelsY = 1;
     std::int32_t originX = PANEL_WIDTH + 1;
     std::int32_t originY = STATUS_HEIGHT + 1;
-    std::uint8_t adjustMode = MinimalAmplitude;
+    AdjustMode adjustMode = MinimalAmplitude;
 
     ViewParameters& parameters() { return *this; }
     const ViewParameters& parameters() const { return *this; }

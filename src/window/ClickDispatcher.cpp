@@ -57,19 +57,19 @@ void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& 
     if (function.nature != LevelCurve) return;
     TraceContext context = window.traceContext();
     LevelSearch search{function, window.searchLevel, window.random};
-    searchLevelCurve(context, search, surface, x, y, true);
+    searchLevelCurve(context, search, surface, x, y);
 }
 
 const char* clickWorkName(std::uint8_t mode) {
     switch (mode) {
     case DrawFamily:
-        return "Family of";
+        return text::FamilyWork;
     case SearchLevel:
     case SearchCrossing:
     case SearchInflection:
-        return "Searching on";
+        return text::SearchWork;
     default:
-        return "Drawing";
+        return text::DrawingWork;
     }
 }
 
@@ -96,7 +96,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         long double x = view.worldX(px);
         long double y = view.worldY(py);
         // In trace mode a click starts from the highlighted stored point.
-        if (window.traceMode == 1 && window.highlight.shown()) {
+        if (window.traceMode && window.highlight.shown()) {
             x = window.highlight.x;
             y = window.highlight.y;
         }
@@ -115,18 +115,18 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             searchLevelFrom(window, *function, surface, x, y);
             break;
         case SearchCrossing: {
-            const std::uint8_t kind = functionClassCode(*function);
+            const FieldKind kind = functionClassCode(*function);
+            if (kind == NoField) break;
+            // One field and Jacobian for the search and the report of what it found.
+            const CrossingField field = buildCrossingField(*function, kind, window.cells);
             TraceContext context = window.traceContext();
-            CrossingPoint found;
-            found.x = UndefinedValue;
-            if (kind != NoField)
-                searchCrossing(context, *function, surface, x, y, kind, window.random, &found);
-            if (found.x != UndefinedValue)
-                crossing = refineCrossing(*function, kind, window.cells, view, found);
+            const CrossingSearchEnd end =
+                searchCrossing(context, *function, surface, x, y, field, window.random);
+            if (end.point) crossing = refineCrossing(field, window.cells, view, *end.point);
             break;
         }
         case SearchInflection: {
-            const std::uint8_t kind = functionClassCode(*function);
+            const FieldKind kind = functionClassCode(*function);
             TraceContext context = window.traceContext();
             if (kind != NoField) searchInflection(context, *function, surface, x, y, kind, window.random);
             break;

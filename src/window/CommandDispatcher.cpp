@@ -10,7 +10,7 @@
 
 namespace drovan {
 
-void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
+void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
     if (!window.commandEnabled(command)) return;
     if (command == CmdUndo) {
         window.undoHistory().undo(window);
@@ -104,7 +104,7 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command) {
 
 void afterZoom(PlotWindow& window) {
     {
-        LongWork work(window, "Re-tracing", nullptr);
+        LongWork work(window, text::RetracingWork, nullptr);
         TraceContext context = window.traceContext();
         const auto retraced = [&](int i) {
             return window.functions[i].recomputeOnZoom && window.functions[i].nature == Function;

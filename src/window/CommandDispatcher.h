@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "window/CommandNumbers.h"
+
 namespace drovan {
 
 class PlotWindow;
@@ -20,7 +22,7 @@ class CommandDialogs {
 
 /// Runs the menu command with that number (a Command); a grey command does nothing, as a
 /// grey menu entry sends nothing. The one place where command numbers become actions.
-void runCommand(PlotWindow& window, CommandDialogs& dialogs, int command);
+void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command);
 
 /// What the window does after the Zoom dialog ended with OK: the explicit functions marked
 /// "Recompute this function in case of zoom" are traced again, then the picture is redrawn.

@@ -11,8 +11,6 @@ namespace drovan {
 
 namespace {
 
-constexpr const char* StopKeys = "Esc or Stop ends it";
-
 std::size_t storedPointsOf(const FunctionDef& function) {
     std::size_t points = 0;
     for (const auto& curve : function.curves)
@@ -128,19 +126,19 @@ long double LongWork::fractionDone() const {
 }
 
 std::string LongWork::progressText() const {
-    std::string text = m_what;
+    std::string line = m_what;
     const FunctionDef* function = m_followed ? m_followed : m_function;
-    if (function) text += " " + function->name;
-    if (m_count > 1) text += " (" + std::to_string(m_index + 1) + " of " + std::to_string(m_count) + ")";
-    if (function) text += ": " + std::to_string(storedPointsOf(*function)) + " points";
+    if (function) line += " " + function->name;
+    if (m_count > 1) line += " (" + std::to_string(m_index + 1) + " of " + std::to_string(m_count) + ")";
+    if (function) line += ": " + std::to_string(storedPointsOf(*function)) + " points";
     const long double fraction = fractionDone();
     if (fraction >= 0) {
         // Tenths of a percent, so that a tracing at a very small step is seen to move.
         char percent[16];
         std::snprintf(percent, sizeof percent, "%.1f", static_cast<double>(fraction * 100));
-        text += std::string(", ") + percent + " %";
+        line += std::string(", ") + percent + " %";
     }
-    return text + " - " + StopKeys;
+    return line + " - " + text::StopKeys;
 }
 
 void LongWork::drawFollowedCurves() {

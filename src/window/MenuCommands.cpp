@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t SelectionLength = 50;
 constexpr int NumberFieldLength = 40;
 
-const char* clickModeHint(std::uint8_t mode) {
+const char* clickModeHint(ClickMode mode) {
     switch (mode) {
     case SearchLevel:
         return text::SearchLevelHint;
@@ -62,8 +62,8 @@ void runOverview(PlotWindow& window, bool withFamilies) {
     FunctionDef& function = *window.currentFunction();
     DrawingSurface& surface = window.host().windowSurface();
     const WaitCursor hourglass(window.services());
-    const std::uint8_t kind = functionClassCode(function);
-    LongWork work(window, withFamilies ? "Overview of" : "Limit curves of", &function);
+    const FieldKind kind = functionClassCode(function);
+    LongWork work(window, withFamilies ? text::OverviewWork : text::LimitCurvesWork, &function);
     TraceContext context = window.traceContext();
     if (kind != NoField) drawOverview(context, function, surface, kind, withFamilies, window.familySpacing);
 }
@@ -113,14 +113,14 @@ void drawOverviewCommand(PlotWindow& window) {
     window.setStatus(text::ClickHint);
 }
 
-void setClickMode(PlotWindow& window, std::uint8_t mode) {
+void setClickMode(PlotWindow& window, ClickMode mode) {
     window.clickMode = mode;
     window.setStatus(clickModeHint(mode));
 }
 
 void toggleTrace(PlotWindow& window) {
     // "Delete curve under cursor" follows trace mode.
-    window.traceMode = 1 - window.traceMode;
+    window.traceMode = !window.traceMode;
     window.dropHighlight();
     window.host().panelChanged();
 }

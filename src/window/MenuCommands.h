@@ -8,6 +8,7 @@
 namespace drovan {
 
 class PlotWindow;
+enum ClickMode : std::uint8_t;
 
 /// A notification of the panel's function list; `selected` is the newly selected name for
 /// a selection change, nullopt for any other notification.
@@ -23,7 +24,7 @@ void askFamily(PlotWindow& window);
 void drawLimitCurves(PlotWindow& window);
 void drawOverviewCommand(PlotWindow& window);
 /// "Search for a crossing" and "Points of inflection": the next click searches.
-void setClickMode(PlotWindow& window, std::uint8_t mode);
+void setClickMode(PlotWindow& window, ClickMode mode);
 
 /// "&Trace": toggles trace mode and the commands that go with it.
 void toggleTrace(PlotWindow& window);

@@ -72,7 +72,7 @@ void showCoordinates(PlotWindow& window, std::int32_t px, std::int32_t py) {
 
     DrawingSurface& surface = window.host().windowSurface();
     surface.setPen(view.axesPen);
-    const bool tracing = window.traceMode == 1 && window.functions.count() > 1;
+    const bool tracing = window.traceMode && window.functions.count() > 1;
     // The marker is drawn with XOR: drawing it once more erases it.
     if (tracing && window.highlight.x != UndefinedValue)
         view.drawMarker(surface, window.highlight.x, window.highlight.y);

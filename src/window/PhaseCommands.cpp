@@ -22,14 +22,14 @@ void toggleDirectionField(PlotWindow& window) {
 void drawNullclinesOfCurrent(PlotWindow& window) {
     FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function)) return;
-    const std::uint8_t kind = functionClassCode(*function);
+    const FieldKind kind = functionClassCode(*function);
     if (kind == NoField) return;
     NullclineResult result;
     {
         DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
         window.setStatus(text::StopHint);
-        LongWork work(window, "Nullclines of", function);
+        LongWork work(window, text::NullclinesWork, function);
         TraceContext context = window.traceContext();
         result = drawNullclines(context, *function, surface, kind);
     }

@@ -12,7 +12,7 @@
 namespace drovan {
 
 namespace {
-bool drawsFromPoint(std::uint8_t nature) {
+bool drawsFromPoint(Nature nature) {
     return nature == DiffEqOrder1 || nature == LevelCurve || nature == LevelGradient;
 }
 } // namespace
@@ -77,13 +77,13 @@ void PlotWindow::removeFunctionAt(int index) {
     m_host.panelChanged();
 }
 
-bool PlotWindow::commandEnabled(int command) const {
+bool PlotWindow::commandEnabled(Command command) const {
     // With the template current nothing can be drawn, whatever its own nature.
     const FunctionDef* function = m_current != nullptr && !isTemplate(m_current) ? m_current : nullptr;
-    const std::uint8_t nature = function != nullptr ? function->nature : std::uint8_t{Function};
+    const Nature nature = function != nullptr ? function->nature : Function;
     switch (command) {
     case CmdDeleteCurve:
-        return traceMode == 1;
+        return traceMode;
     // The family, the limit curves, the overview and the deletion of the function's curves
     // go by the function class code; the searches by the nature.
     case CmdFamily:
@@ -102,7 +102,7 @@ bool PlotWindow::commandEnabled(int command) const {
     }
 }
 
-void PlotWindow::enableCommand(int command, bool enabled) {
+void PlotWindow::enableCommand(Command command, bool enabled) {
     if (enabled ? m_greyed.erase(command) > 0 : m_greyed.insert(command).second) m_host.panelChanged();
 }
 

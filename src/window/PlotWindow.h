@@ -68,8 +68,9 @@ class PlotWindow {
     /// The program's one pseudo-random sequence (the jumps of the level searches).
     RandomSequence random;
     TracerState tracer;
-    std::uint8_t traceMode = 0;
-    std::uint8_t clickMode = DrawCurve;
+    /// "Trace": mouse moves highlight the nearest stored point, and a click starts from it.
+    bool traceMode = false;
+    ClickMode clickMode = DrawCurve;
     VariableCells cells;
     /// The template first, then the user's functions. Whoever changes the list, a function's
     /// name or its nature other than through the window's own operations calls
@@ -141,9 +142,9 @@ class PlotWindow {
     // --- menu state ---
     /// The commands that need a function follow the current one, "Delete curve under
     /// cursor" trace mode; any other command is enabled unless enableCommand greyed it.
-    bool commandEnabled(int command) const;
-    void enableCommand(int command, bool enabled);
-    bool traceChecked() const { return traceMode == 1; }
+    bool commandEnabled(Command command) const;
+    void enableCommand(Command command, bool enabled);
+    bool traceChecked() const { return traceMode; }
 
     // --- window events ---
     /// A new client size: a new back buffer, origin and pixel extents, and the picture.
@@ -194,7 +195,7 @@ class PlotWindow {
     /// The names comboEntries gave last, taken again from the functions when they differ.
     mutable std::vector<std::string> m_comboEntries;
     /// Commands greyed by enableCommand.
-    std::set<int> m_greyed;
+    std::set<Command> m_greyed;
     /// The last picture redrawPicture made (shared with the back buffer until either is
     /// drawn on) and what it shows.
     ImageSurface m_picture;

@@ -31,4 +31,15 @@ inline constexpr std::string_view FormulaRefused = "Formula cannot be read: ";
 /// Followed by the name.
 inline constexpr std::string_view NoSuchFunction = "No function is named ";
 
+// The progress of a long operation: what runs, then the function's name and its points.
+inline constexpr const char* DrawingWork = "Drawing";
+inline constexpr const char* FamilyWork = "Family of";
+inline constexpr const char* SearchWork = "Searching on";
+inline constexpr const char* OverviewWork = "Overview of";
+inline constexpr const char* LimitCurvesWork = "Limit curves of";
+inline constexpr const char* NullclinesWork = "Nullclines of";
+inline constexpr const char* RetracingWork = "Re-tracing";
+/// After the progress: how to end the operation.
+inline constexpr const char* StopKeys = "Esc or Stop ends it";
+
 } // namespace drovan::text

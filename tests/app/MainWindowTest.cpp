@@ -74,7 +74,7 @@ class MainWindowTest : public ::testing::Test {
 
     /// A user function with one stored horizontal curve y = 1 from x = -2 to 2, listed in the
     /// panel when its nature can be drawn from a point.
-    FunctionDef& addFunctionWithCurve(const std::string& name, std::uint8_t nature) {
+    FunctionDef& addFunctionWithCurve(const std::string& name, Nature nature) {
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, core().functions[0]));
         function->nature = nature;
         auto curve = std::make_unique<CurveRecord>();
@@ -107,10 +107,10 @@ TEST_F(MainWindowTest, StartsAsANewWindow) {
     EXPECT_EQ(combo()->currentIndex(), -1);
     EXPECT_FALSE(combo()->isEditable());
 
-    for (int command : {CmdFamily, CmdDeleteCurve, CmdSearchLevel, CmdLimitCurves, CmdOverview, CmdCrossing,
-                        CmdDeleteFunctionCurves, CmdInflection})
+    for (Command command : {CmdFamily, CmdDeleteCurve, CmdSearchLevel, CmdLimitCurves, CmdOverview,
+                            CmdCrossing, CmdDeleteFunctionCurves, CmdInflection})
         EXPECT_FALSE(window.commandAction(command)->isEnabled()) << command;
-    for (int command :
+    for (Command command :
          {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
         EXPECT_TRUE(window.commandAction(command)->isEnabled()) << command;
     EXPECT_FALSE(window.commandAction(CmdTrace)->isChecked());
@@ -249,12 +249,13 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
         QMenu* menu = titles[m]->menu();
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> actions = menu->actions();
-        // Entries beyond these come after them (see AdditionsFollowTheSeedEntries).
+        // Entries added later come after these.
         ASSERT_GE(actions.size(), static_cast<qsizetype>(menus[m].entries.size())) << menus[m].title;
         for (std::size_t i = 0; i < menus[m].entries.size(); ++i) {
             const Entry& entry = menus[m].entries[i];
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), QLatin1String(entry.text));
-            EXPECT_EQ(actions[static_cast<qsizetype>(i)], window.commandAction(entry.command))
+            EXPECT_EQ(actions[static_cast<qsizetype>(i)],
+                      window.commandAction(static_cast<Command>(entry.command)))
                 << entry.command;
             EXPECT_EQ(actions[static_cast<qsizetype>(i)]->objectName(), QString::number(entry.command));
         }
@@ -579,8 +580,9 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
                   .indexOf(QStringLiteral("qttest")),
               -1);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
-    const QString dir = QDir::tempPath() + QStringLiteral("/drovan-recent");
-    QDir().mkpath(dir);
+    // A folder of this run's own: test runs side by side share the temporary folder.
+    const QTemporaryDir folder;
+    const QString dir = folder.path();
     for (int i = 0; i < 7; ++i) {
         PlotView view;
         view.centreX = i;
@@ -601,7 +603,6 @@ TEST_F(MainWindowTest, RecentFilesListTheLastFiveUsedAndOpenThem) {
     entries[2]->trigger();
     EXPECT_EQ(later.core().view.centreX, 4);
     QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan")).remove(QStringLiteral("recentFiles"));
-    QDir(dir).removeRecursively();
 }
 
 TEST_F(MainWindowTest, TheFunctionsDialogIsAToolWindowOfTheMainWindowAndKeepsItsTypeListWhole) {

@@ -72,7 +72,7 @@ class CliSession {
 
     /// A user function compiled from the formula (the panel lists it when a click can draw
     /// it).
-    FunctionDef& addFunction(const std::string& name, std::uint8_t nature, std::string_view formula) {
+    FunctionDef& addFunction(const std::string& name, Nature nature, std::string_view formula) {
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, window().functions[0]));
         function->nature = nature;
         compileExpression(*function, formula, window().cells);

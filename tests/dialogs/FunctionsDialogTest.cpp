@@ -22,8 +22,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr int PointCommands[] = {CmdFamily,   CmdLimitCurves,          CmdOverview,
-                                 CmdCrossing, CmdDeleteFunctionCurves, CmdInflection};
+constexpr Command PointCommands[] = {CmdFamily,   CmdLimitCurves,          CmdOverview,
+                                     CmdCrossing, CmdDeleteFunctionCurves, CmdInflection};
 
 const Strings FunctionTypes = {"Rect y(x)", "Rect x(y)", "Rect y,x (t)",
                                "Pol r(a)",  "Pol a(r)",  "Pol r,a (t)"};
@@ -74,7 +74,7 @@ class FunctionsDialogTest : public testing::WindowFixture {
     }
 
     /// Loads the function, sets its nature, type and formula, and confirms.
-    FunctionDef& define(const std::string& name, std::uint8_t nature, int kind, const std::string& formula) {
+    FunctionDef& define(const std::string& name, Nature nature, int kind, const std::string& formula) {
         if (findByName(window.functions, name) < 0) create(name);
         EXPECT_TRUE(dialog->selectName(name)) << name;
         dialog->clickNature(nature);
@@ -256,7 +256,7 @@ TEST_F(FunctionsDialogTest, DeleteAsksFirst) {
     EXPECT_EQ(controls().names.selection, -1);
     EXPECT_TRUE(window.comboEntries().empty());
     EXPECT_TRUE(window.isTemplate(window.currentFunction()));
-    for (int command : PointCommands)
+    for (Command command : PointCommands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdSearchLevel));
     EXPECT_EQ(host.repaints, repaints); // it had no curves
@@ -330,7 +330,7 @@ TEST_F(FunctionsDialogTest, DeletingAnotherFunctionKeepsTheTraceCurve) {
 
 TEST_F(FunctionsDialogTest, NatureSetsTheTypesAndTheControlsShown) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind recordKind;
         const Strings* types;
         int selection;
@@ -371,7 +371,7 @@ TEST_F(FunctionsDialogTest, NatureSetsTheTypesAndTheControlsShown) {
 
 TEST_F(FunctionsDialogTest, TypeSelectionNamesTheInterval) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         int type;
         const char* title;
         bool endsShown;
@@ -406,6 +406,26 @@ TEST_F(FunctionsDialogTest, GradientStopsAtSingularitiesAtOnce) {
     ASSERT_TRUE(dialog->selectName("Default values"));
     dialog->clickNature(LevelGradient);
     EXPECT_EQ(window.functions[0].continueAtSingularities, 1);
+}
+
+TEST_F(FunctionsDialogTest, ANewFunctionThatTakesAPointNatureFromTheTemplateIsListedAtOnce) {
+    open();
+    define("graph", Function, 0, "x");
+    ASSERT_TRUE(dialog->selectName("Default values"));
+    dialog->clickNature(LevelCurve);
+    dialog->onConfirmChange();
+    ASSERT_EQ(window.panel.statusLine, text::StartHint);
+    int notified = 0;
+    host.onPanelChanged = [&notified] { ++notified; };
+    create("level");
+    // In list order, with the hint of a function a click can draw.
+    EXPECT_EQ(window.comboEntries(), Strings{"level"});
+    EXPECT_GT(notified, 0);
+    EXPECT_EQ(window.panel.statusLine, text::ClickHint);
+    create("plain");
+    EXPECT_EQ(window.comboEntries(), (Strings{"level", "plain"}));
+    // The template itself is never listed, whatever its nature.
+    EXPECT_FALSE(window.isListed(window.functions[0]));
 }
 
 TEST_F(FunctionsDialogTest, TemplateNatureShapesNewFunctions) {
@@ -527,7 +547,7 @@ TEST_F(FunctionsDialogTest, FormulaThatNoLongerReadsLosesItsCurves) {
                 if (window.backBuffer.pixel(x, y) == magenta.colour) ++count;
         return count;
     };
-    for (std::uint8_t nature : {Function, LevelCurve}) {
+    for (Nature nature : {Function, LevelCurve}) {
         const int natureNumber = nature;
         SCOPED_TRACE(natureNumber);
         open();
@@ -586,7 +606,7 @@ TEST_F(FunctionsDialogTest, ConfirmedFormulaIsReprinted) {
 
 TEST_F(FunctionsDialogTest, ConfirmListsSelectsAndEnables) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         bool pointCommands;
         bool levelSearch;
     };
@@ -602,7 +622,7 @@ TEST_F(FunctionsDialogTest, ConfirmListsSelectsAndEnables) {
         EXPECT_EQ(window.comboEntries(), Strings{"f"}) << nature;
         EXPECT_EQ(window.currentFunction(), &f) << nature;
         EXPECT_EQ(window.panel.statusLine, text::ClickHint) << nature;
-        for (int command : PointCommands)
+        for (Command command : PointCommands)
             EXPECT_EQ(window.commandEnabled(command), c.pointCommands) << command;
         EXPECT_EQ(window.commandEnabled(CmdSearchLevel), c.levelSearch) << nature;
         // Confirming again lists it once.
@@ -622,7 +642,7 @@ TEST_F(FunctionsDialogTest, BecomingAFunctionLeavesTheCombo) {
     define("f", Function, 0, "x");
     EXPECT_TRUE(window.comboEntries().empty());
     EXPECT_TRUE(window.isTemplate(window.currentFunction()));
-    for (int command : PointCommands)
+    for (Command command : PointCommands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdSearchLevel));
     // A Function that is not current leaves the current one alone.
@@ -742,7 +762,7 @@ TEST_F(FunctionsDialogTest, OptionsOnlyForPointNatures) {
     dialog->clickNature(Function);
     dialog->onOptions();
     EXPECT_TRUE(subDialogs.optionsRuns.empty());
-    for (std::uint8_t nature : {DiffEqOrder1, LevelCurve, LevelGradient}) {
+    for (Nature nature : {DiffEqOrder1, LevelCurve, LevelGradient}) {
         dialog->clickNature(nature);
         dialog->onOptions();
     }

@@ -25,7 +25,7 @@ TEST_F(Zoom, ScalesFollowTheAmplitudes) {
     ZoomDialogFields fields = setupZoomDialog(window);
     EXPECT_EQ(fields.amplitudeX, "4");
     EXPECT_EQ(fields.centreX, "0");
-    EXPECT_EQ(fields.adjustMode, 1);
+    EXPECT_EQ(fields.adjustMode, MinimalAmplitude);
     fields.amplitudeX = "8";
     fields.amplitudeY = "8";
     ASSERT_TRUE(acceptZoomDialog(window, fields));
@@ -122,15 +122,15 @@ TEST_F(Zoom, FieldsReadFormulasInTheWindowsReading) {
 
 TEST_F(Zoom, AdjustModeRecomputesThePixels) {
     ZoomDialogFields fields = setupZoomDialog(window);
-    fields.adjustMode = 2;
+    fields.adjustMode = MaximalAmplitude;
     ASSERT_TRUE(acceptZoomDialog(window, fields));
     EXPECT_EQ(window.view.pixelsX, 200);
     EXPECT_EQ(window.view.pixelsY, 200);
-    fields.adjustMode = 0;
+    fields.adjustMode = NonUniform;
     ASSERT_TRUE(acceptZoomDialog(window, fields));
     EXPECT_EQ(window.view.pixelsX, 200);
     EXPECT_EQ(window.view.pixelsY, 210);
-    EXPECT_EQ(setupZoomDialog(window).adjustMode, 0);
+    EXPECT_EQ(setupZoomDialog(window).adjustMode, NonUniform);
 }
 
 TEST_F(Zoom, ExplicitFunctionsMarkedForItAreTracedAgain) {

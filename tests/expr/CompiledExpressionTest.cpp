@@ -456,6 +456,44 @@ TEST(CompiledExpression, ChainsDeeperThanAnyParsedFormula) {
             *t = std::move((*t)->left);
 }
 
+// Long runs of steps that take the step before as their left operand run as a loop: every
+// rule with a constant or a cell on the right, squares and cubes, edge values that make a
+// link undefined half-way, a run used twice (which ends the run that uses it), and runs as
+// the elements of a pair.
+TEST(CompiledExpression, LongRunsOfLeftOperandsAreBitForBit) {
+    Cells cells;
+    Probe probe(4242);
+    constexpr NodeType rules[] = {NodeAdd, NodeSub, NodeMul, NodeDiv, NodePow, NodeRoot, NodeExp10};
+    constexpr long double small[] = {2, 3, 0.5L, 1, -1, 10};
+    const auto run = [&](ExprTree tree, int links) {
+        for (int i = 0; i < links; ++i) {
+            ExprTree right;
+            switch (probe.next(4)) {
+            case 0:
+                right = makeVariable(probe.next(2) ? cells.vx : cells.vy);
+                break;
+            case 1:
+                right = c(probe.value());
+                break;
+            default:
+                right = c(small[probe.next(std::size(small))]);
+            }
+            tree = binary(rules[probe.next(std::size(rules))], std::move(tree), std::move(right));
+        }
+        return tree;
+    };
+    for (int round = 0; round < 600; ++round) {
+        TreeMaker maker(cells, probe);
+        ExprTree tree = run(maker.make(2), 8 + static_cast<int>(probe.next(40)));
+        if (round % 3 == 0) {
+            ExprTree twin = copyTree(*tree);
+            tree = run(binary(NodeAdd, std::move(twin), std::move(tree)), 12);
+        }
+        if (round % 4 == 0) tree = binary(NodeList, std::move(tree), run(makeVariable(cells.vx), 10));
+        ASSERT_TRUE(agreesEverywhere(*tree, cells, probe, 24)) << "round " << round;
+    }
+}
+
 TEST(CompiledExpression, ElementsOfPairs) {
     Cells cells;
     cells.x = 2;

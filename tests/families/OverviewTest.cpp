@@ -179,7 +179,7 @@ TEST_F(OverviewTest, TheBoundedScanFindsWhatTheScanAtTheStepFinds) {
     struct Case {
         CurveKind kind;
         const char* text;
-        std::uint8_t field;
+        FieldKind field;
         int clientWidth, clientHeight;
         long double step;
     };

@@ -2,6 +2,7 @@
 #include "files/FunctionFile.h"
 
 #include "FunctionFileImage.h"
+#include "FunctionFileRoundTrip.h"
 #include "expr/Derivative.h"
 #include "expr/Evaluator.h"
 #include "expr/Printer.h"
@@ -525,7 +526,7 @@ TEST(FunctionFileWrite, ValuesTheReaderWouldRefuseAreNeverWritten) {
              f.kind = 1;
          }},
         {"negative kind", [](PlotView&, FunctionDef& f) { f.kind = -1; }},
-        {"nature 5", [](PlotView&, FunctionDef& f) { f.nature = 5; }},
+        {"nature 5", [](PlotView&, FunctionDef& f) { f.nature = static_cast<Nature>(5); }},
         {"step 0", [](PlotView&, FunctionDef& f) { f.step = 0; }},
         {"NaN point",
          [](PlotView&, FunctionDef& f) {
@@ -781,19 +782,12 @@ TEST(FunctionFileRead, KeptFilesReadWithoutHarm) {
             SCOPED_TRACE(entry.path().string());
             const auto bytes = readWholeFile(entry.path().string());
             ASSERT_TRUE(bytes);
-            const auto contents = readFunctionFile(*bytes, cells);
+            const RoundTrip trip = functionFileRoundTrip(*bytes, cells);
             if (std::string_view(folder) == DROVAN_FUZZ_CORPUS) {
-                ASSERT_TRUE(contents);
+                ASSERT_NE(trip, RoundTrip::Refused);
                 ++seeds;
             }
-            if (!contents) continue;
-            const auto first = writeFunctionFile(viewOf(*contents), contents->functions, cells);
-            ASSERT_TRUE(first);
-            const auto again = readFunctionFile(*first, cells);
-            ASSERT_TRUE(again);
-            const auto second = writeFunctionFile(viewOf(*again), again->functions, cells);
-            ASSERT_TRUE(second);
-            EXPECT_TRUE(second == first);
+            EXPECT_NE(trip, RoundTrip::Unsettled);
         }
     }
     EXPECT_GE(seeds, 3);

@@ -13,7 +13,7 @@
 namespace drovan {
 namespace {
 
-FunctionDef compiled(std::uint8_t nature, CurveKind kind, std::string_view text, const VariableCells& cells) {
+FunctionDef compiled(Nature nature, CurveKind kind, std::string_view text, const VariableCells& cells) {
     FunctionDef function = makeFromTemplate("f", makeTemplate());
     function.nature = nature;
     function.kind = kind;
@@ -23,7 +23,7 @@ FunctionDef compiled(std::uint8_t nature, CurveKind kind, std::string_view text,
 
 TEST(FunctionClassCode, NumbersThePointInitiatedFunctions) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         std::uint8_t code;
     };
@@ -44,7 +44,7 @@ TEST(FunctionClassCode, NumbersThePointInitiatedFunctions) {
 TEST(DirectionField, EachKindGivesItsFieldAndItsJacobian) {
     VariableCells cells;
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
         // P, Q and the Jacobian at (x, y) = (0.5, 2), from the closed forms.
@@ -61,7 +61,7 @@ TEST(DirectionField, EachKindGivesItsFieldAndItsJacobian) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const FunctionDef function = compiled(c.nature, c.kind, c.text, cells);
-        const std::uint8_t kind = functionClassCode(function);
+        const FieldKind kind = functionClassCode(function);
         const DirectionField field = buildDirectionField(function, kind);
         ASSERT_TRUE(field);
         const FieldJacobian d = deriveField(field, cells);

@@ -184,7 +184,7 @@ TEST(FunctionDef, CopiesKeepEveryField) {
 }
 
 struct CompileCase {
-    std::uint8_t nature;
+    Nature nature;
     CurveKind kind;
     const char* text;
     const char* expression;

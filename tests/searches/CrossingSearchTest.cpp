@@ -203,7 +203,7 @@ TEST_F(CrossingSearchTest, ThePendulumsSaddleAndItsSeparatrices) {
 
 TEST_F(CrossingSearchTest, NoCrossingIsAnsweredWithTheMessageAndDrawsNothing) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
     };

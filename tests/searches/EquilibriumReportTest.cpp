@@ -97,8 +97,8 @@ TEST_F(RefineCrossing, NewtonTakesTheSearchedPointOntoTheZeroOfTheField) {
     };
     for (const Case& c : cases) {
         const CrossingPoint found{c.x0, c.y0, 9, 9, 9, 9};
-        const CrossingPoint p =
-            refineCrossing(*c.function, functionClassCode(*c.function), cells, view, found);
+        const CrossingPoint p = refineCrossing(
+            buildCrossingField(*c.function, functionClassCode(*c.function), cells), cells, view, found);
         EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(c.x), 1e-15);
         EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(c.y), 1e-15);
         EXPECT_NEAR(static_cast<double>(p.px), static_cast<double>(c.px), 1e-12);
@@ -121,7 +121,8 @@ TEST_F(RefineCrossing, ThePointFoundStaysWhenNewtonCannotImproveIt) {
     for (const auto& [function, x0] :
          {std::pair{&singular, 0.001L}, std::pair{&away, 2.0L}, std::pair{&undefined, 0.0L}}) {
         const CrossingPoint found{x0, 0.0001L, 1, 2, 3, 4};
-        const CrossingPoint p = refineCrossing(*function, functionClassCode(*function), cells, view, found);
+        const CrossingPoint p = refineCrossing(
+            buildCrossingField(*function, functionClassCode(*function), cells), cells, view, found);
         EXPECT_EQ(std::vector<long double>({p.x, p.y, p.px, p.py, p.qx, p.qy}),
                   std::vector<long double>({x0, 0.0001L, 1, 2, 3, 4}));
     }

@@ -31,7 +31,7 @@ class InflectionSearchTest : public testing::TracerFixture {
 
 TEST_F(InflectionSearchTest, GIsTheCurvatureOfTheFieldsCurves) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
     };
@@ -42,7 +42,7 @@ TEST_F(InflectionSearchTest, GIsTheCurvatureOfTheFieldsCurves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FunctionDef& f = define(c.nature, c.kind, c.text);
-        const std::uint8_t kind = functionClassCode(f);
+        const FieldKind kind = functionClassCode(f);
         const ExprTree g = buildInflectionTree(f, kind, cells);
         ASSERT_TRUE(g);
         const DirectionField field = buildDirectionField(f, kind);

@@ -33,13 +33,12 @@ class LevelSearchTest : public testing::TracerFixture {
     };
     Found find(FunctionDef& function, long double level, long double x, long double y) {
         LevelSearch search{function, level, random};
-        const bool found = searchLevelCurve(context, search, windowSurface, x, y, false);
-        EXPECT_EQ(found, x != UndefinedValue);
-        return {x, y, search.evaluations};
+        const std::optional<PlanePoint> found = findLevelPoint(context, search, windowSurface, x, y);
+        return {found ? found->x : UndefinedValue, found ? found->y : UndefinedValue, search.evaluations};
     }
     bool draw(FunctionDef& function, long double level, long double x, long double y) {
         LevelSearch search{function, level, random};
-        return searchLevelCurve(context, search, windowSurface, x, y, true);
+        return searchLevelCurve(context, search, windowSurface, x, y);
     }
     long double valueAt(const FunctionDef& function, long double x, long double y) {
         cells.cellX = x;

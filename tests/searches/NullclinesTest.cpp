@@ -99,7 +99,7 @@ TEST_F(Nullclines, EveryClosedPieceIsFoundNotOnlyTheNearest) {
 
 TEST_F(Nullclines, ConstantComponentsAndPolesHaveNone) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* formula;
         int pieces;

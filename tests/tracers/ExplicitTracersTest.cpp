@@ -536,9 +536,63 @@ TEST_F(ExplicitTracerTest, ThePointBudgetEndsTheTracingWithAMessageAndKeepsWhatW
     EXPECT_EQ(other.curves[0].size(), 120u);
 }
 
+// A tracing stores at most what the two branches of a point tracing may (2 × maxTracedPoints,
+// lowered to 2 × 300 here) and ends there without a message, however far the interval: the
+// circle and a Lissajous curve that keeps coming back into the view over 0 .. 1E+9 and
+// 0 .. 1E+4000. A curve of fewer points keeps every point, as with no limit.
+TEST_F(ExplicitTracerTest, ATracingStoresNoMoreThanBothBranchesOfAPointTracing) {
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        long double from, to;
+        bool full;
+    };
+    const Case cases[] = {
+        {2, "cos t , sin t", 0, 1E+9L, true},
+        {2, "5*cos(t) , 5*sin(1.1*t)", 0, 1E+9L, true},
+        {5, "1 , t", 0, 1E+4000L, true},
+        {2, "cos t , sin t", 0, TwoPi, false},
+        {0, "x^2", UndefinedValue, UndefinedValue, false},
+    };
+    state.pointBudget = 100000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        services.scripted.log.clear();
+        state.maxTracedPoints = MaxTracedPoints;
+        const CurveVector& unlimited = traced(c.kind, c.text, c.from, c.to);
+        std::vector<CurveRecord> before;
+        for (const auto& curve : unlimited)
+            before.push_back(copyPoints(*curve));
+        state.maxTracedPoints = 300;
+        const CurveVector& curves = traced(c.kind, c.text, c.from, c.to);
+        EXPECT_EQ(function.traced, 1);
+        std::size_t stored = 0;
+        for (const auto& curve : curves)
+            stored += curve->size();
+        if (c.full) {
+            EXPECT_EQ(stored, 600u);
+            // Only the budget of 100,000 points, with its message, ended the tracing before.
+            EXPECT_EQ(services.scripted.log.size(), 1u);
+            services.scripted.log.clear();
+        } else {
+            ASSERT_EQ(static_cast<std::size_t>(curves.count()), before.size());
+            for (std::size_t k = 0; k < before.size(); ++k) {
+                ASSERT_EQ(curves[static_cast<int>(k)].size(), before[k].size());
+                for (std::size_t i = 0; i < before[k].size(); ++i) {
+                    EXPECT_EQ(curves[static_cast<int>(k)][i].x, before[k][i].x);
+                    EXPECT_EQ(curves[static_cast<int>(k)][i].y, before[k][i].y);
+                }
+            }
+        }
+        EXPECT_TRUE(services.scripted.log.empty());
+        context.outOfRoom = false;
+    }
+    state.maxTracedPoints = MaxTracedPoints;
+}
+
 TEST_F(ExplicitTracerTest, OnlyExplicitFunctionsOfAKnownKindAreTraced) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         bool drawn;
     };

@@ -125,7 +125,7 @@ TEST_F(PointTracingTest, TheSegmentToANearDrawnStopFollowsItsRule) {
 // wind onto a focus, leave the view or cross themselves, from every point tracer.
 TEST_F(PointTracingTest, TheNearDrawnTestThroughCellsStopsWhereThePlainScanStops) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
         long double x0, y0, step;

@@ -60,7 +60,7 @@ class TracerFixture : public ::testing::Test {
     TracerFixture() { view.fitToClient(ClientWidth, ClientHeight); }
 
     /// A new function of that nature and kind with the formula compiled; the formula must read.
-    FunctionDef& define(std::uint8_t nature, CurveKind kind, std::string_view text) {
+    FunctionDef& define(Nature nature, CurveKind kind, std::string_view text) {
         auto owned =
             std::make_unique<FunctionDef>(makeFromTemplate("f" + std::to_string(functions.count()), templ));
         owned->nature = nature;

@@ -29,7 +29,7 @@ constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr long double Nan = std::numeric_limits<long double>::quiet_NaN();
 
-PlotView fittedView(int width, int height, std::uint8_t mode = MinimalAmplitude) {
+PlotView fittedView(int width, int height, AdjustMode mode = MinimalAmplitude) {
     PlotView view;
     view.adjustMode = mode;
     view.fitToClient(width, height);
@@ -76,7 +76,7 @@ TEST(PlotViewFit, OriginAndPixelExtentsByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " mode " << int(c.mode));
-        const PlotView view = fittedView(c.width, c.height, c.mode);
+        const PlotView view = fittedView(c.width, c.height, static_cast<AdjustMode>(c.mode));
         EXPECT_EQ(view.originX, c.originX);
         EXPECT_EQ(view.originY, c.originY);
         EXPECT_EQ(view.pixelsX, c.pixelsX);

@@ -37,7 +37,7 @@ class ClickTest : public testing::WindowFixture {
         };
     }
 
-    FunctionDef& current(CurveKind kind, std::string_view text, std::uint8_t nature = DiffEqOrder1) {
+    FunctionDef& current(CurveKind kind, std::string_view text, Nature nature = DiffEqOrder1) {
         FunctionDef& function = addFunction("f" + std::to_string(window.functions.count()), nature, kind);
         compileExpression(function, text, window.cells);
         window.select(&function);
@@ -78,7 +78,7 @@ TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
                               {text::ClickHint, CursorShape::Arrow}};
     // A differential equation draws a curve; a function of nature Function draws nothing
     // but shows the same texts.
-    for (const std::uint8_t nature : {DiffEqOrder1, Function}) {
+    for (const Nature nature : {DiffEqOrder1, Function}) {
         SCOPED_TRACE(int(nature));
         shown.clear();
         FunctionDef& f = current(0, "x", nature);
@@ -92,7 +92,7 @@ TEST_F(ClickTest, HourglassAndProgressTextWhileTheClickRuns) {
 TEST_F(ClickTest, EveryModeReturnsToDrawCurveButOnlyDrawCurveTraces) {
     // y' = x has neither a crossing nor a point of inflection, and no level to search.
     FunctionDef& f = current(0, "x");
-    for (const std::uint8_t mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
+    for (const ClickMode mode : {DrawFamily, SearchLevel, SearchCrossing, SearchInflection, DrawCurve}) {
         SCOPED_TRACE(int(mode));
         shown.clear();
         window.clickMode = mode;
@@ -327,7 +327,7 @@ TEST_F(ClickTest, BadStartPointsOfLevelAndGradientFunctions) {
     // An undefined level beeps and leaves an empty curve; a zero gradient leaves one without
     // a beep; a gradient line from an undefined derivative beeps and keeps its start point.
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         const char* text;
         const char* fromX;
         int beeps;

@@ -43,7 +43,7 @@ TEST_F(CommandDispatch, EachDialogCommandOpensItsDialog) {
 }
 
 TEST_F(CommandDispatch, OkRedrawsAndCancelDoesNot) {
-    for (int command : {CmdZoom, CmdAxes}) {
+    for (Command command : {CmdZoom, CmdAxes}) {
         dialogs.answerOk = false;
         const int before = host.repaints;
         runCommand(window, dialogs, command);

@@ -15,8 +15,8 @@ namespace {
 
 using testing::WindowFixture;
 
-constexpr int FunctionCommandsList[] = {CmdFamily,   CmdSearchLevel,          CmdLimitCurves, CmdOverview,
-                                        CmdCrossing, CmdDeleteFunctionCurves, CmdInflection};
+constexpr Command FunctionCommandsList[] = {CmdFamily,   CmdSearchLevel,          CmdLimitCurves, CmdOverview,
+                                            CmdCrossing, CmdDeleteFunctionCurves, CmdInflection};
 
 using StartUp = WindowFixture;
 
@@ -30,10 +30,10 @@ TEST_F(StartUp, StateOfANewWindow) {
     EXPECT_EQ(window.currentFunction(), &window.functions[0]);
     EXPECT_EQ(window.highlight.x, UndefinedValue);
     EXPECT_EQ(window.familySpacing, 0.1); // the double 0.1, widened
-    for (int command : FunctionCommandsList)
+    for (Command command : FunctionCommandsList)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.commandEnabled(CmdDeleteCurve));
-    for (int command :
+    for (Command command :
          {CmdTrace, CmdZoom, CmdAxes, CmdDefine, CmdRedraw, CmdOpen, CmdSaveAs, CmdMerge, CmdSaveBitmap})
         EXPECT_TRUE(window.commandEnabled(command)) << command;
     EXPECT_FALSE(window.traceChecked());
@@ -61,7 +61,7 @@ TEST_F(Selection, EnablesTheCommandsOfTheNature) {
     addFunction("graph", Function);
     selectFunction(window, std::string("level"));
     EXPECT_EQ(window.currentFunction()->name, "level");
-    for (int command : FunctionCommandsList)
+    for (Command command : FunctionCommandsList)
         EXPECT_TRUE(window.commandEnabled(command)) << command;
     EXPECT_EQ(window.panel.statusLine, "Click on screen to draw a curve of the selected function");
 
@@ -70,7 +70,7 @@ TEST_F(Selection, EnablesTheCommandsOfTheNature) {
     EXPECT_TRUE(window.commandEnabled(CmdFamily));
 
     selectFunction(window, std::string("graph"));
-    for (int command : FunctionCommandsList)
+    for (Command command : FunctionCommandsList)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
 
     window.clickMode = DrawFamily;

@@ -12,7 +12,7 @@ namespace {
 
 class FamilyCommands : public testing::CommandFixture {
   protected:
-    void run(int command, const std::string& answer) {
+    void run(Command command, const std::string& answer) {
         services.queueInput(answer);
         runCommand(window, dialogs, command);
     }
@@ -24,11 +24,11 @@ class FamilyCommands : public testing::CommandFixture {
 };
 
 TEST_F(FamilyCommands, TheCommandsFollowTheClassOfTheSelection) {
-    const int commands[] = {CmdFamily, CmdLimitCurves, CmdOverview, CmdDeleteFunctionCurves};
-    for (const int command : commands)
+    const Command commands[] = {CmdFamily, CmdLimitCurves, CmdOverview, CmdDeleteFunctionCurves};
+    for (const Command command : commands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         bool enabled;
     };
@@ -38,11 +38,11 @@ TEST_F(FamilyCommands, TheCommandsFollowTheClassOfTheSelection) {
     int n = 0;
     for (const Case& c : cases) {
         use("f" + std::to_string(n++), c.nature, c.kind, c.kind == 2 ? "y, x" : "x");
-        for (const int command : commands)
+        for (const Command command : commands)
             EXPECT_EQ(window.commandEnabled(command), c.enabled) << n << ' ' << command;
     }
     window.select(nullptr);
-    for (const int command : commands)
+    for (const Command command : commands)
         EXPECT_FALSE(window.commandEnabled(command)) << command;
 }
 

@@ -243,10 +243,10 @@ TEST_F(LongWorkTest, TheRightButtonStillEndsOnlyTheCurrentMemberWhenTheOptionSay
 TEST_F(LongWorkTest, ASearchEndedByEscDoesNotSayThatNothingWasFound) {
     struct Case {
         const char* what;
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* formula;
-        std::uint8_t mode;
+        ClickMode mode;
     };
     // Searches that find nothing: a level below the function's least value, a field without
     // a crossing, a curvature that never vanishes.

@@ -117,7 +117,7 @@ TEST_F(PhaseCommands, ExportsTakeTheFieldWhileItIsOn) {
     // The bytes of the three exports of the menu.
     const auto exports = [&] {
         std::vector<std::string> files;
-        for (const int command : {CmdSaveBitmap, CmdSavePng, CmdExportSvg}) {
+        for (const Command command : {CmdSaveBitmap, CmdSavePng, CmdExportSvg}) {
             const std::string name = dir + "/export" + std::to_string(n++);
             services.queueFileName(name);
             runCommand(window, dialogs, command);
@@ -176,9 +176,8 @@ TEST_F(PhaseCommands, ACrossingFoundIsReportedInTheStatusLine) {
 
 TEST_F(PhaseCommands, DrawNullclinesIsEnabledLikeTheCrossingSearch) {
     EXPECT_FALSE(window.commandEnabled(CmdNullclines));
-    const std::pair<std::uint8_t, CurveKind> natures[] = {{LevelCurve, 0},   {LevelGradient, 0},
-                                                          {DiffEqOrder1, 0}, {DiffEqOrder1, 2},
-                                                          {DiffEqOrder2, 0}, {Function, 0}};
+    const std::pair<Nature, CurveKind> natures[] = {{LevelCurve, 0},   {LevelGradient, 0}, {DiffEqOrder1, 0},
+                                                    {DiffEqOrder1, 2}, {DiffEqOrder2, 0},  {Function, 0}};
     int n = 0;
     for (const auto& [nature, kind] : natures) {
         use("f" + std::to_string(n++), nature, kind, "x");

@@ -30,7 +30,7 @@ class SearchCommands : public testing::CommandFixture {
 
 TEST_F(SearchCommands, TheSearchCommandsFollowTheNatureOfTheSelection) {
     struct Case {
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         bool level, others;
     };
@@ -115,10 +115,10 @@ TEST_F(SearchCommands, ThePendulumsSaddleIsFoundAndItsSeparatricesDrawn) {
 TEST_F(SearchCommands, EverySearchLeavesTheWindowAsItWas) {
     struct Case {
         const char* name;
-        std::uint8_t nature;
+        Nature nature;
         CurveKind kind;
         const char* text;
-        std::uint8_t command;
+        Command command;
         long double x, y;
         int rightPresses;
         int curves;

@@ -29,7 +29,7 @@ class WindowFixture : public ::testing::Test {
     }
 
     /// Appends a user function of that nature (the panel lists it when a click can draw it).
-    FunctionDef& addFunction(const std::string& name, std::uint8_t nature, CurveKind kind = 0) {
+    FunctionDef& addFunction(const std::string& name, Nature nature, CurveKind kind = 0) {
         auto function = std::make_unique<FunctionDef>(makeFromTemplate(name, window.functions[0]));
         function->nature = nature;
         function->kind = kind;
@@ -60,7 +60,7 @@ class CommandFixture : public WindowFixture {
     NoDialogs dialogs;
 
     /// A function of that nature, kind and formula, selected in the panel.
-    FunctionDef& use(const std::string& name, std::uint8_t nature, CurveKind kind, std::string_view text) {
+    FunctionDef& use(const std::string& name, Nature nature, CurveKind kind, std::string_view text) {
         FunctionDef& function = addFunction(name, nature, kind);
         compileExpression(function, text, window.cells);
         selectFunction(window, name);

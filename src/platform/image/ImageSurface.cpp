@@ -270,8 +270,7 @@ const ImageSurface::Capsule* ImageSurface::capsule(int dx, int dy, int penWidth)
         m_capsules.clear();
         m_capsuleWidth = penWidth;
     }
-    const std::uint64_t key =
-        std::uint64_t{static_cast<std::uint32_t>(dx)} << 32 | static_cast<std::uint32_t>(dy);
+    const std::uint64_t key = keyOf(dx, dy);
     if (const auto found = m_capsules.find(key); found != m_capsules.end())
         return found->second.left.empty() ? nullptr : &found->second;
     // QPainter paints the line once on an image of its own, with room around it.
@@ -314,14 +313,15 @@ const ImageSurface::Capsule* ImageSurface::capsule(int dx, int dy, int penWidth)
 
 void ImageSurface::wideSegment(int x0, int y0, int x1, int y1) {
     const int penWidth = std::min({m_pen.width, widestDrawnPen(), maxPenWidth});
-    // Screen coordinates reach the whole int range, so their differences are taken wider.
-    const std::int64_t dx = std::int64_t{x1} - x0;
-    const std::int64_t dy = std::int64_t{y1} - y0;
     const Capsule* shape = nullptr;
     if (m_op == RasterOp::Copy && moderate(x0) && moderate(y0) && moderate(x1) && moderate(y1) &&
-        moderate(width()) && moderate(height()) && std::abs(dx) <= maxCapsuleExtent &&
-        std::abs(dy) <= maxCapsuleExtent)
-        shape = capsule(static_cast<int>(dx), static_cast<int>(dy), penWidth);
+        moderate(width()) && moderate(height())) {
+        // Moderate coordinates: the extents cannot overflow.
+        const int dx = x1 - x0;
+        const int dy = y1 - y0;
+        if (std::abs(dx) <= maxCapsuleExtent && std::abs(dy) <= maxCapsuleExtent)
+            shape = capsule(dx, dy, penWidth);
+    }
     std::uint32_t* bits = pixels(m_image);
     if (!shape || !bits) {
         painting();
@@ -331,7 +331,11 @@ void ImageSurface::wideSegment(int x0, int y0, int x1, int y1) {
     const std::uint32_t colour = packed(m_pen.colour);
     const std::ptrdiff_t stride = m_image.bytesPerLine() / 4;
     const std::int64_t w = width();
-    const Capsule* before = m_painted;
+    const Capsule* before = nullptr;
+    if (m_paintedKey) {
+        const auto found = m_capsules.find(*m_paintedKey);
+        if (found != m_capsules.end() && !found->second.left.empty()) before = &found->second;
+    }
     const std::int64_t beforeTop = before ? std::int64_t{m_paintedY} + before->top : 0;
     const std::int64_t beforeRows = before ? static_cast<std::int64_t>(before->left.size()) : 0;
     // The rows of the shape that lie on the surface.
@@ -356,7 +360,7 @@ void ImageSurface::wideSegment(int x0, int y0, int x1, int y1) {
             fillSpan<RasterOp::Copy>(row, from, to, colour);
         }
     }
-    m_painted = shape;
+    m_paintedKey = keyOf(x1 - x0, y1 - y0);
     m_paintedX = x0;
     m_paintedY = y0;
 }

@@ -30,13 +30,13 @@ class ImageSurface final : public DrawingSurface {
     bool isNull() const { return m_image.isNull(); }
     const QImage& image() const { return m_image; }
     QImage& image() {
-        m_painted = nullptr;
+        painting();
         return m_image;
     }
     /// Takes the other surface's pixels (shared until either is drawn on); pen, brush and
     /// raster operation stay.
     void copyPixelsFrom(const ImageSurface& other) {
-        m_painted = nullptr;
+        painting();
         m_image = other.m_image;
     }
     /// The rectangle as the bytes of a PNG file, or nullopt when it cannot be encoded.
@@ -45,13 +45,13 @@ class ImageSurface final : public DrawingSurface {
     int width() const override { return m_image.width(); }
     int height() const override { return m_image.height(); }
     void setPen(const Pen& pen) override {
-        if (!(pen == m_pen)) m_painted = nullptr;
+        if (!(pen == m_pen)) painting();
         m_pen = pen;
     }
     Pen pen() const override { return m_pen; }
     void setBrush(const Brush& brush) override { m_brush = brush; }
     void setRasterOp(RasterOp op) override {
-        if (op != m_op) m_painted = nullptr;
+        if (op != m_op) painting();
         m_op = op;
     }
     RasterOp rasterOp() const override { return m_op; }
@@ -76,10 +76,14 @@ class ImageSurface final : public DrawingSurface {
         int top = 0;
         std::vector<std::int32_t> left, right;
     };
+    static std::uint64_t keyOf(int dx, int dy) {
+        return std::uint64_t{static_cast<std::uint32_t>(dx)} << 32 | static_cast<std::uint32_t>(dy);
+    }
     void wideSegment(int x0, int y0, int x1, int y1);
     const Capsule* capsule(int dx, int dy, int penWidth);
-    // Before any painting other than a wide line in Copy mode: what m_painted holds may change.
-    void painting() { m_painted = nullptr; }
+    // Before any painting other than a wide line in Copy mode: the pixels of the line painted
+    // last may change.
+    void painting() { m_paintedKey.reset(); }
 
     QImage m_image;
     Pen m_pen;
@@ -90,9 +94,9 @@ class ImageSurface final : public DrawingSurface {
     // The shapes of the wide lines drawn, by their extent, for the pen width m_capsuleWidth.
     std::unordered_map<std::uint64_t, Capsule> m_capsules;
     int m_capsuleWidth = 0;
-    // The wide line painted last, at (m_paintedX, m_paintedY), while nothing has painted
-    // since: its pixels hold the pen's colour, so the next line paints only the rest.
-    const Capsule* m_painted = nullptr;
+    // The shape of the wide line painted last, at (m_paintedX, m_paintedY), while nothing has
+    // painted since: its pixels hold the pen's colour, so the next line paints only the rest.
+    std::optional<std::uint64_t> m_paintedKey;
     int m_paintedX = 0;
     int m_paintedY = 0;
 };
