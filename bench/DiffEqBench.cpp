@@ -51,9 +51,12 @@ void startPendulumOrbit(BenchWindow& w, FunctionDef& f) {
         w.trace(f, 0, 1.5L);
 }
 
+// With range(0) = 0 the branches are traced without the watch for a return onto their own
+// trail (none of these curves settles): the cost of that watch.
 template <void (*Start)(BenchWindow&, FunctionDef&)>
 void traceCurves(benchmark::State& state, CurveKind kind, std::string_view text) {
     BenchWindow w(1280, 800);
+    w.window.tracer.endSettledBranches = state.range(0) == 1;
     FunctionDef& f = w.define(DiffEqOrder1, kind, text);
     std::size_t points = 0;
     for (auto _ : state) {
@@ -114,13 +117,38 @@ void evaluatePendulum(benchmark::State& state) {
 void tracePendulumOrbit(benchmark::State& state) {
     traceCurves<startPendulumOrbit>(state, 2, "y,-sin(x)");
 }
-BENCHMARK(traceSinXY)->Unit(benchmark::kMillisecond);
+BENCHMARK(traceSinXY)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateSinXY)->Unit(benchmark::kMillisecond);
-BENCHMARK(traceCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(traceCircles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateCircles)->Unit(benchmark::kMillisecond);
-BENCHMARK(tracePendulum)->Unit(benchmark::kMillisecond);
+BENCHMARK(tracePendulum)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluatePendulum)->Unit(benchmark::kMillisecond);
-BENCHMARK(tracePendulumOrbit)->Unit(benchmark::kMillisecond);
+BENCHMARK(tracePendulumOrbit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One click on a curve that settles: into the focus of the damped pendulum from (1, 1), and
+// onto the limit cycle r = 1 from (3, 1), with the watch (range(1) = 1) and without it, when
+// the branch goes round until it holds MaxTracedPoints.
+void traceSettling(benchmark::State& state) {
+    const char* const fields[] = {"y , -sin(x)-0.25*y", "x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x"};
+    const long double starts[][2] = {{1, 1}, {3, 1}};
+    const auto which = static_cast<std::size_t>(state.range(0));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        BenchWindow w(1280, 800);
+        w.window.tracer.endSettledBranches = state.range(1) == 1;
+        FunctionDef& f = w.define(DiffEqOrder1, 2, fields[which]);
+        w.trace(f, starts[which][0], starts[which][1]);
+        points = storedPoints(f);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(traceSettling)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // y' = y from (0, 1) against e^x at x = 3.9, interpolated between the stored points on
 // either side. The y axis must reach e^3.9 = 49.4: Ay = 64 with Ax = 4, and both 64.

@@ -4,6 +4,7 @@
 // each node type from admitted operands. Internal to the expression engine.
 #pragma once
 
+#include "expr/Evaluator.h"
 #include "expr/ExprNode.h"
 
 #include <bit>
@@ -14,10 +15,9 @@
 
 namespace drovan::evaluation {
 
-// Admitted operands are 0 or between these bounds in magnitude, so that a product or a
-// quotient of two of them stays inside the extended range.
-constexpr long double FlushBelow = 1e-2400L;
-constexpr long double RejectAbove = 1e2400L;
+// Admitted operands are 0 or between these bounds in magnitude (Evaluator.h).
+constexpr long double FlushBelow = SmallestOperand;
+constexpr long double RejectAbove = LargestOperand;
 constexpr long double PowerLogLimit = 11000.0L;
 constexpr long double TrigLimit = 1e18L;
 constexpr long double Exp10Limit = 2000.0L;

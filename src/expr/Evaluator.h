@@ -11,6 +11,12 @@ namespace drovan {
 /// UndefinedValue. Allocates nothing.
 long double evaluate(const ExprNode& node);
 
+/// The magnitudes an operand of a node may have, so that a product or a quotient of two of
+/// them stays inside the extended range: a smaller one counts as 0, a larger one makes the
+/// node undefined.
+inline constexpr long double SmallestOperand = 1e-2400L;
+inline constexpr long double LargestOperand = 1e2400L;
+
 /// Whether x^2 and x^3 may be multiplied out: true when the library's power function was
 /// found to give the bits of x·x and x·x·x on values of every magnitude that reach it.
 /// Decided once, at the first call.

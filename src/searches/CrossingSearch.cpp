@@ -8,16 +8,22 @@
 #include "expr/PolarCells.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
+#include "searches/EquilibriumReport.h"
 #include "tracers/FieldCurves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 
 namespace drovan {
 namespace {
 
 constexpr const char* Caption = "Crossing";
 constexpr const char* NotFound = "No crossing found around this point";
+constexpr const char* NoDirection = "; no curve leaves it along a fixed direction";
+// A zero of the field is at most this part of the field one step away along either axis.
+constexpr long double VanishingPart = 0.5L;
 
 // Says that nothing was found, unless the user stopped the search.
 bool fail(TraceContext& context) {
@@ -26,20 +32,75 @@ bool fail(TraceContext& context) {
     return false;
 }
 
-ExprTree squareOf(const ExprNode& tree) {
-    return makePow(copyTree(tree), makeConstant(2));
+ExprTree squareOf(ExprTree tree) {
+    return makePow(std::move(tree), makeConstant(2));
+}
+
+bool inOperandRange(long double v) {
+    return v >= SmallestOperand && v <= LargestOperand;
 }
 
 // F = P²/Ax² + Q²/Ay²: zero exactly where the field vanishes, positive elsewhere; the
-// divisions make both components count in screen proportions.
+// divisions make both components count in screen proportions. Where Ax² or Ay² lies beyond
+// what an operand may hold (amplitudes beyond about 1E±1200), F is built as
+// (P · (1/Ax))² + (Q · (1/Ay))², the same function, whose constants and terms stay in range
+// wherever the field is of the size of the view.
 ExprTree buildFieldNorm(const DirectionField& field, long double ax, long double ay) {
+    if (!inOperandRange(ax * ax) || !inOperandRange(ay * ay)) {
+        ExprTree q = squareOf(makeMul(copyTree(*field.q()), makeConstant(1 / ay)));
+        ExprTree p = squareOf(makeMul(copyTree(*field.p()), makeConstant(1 / ax)));
+        return makeAdd(std::move(p), std::move(q));
+    }
     ExprTree c1 = makeConstant(ax * ax);
     ExprTree c2 = makeConstant(ay * ay);
-    ExprTree q2 = squareOf(*field.q());
+    ExprTree q2 = squareOf(copyTree(*field.q()));
     ExprTree q2c2 = makeDiv(std::move(q2), std::move(c2));
-    ExprTree p2 = squareOf(*field.p());
+    ExprTree p2 = squareOf(copyTree(*field.p()));
     ExprTree p2c1 = makeDiv(std::move(p2), std::move(c1));
     return makeAdd(std::move(p2c1), std::move(q2c2));
+}
+
+// The size of the field at (x, y) in the view's proportions, the larger of |P| / Ax and
+// |Q| / Ay (no squares, which overflow at extreme amplitudes); UndefinedValue where P or Q is.
+long double fieldSize(const DirectionField& field, VariableCells& cells, const PlotView& view, long double x,
+                      long double y) {
+    cells.cellX = x;
+    cells.cellY = y;
+    setPolarCells(cells, true);
+    const long double p = evaluate(*field.p());
+    const long double q = evaluate(*field.q());
+    if (!std::isfinite(p) || !std::isfinite(q)) return UndefinedValue;
+    return std::max(std::fabs(p) / view.amplitudeX, std::fabs(q) / view.amplitudeY);
+}
+
+// Whether the field at (x, y) is small against the field one step away along the axes: at
+// most VanishingPart of the second smallest of the four (the smallest may lie just across a
+// zero that the point is not quite on). So it is at a zero, whatever the eigenvalues, and
+// not on the slope of a pole, where the field is smaller a step farther from the pole and
+// on either side.
+bool vanishesAt(const DirectionField& field, VariableCells& cells, const PlotView& view, long double step,
+                long double x, long double y) {
+    const SavedCells saved(cells);
+    const long double here = fieldSize(field, cells, view, x, y);
+    const long double dx = step * view.amplitudeX;
+    const long double dy = step * view.amplitudeY;
+    // The smallest and the second smallest defined size one step away.
+    long double smallest = UndefinedValue;
+    long double second = UndefinedValue;
+    int defined = 0;
+    for (const auto& [ox, oy] : {std::pair{dx, 0.0L}, {-dx, 0.0L}, {0.0L, dy}, {0.0L, -dy}}) {
+        const long double size = fieldSize(field, cells, view, x + ox, y + oy);
+        if (size == UndefinedValue) continue;
+        ++defined;
+        if (size < smallest) {
+            second = smallest;
+            smallest = size;
+        } else if (size < second) {
+            second = size;
+        }
+    }
+    if (here == UndefinedValue || defined < 2) return false;
+    return here <= VanishingPart * second;
 }
 
 } // namespace
@@ -166,12 +227,26 @@ CrossingSearchEnd searchCrossing(TraceContext& context, FunctionDef& function, D
             fail(context);
             return end;
         }
-    end.point = CrossingPoint{xc, yc, px, py, qx, qy};
+    // A point is a crossing only where the field vanishes: Newton's method on (P, Q) settles
+    // from it, and the field there is small against the field a step away. Near a pole, or
+    // where zeros of the field crowd into one (sin(a/r) at the origin), the sum of squares
+    // falls steeply enough for the search to stop on its slope, where the field is larger
+    // than a step away; where no zero is near, the steps do not settle.
+    bool settled = false;
+    const CrossingPoint refined = refineCrossing(crossing, cells, view, {xc, yc, px, py, qx, qy}, &settled);
+    if (!settled || !vanishesAt(field, cells, view, function.step, xc, yc)) {
+        fail(context);
+        return end;
+    }
+    end.point = refined;
 
     long double theta1 = 0;
     long double theta2 = 0;
     if (!eigenAngles(px, py, qx, qy, view.amplitudeX, view.amplitudeY, theta1, theta2)) {
-        fail(context);
+        // A focus, a centre, a star node: the crossing is there, but no branch to draw.
+        if (!context.services.pollStop())
+            context.services.messageBox(Caption, equilibriumReport(refined, view) + NoDirection,
+                                        MessageIcon::Information, MessageButtons::Ok);
         return end;
     }
     for (long double theta : {theta1, theta1 + Pi, theta2, theta2 + Pi}) {

@@ -34,8 +34,8 @@ struct CrossingField {
 };
 CrossingField buildCrossingField(const FunctionDef& function, FieldKind kind, const VariableCells& cells);
 
-/// What a crossing search gave: whether the branches were drawn, and the point and the
-/// Jacobian there as soon as they were evaluated and defined (also when no branch is drawn).
+/// What a crossing search gave: whether the branches were drawn, and the crossing found,
+/// refined by `refineCrossing`, with the Jacobian there (also when no branch is drawn).
 struct CrossingSearchEnd {
     bool drawn = false;
     std::optional<CrossingPoint> point;
@@ -45,8 +45,13 @@ struct CrossingSearchEnd {
 /// finds the nearest zero of F = P²/Ax² + Q²/Ay² from (x0, y0) with the find-only level
 /// search, and when two real directions leave it (a saddle or a node), traces the four
 /// curves that start from it along the eigenvectors of the field's Jacobian, appended to the
-/// function's curves. Otherwise shows "No crossing found around this point" and draws
-/// nothing. The field must be the function's.
+/// function's curves. The point found is a crossing only where the field vanishes: Newton's
+/// method on (P, Q) settles from it, and the field there is at most half its size one step
+/// away along the axes (the second smallest of the four; not so next to a pole). When
+/// nothing is found, shows "No crossing found around this point"; at a crossing that no two
+/// real directions leave (a focus, a centre, a star node), shows its report
+/// (`equilibriumReport`) with the clause that no curve leaves it along a fixed direction.
+/// Either way nothing is drawn. The field must be the function's.
 CrossingSearchEnd searchCrossing(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                                  long double x0, long double y0, const CrossingField& field,
                                  RandomSequence& random);

@@ -30,14 +30,17 @@ std::string coordinate(long double v, long double amplitude) {
     return number(std::fabs(v) <= CoordinateZero * amplitude ? 0 : v);
 }
 
-constexpr int MaxNewtonSteps = 50;
+// A root of multiplicity m takes the steps down by (m − 1)/m each: a triple root settles in
+// about 60 of them, a root of multiplicity 8 within 200.
+constexpr int MaxNewtonSteps = 200;
 constexpr long double SettledStep = 1e-12L;
 constexpr long double FarthestMove = 0.05L;
 
 } // namespace
 
 CrossingPoint refineCrossing(const CrossingField& crossing, VariableCells& cells, const PlotView& view,
-                             const CrossingPoint& found) {
+                             const CrossingPoint& found, bool* settledOnZero) {
+    if (settledOnZero) *settledOnZero = false;
     if (!crossing) return found;
     const DirectionField& field = crossing.field;
     const FieldJacobian& jacobian = crossing.jacobian;
@@ -57,8 +60,12 @@ CrossingPoint refineCrossing(const CrossingField& crossing, VariableCells& cells
         point.qy = evaluate(*jacobian.qy);
         for (long double v : {p, q, point.px, point.py, point.qx, point.qy})
             if (!std::isfinite(v)) return found;
-        // The step after a step this small only moves the point within the rounding.
-        if (settled) return point;
+        // The step after a step this small only moves the point within the rounding; where
+        // the field is exactly zero there is nothing to refine, whatever the Jacobian.
+        if (settled || (p == 0 && q == 0)) {
+            if (settledOnZero) *settledOnZero = true;
+            return point;
+        }
         const long double det = point.px * point.qy - point.py * point.qx;
         if (det == 0 || !std::isfinite(det)) return found;
         const long double dx = (point.qy * p - point.py * q) / det;

@@ -49,11 +49,13 @@ const char* equilibriumName(EquilibriumKind kind);
 /// The search stops where the sum of squares of the field is within its accuracy of zero,
 /// about a ten-thousandth of the amplitude away; a few Newton steps on (P, Q) themselves
 /// take the point to the precision of the arithmetic. The point found is kept as it is when
-/// the Jacobian is singular or undefined on the way, when the steps do not settle within 50,
-/// or when they lead farther than a twentieth of the amplitude from it. The variable cells
-/// are as they were afterwards.
+/// the Jacobian is singular or undefined on the way, when the steps do not settle within 200,
+/// or when they lead farther than a twentieth of the amplitude from it. `settledOnZero`,
+/// when given, tells whether the steps settled or met a point where P and Q are 0 (the point
+/// returned is then a zero of the field to the precision of the arithmetic). The variable
+/// cells are as they were afterwards.
 CrossingPoint refineCrossing(const CrossingField& crossing, VariableCells& cells, const PlotView& view,
-                             const CrossingPoint& found);
+                             const CrossingPoint& found, bool* settledOnZero = nullptr);
 
 /// The status line's report of a crossing point: "Saddle at (3.14159, 0): eigenvalues 1, -1",
 /// "Stable focus at (0, 0): eigenvalues -0.25 ± 0.968246i". Numbers as "%Lg" writes them,

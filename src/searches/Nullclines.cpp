@@ -64,7 +64,9 @@ class ComponentScan {
                   const ExprNode& component, PressWatch& watch, NullclineResult& result)
         : m_context(context), m_function(function), m_surface(surface), m_watch(watch), m_result(result),
           m_record(makeSearchRecord(function, copyTree(component), context.cells)),
-          m_f(m_record.expression.evaluator()), m_s0(function.step), m_trail(context.view, function.step) {
+          m_f(m_record.expression.evaluator()), m_dfdx(m_record.derivative1.evaluator()),
+          m_dfdy(m_record.derivative2.evaluator()), m_s0(function.step),
+          m_trail(context.view, function.step) {
         m_options.level = 0;
         m_options.polarCells = true;
         m_options.family = FamilyMode::Ignored;
@@ -79,7 +81,9 @@ class ComponentScan {
         m_hy = 2 * view.amplitudeY / ny;
         m_left = view.centreX - view.amplitudeX;
         m_bottom = view.centreY - view.amplitudeY;
-        // Two rows of nodes at a time: the edges along a row and those to the next one.
+        // Three rows of nodes at a time: the edges along a row and those to the next one, and
+        // the runs of three nodes along a row or a column for the zeros that only touch.
+        std::vector<Node> previous(static_cast<std::size_t>(nx));
         std::vector<Node> row(static_cast<std::size_t>(nx));
         std::vector<Node> next(static_cast<std::size_t>(nx));
         fillRow(row, 0);
@@ -87,11 +91,19 @@ class ComponentScan {
             // A scan of a formula slow to evaluate can be stopped before any piece is found.
             if (m_watch.pollRightButton() || m_watch.pollStop()) return false;
             if (j + 1 < ny) fillRow(next, j + 1);
+            // The touching zeros of the row first: the start that a sign change at a node on
+            // such a zero would try leads nowhere, and would keep them from being tried.
+            for (int i = 0; i < nx; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                if (i > 0 && i + 1 < nx && !touching(row[k - 1], row[k], row[k + 1], Along::X)) return false;
+                if (j > 0 && j + 1 < ny && !touching(previous[k], row[k], next[k], Along::Y)) return false;
+            }
             for (int i = 0; i < nx; ++i) {
                 const Node& node = row[static_cast<std::size_t>(i)];
                 if (i + 1 < nx && !edge(node, row[static_cast<std::size_t>(i) + 1])) return false;
                 if (j + 1 < ny && !edge(node, next[static_cast<std::size_t>(i)])) return false;
             }
+            previous.swap(row);
             row.swap(next);
         }
         return true;
@@ -140,7 +152,70 @@ class ComponentScan {
         return !m_watch.pressed && !m_context.outOfRoom;
     }
 
-    void trace(long double x, long double y) {
+    enum class Along { X, Y };
+
+    // The derivative of the component along the axis at (x, y); UndefinedValue where undefined.
+    long double slopeAt(const Node& node, Along along) {
+        VariableCells& cells = m_context.cells;
+        cells.cellX = node.x;
+        cells.cellY = node.y;
+        setPolarCells(cells, true);
+        return evaluate(along == Along::X ? m_dfdx : m_dfdy);
+    }
+
+    // Three nodes in a row or a column, b in the middle, where the component keeps its sign
+    // and |v| is smallest at b: a zero that the component only touches (the square of a
+    // function that changes sign) lies between a and c if the component's floor there is
+    // within the scan's resolution of 0. The floor is where the derivative along the axis
+    // changes sign, bisected down to a thousandth of a step; it is within the resolution when
+    // the component there is at most half its value a thousandth of a step to either side,
+    // as for a floor of 0. The piece is then traced as the level curve of the component's
+    // value at the lower of those two sides, which runs within that thousandth of a step of
+    // the floor on that side; a pole, where |v| grows, is no floor. A valley whose floor
+    // crosses 0 holds two sign changes between a and c: the first is traced as such. False
+    // when a right-button press ended the drawing.
+    bool touching(const Node& a, const Node& b, const Node& c, Along along) {
+        if (!std::isfinite(a.v) || !std::isfinite(b.v) || !std::isfinite(c.v)) return true;
+        const long double sigma = a.v > 0 ? 1 : -1;
+        if (!(sigma * c.v > 0) || !(sigma * a.v > 0) || sigma * b.v < 0) return true;
+        const long double fb = std::fabs(b.v);
+        if (!(fb <= std::fabs(a.v) && fb <= std::fabs(c.v)) || (fb == std::fabs(a.v) && fb == std::fabs(c.v)))
+            return true;
+        if (m_trail.near(b.x, b.y)) return true;
+        Node low = a;
+        Node high = c;
+        if (!(sigma * slopeAt(low, along) < 0) || !(sigma * slopeAt(high, along) > 0)) return true;
+        const long double shortest = m_s0 * BisectionPart;
+        for (int k = 0; k < MaxBisections; ++k) {
+            if (normalisedSquare(m_context.view, high.x - low.x, high.y - low.y) <= shortest * shortest)
+                break;
+            const Node middle{(low.x + high.x) / 2, (low.y + high.y) / 2, 0};
+            const long double slope = slopeAt(middle, along);
+            if (!std::isfinite(slope)) break;
+            (sigma * slope <= 0 ? low : high) = middle;
+        }
+        Node bottom{(low.x + high.x) / 2, (low.y + high.y) / 2, 0};
+        bottom.v = valueAt(bottom.x, bottom.y);
+        if (!std::isfinite(bottom.v)) return true;
+        if (sigma * bottom.v < 0) return edge(a, bottom);
+        const PlotView& view = m_context.view;
+        const long double dx = along == Along::X ? shortest * view.amplitudeX : 0;
+        const long double dy = along == Along::Y ? shortest * view.amplitudeY : 0;
+        Node left{bottom.x - dx, bottom.y - dy, 0};
+        Node right{bottom.x + dx, bottom.y + dy, 0};
+        left.v = valueAt(left.x, left.y);
+        right.v = valueAt(right.x, right.y);
+        if (!std::isfinite(left.v) || !std::isfinite(right.v)) return true;
+        const Node& lower = sigma * left.v < sigma * right.v ? left : right;
+        const long double upper = std::fmax(sigma * left.v, sigma * right.v);
+        if (!(sigma * lower.v > 0) || !(2 * sigma * bottom.v <= upper)) return true;
+        if (m_trail.near(lower.x, lower.y)) return true;
+        trace(lower.x, lower.y, lower.v);
+        return !m_watch.pressed && !m_context.outOfRoom;
+    }
+
+    void trace(long double x, long double y, long double level = 0) {
+        m_options.level = level;
         traceLevelCurve(m_context, m_record, m_surface, x, y, m_options);
         CurveVector& traced = m_record.curves;
         if (traced.empty()) {
@@ -176,6 +251,8 @@ class ComponentScan {
     // The temporary record: never in the function list, released with the scan.
     FunctionDef m_record;
     const CompiledExpression& m_f;
+    const CompiledExpression& m_dfdx;
+    const CompiledExpression& m_dfdy;
     const long double m_s0;
     TrailIndex m_trail;
     PointTraceOptions m_options;

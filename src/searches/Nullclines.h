@@ -35,10 +35,16 @@ struct NullclineResult {
 /// passes within one step of it, the level curve 0 of the component is traced from there by
 /// the level-curve tracer of a temporary record (the component, its total derivatives, the
 /// step and pen of the function). A zero that a bisection runs into where the component
-/// grows instead (a pole) starts nothing. The pieces are drawn as they are traced and
-/// appended to the function's curves; the temporary record is released on every way out.
-/// A right-button press ends the branch being traced, as in every tracing, and no further
-/// piece is started; the scan polls for one once per row of its grid too.
+/// grows instead (a pole) starts nothing. A zero that the component only touches, keeping
+/// its sign (a square), is looked for too, before the edges of each row: along each run of
+/// three nodes in a row or a column whose middle one holds the smallest |value| of the same
+/// sign, the floor between them is bisected on the derivative along that axis; when the
+/// component there is within the scan's resolution of 0 (at most half its value a thousandth
+/// of a step to either side), the level curve of its value at the lower of those sides is
+/// traced, which runs within that thousandth of a step of the zero. The pieces are drawn as they are traced
+/// and appended to the function's curves; the temporary record is released on every way out. A right-button
+/// press ends the branch being traced, as in every tracing, and no further piece is started; the scan polls
+/// for one once per row of its grid too.
 NullclineResult drawNullclines(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                                FieldKind kind);
 

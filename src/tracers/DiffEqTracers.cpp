@@ -320,6 +320,12 @@ class SystemEquation {
                 retake = false;
                 return met;
             }
+            // A turn above the limit at least halves k; a turn that is not a number, or a field
+            // that vanishes where the step lands, would not shrink it: then the step is kept
+            // as it is.
+            const long double shorter =
+                std::max(m_minK, k * (m_turnLimit / 2) / std::atan2(std::fabs(cross), dot));
+            if (!(shorter < k)) return met;
             // Still inside the start point's neighbourhood, the orbit may be smaller than it:
             // the curve cannot come back near its start before its direction has gone once
             // round.
@@ -327,7 +333,7 @@ class SystemEquation {
                 tracing.nearStartArmed = false;
                 turned = 0;
             }
-            k = std::max(m_minK, k * (m_turnLimit / 2) / std::atan2(std::fabs(cross), dot));
+            k = shorter;
         }
     }
     // After each step: retaking ends once the branch is farther than s₀ / 2 from its start,
@@ -423,6 +429,10 @@ BranchEnd SystemEquation::runBranch(PointTracing& tracing) {
                 if (pc == 0 && qc == 0) return BranchEnd::Branch;
             }
             const long double m = dir * m_s0 / std::sqrt(square(pc / m_ax) + square(qc / m_ay));
+            // Where the squares of the normalised field overflow or vanish (amplitudes
+            // beyond about 1E±2466, or a field of such a size) no step of length s₀ can be
+            // computed: the branch ends instead of stalling.
+            if (!std::isfinite(m) || m == 0) return BranchEnd::Branch;
             vx = pc * m;
             vy = qc * m;
             const long double theta = std::atan2(vy, vx);

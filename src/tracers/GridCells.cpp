@@ -44,6 +44,10 @@ std::uint32_t GridCells::link(long double x, long double y, std::uint32_t index)
         m_lastFar = index;
         return next;
     }
+    return link(cell, index);
+}
+
+std::uint32_t GridCells::link(const Cell& cell, std::uint32_t index) {
     if (2 * (m_usedSlots + 1) > m_slots.size()) grow();
     Slot& slot = m_slots[slotOf(cell)];
     const std::uint32_t next = slot.last;

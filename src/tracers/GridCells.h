@@ -32,6 +32,9 @@ class GridCells {
     /// Links the point numbered `index` at (x, y) into the chain of its cell, or into the far
     /// chain; returns what the point's `next` must hold.
     std::uint32_t link(long double x, long double y, std::uint32_t index);
+    /// Links the point numbered `index` into the chain of a cell its index numbers itself
+    /// (`cellOf` is then not used); returns what the point's `next` must hold.
+    std::uint32_t link(const Cell& cell, std::uint32_t index);
     /// The last point linked into the cell, None for an empty cell.
     std::uint32_t chainOf(const Cell& cell) const { return m_slots[slotOf(cell)].last; }
     /// The last point of the far chain, None when there is none.

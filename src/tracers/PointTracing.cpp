@@ -12,7 +12,8 @@ namespace drovan {
 PointTracing::PointTracing(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                            long double x0, long double y0, PointTracingRules rules)
     : m_context(context), m_function(function), m_surface(surface), m_x0(x0), m_y0(y0), m_s0(function.step),
-      m_rules(rules) {}
+      m_rules(rules), m_trail(context.view, function.step),
+      m_watchTrail(context.state.endSettledBranches && !function.stopNearDrawn) {}
 
 bool PointTracing::createCurve() {
     m_room = pointsLeft(m_context, m_function);
@@ -58,6 +59,8 @@ void PointTracing::startBranch() {
     d = 0;
     nearStartArmed = true;
     m_branchStartSize = m_curve->size();
+    m_return = TrailReturn::None;
+    if (m_watchTrail) m_trail.restart(m_x0, m_y0);
     m_surface.moveTo(m_context.view.screenX(m_x0), m_context.view.screenY(m_y0));
 }
 

@@ -4,6 +4,7 @@
 #include "curves/CurveRecord.h"
 #include "functions/FunctionDef.h"
 #include "platform/DrawingSurface.h"
+#include "tracers/BranchTrail.h"
 #include "tracers/FamilyCurveIndex.h"
 #include "tracers/TraceContext.h"
 #include "tracers/TracerFramework.h"
@@ -130,7 +131,7 @@ class PointTracing {
 
     /// Stores (x, y) at the end of the current branch: prepended with param −arc on the
     /// backward branch, appended with +arc on the forward one. The branch number decides,
-    /// not the direction of travel. Nothing is drawn.
+    /// not the direction of travel. Nothing is drawn. The point joins the branch's trail.
     void store(long double x, long double y, long double arc);
 
     /// The checks after a step that reached (cellX, cellY) with the curvilinear abscissa arc:
@@ -138,9 +139,11 @@ class PointTracing {
     /// branch goes on. It ends at a point not finite or not moved (not stored), near the
     /// curve already drawn (`stopNearDrawn`), near a family curve, back near the start point
     /// (`stopNearStart`, which also cancels the next branch), at a right-button press
-    /// (`stopOnRightButton`), when the branch holds `maxTracedPoints` points with the start
-    /// point (the other branch is still traced), when the picture holds its point budget
-    /// (no further branch either), and outside the scan bounds.
+    /// (`stopOnRightButton`), when the branch has settled onto a closed path it has already
+    /// traced (`BranchTrail`; the other branch is still traced; not looked for under
+    /// `stopNearDrawn`, which ends such a branch sooner), when the branch holds `maxTracedPoints` points with
+    /// the start point (the other branch is still traced), when the picture holds its point budget (no
+    /// further branch either), and outside the scan bounds.
     bool afterStep(long double arc);
 
     /// Ends the tracing for want of room, the budget's or the memory's: no further branch,
@@ -185,6 +188,10 @@ class PointTracing {
     // The points of the curve by cells, while `stopNearDrawn` asks for the test near them:
     // a look at nine cells instead of every point at every step.
     std::optional<TrailIndex> m_drawn;
+    // The current branch's points, watched for a return onto them.
+    BranchTrail m_trail;
+    const bool m_watchTrail;
+    TrailReturn m_return = TrailReturn::None;
 };
 
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
@@ -199,6 +206,7 @@ inline void PointTracing::store(long double x, long double y, long double arc) {
     else
         m_curve->appendPoint(x, y, arc);
     if (m_drawn) m_drawn->add(x, y);
+    if (m_watchTrail) m_return = m_trail.add(x, y);
 }
 
 inline bool PointTracing::afterStep(long double arc) {
@@ -244,6 +252,14 @@ inline bool PointTracing::afterStep(long double arc) {
     }
     if (m_context.services.pollStop()) {
         m_stopped = true;
+        return false;
+    }
+    // It would go round for ever; the other branch is still traced, unless the branch came
+    // back to its start point, which a closed orbit does, as the near-start test would
+    // have found a little later.
+    if (m_return != TrailReturn::None) {
+        if (m_return == TrailReturn::Closed && !f.stopNearDrawn && f.stopNearStart && nearStartArmed)
+            branch = NoBranch;
         return false;
     }
     // The branch is full; the other branch has its own allowance.

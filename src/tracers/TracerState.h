@@ -13,9 +13,9 @@ class FamilyCurveIndex;
 
 /// The most points a branch of a point-initiated tracing stores, the start point included;
 /// the branch that reaches it ends there and the other branch is still traced. A curve that
-/// never ends by itself (a spiral onto a limit cycle, with no right-button press) would
-/// otherwise fill the memory; two million points are 20,000 amplitudes of curve at the
-/// default step, far more than any picture shows, and about 100 MB.
+/// never ends by itself (one that neither leaves its bounds nor settles onto a path it has
+/// traced, with no right-button press) would otherwise fill the memory; two million points are 20,000
+/// amplitudes of curve at the default step, far more than any picture shows, and about 100 MB.
 inline constexpr std::size_t MaxTracedPoints = 2'000'000;
 
 /// What a main window keeps for the tracers between and during tracings.
@@ -47,6 +47,9 @@ struct TracerState {
     std::uint64_t drawnPointsExamined = 0;
     /// MaxTracedPoints; tests lower it.
     std::size_t maxTracedPoints = MaxTracedPoints;
+    /// Whether a branch that has settled onto a closed path it has already traced ends there
+    /// (`BranchTrail`); tests and benchmarks compare with the branches traced without the watch.
+    bool endSettledBranches = true;
     /// The most points the whole picture may hold; a tracing that would store more ends
     /// there with a message. Tests lower it.
     std::size_t pointBudget = machinePointBudget();

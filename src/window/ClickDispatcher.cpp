@@ -122,7 +122,7 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             TraceContext context = window.traceContext();
             const CrossingSearchEnd end =
                 searchCrossing(context, *function, surface, x, y, field, window.random);
-            if (end.point) crossing = refineCrossing(field, window.cells, view, *end.point);
+            if (end.point) crossing = end.point;
             break;
         }
         case SearchInflection: {

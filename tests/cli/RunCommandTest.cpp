@@ -577,7 +577,8 @@ TEST(RunCommand, DirectionFieldNullclinesAndTheEquilibriumReport) {
     EXPECT_EQ(cli.window().functions[1].curves.count(), 4);
     EXPECT_EQ(cli.run("from 0.2 0.1\ncrossing\nclick 2 2").out,
               "status: Click on screen to draw the nearest crossing\n" + stopHint +
-                  "message: Crossing: No crossing found around this point\n"
+                  "message: Crossing: Centre at (0, 0): eigenvalues 0 \u00b1 1i; no curve leaves it along a "
+                  "fixed direction\n"
                   "status: Centre at (0, 0): eigenvalues 0 \u00b1 1i\n");
     ASSERT_EQ(cli.run("field").status, 0);
     EXPECT_FALSE(cli.window().directionFieldShown);

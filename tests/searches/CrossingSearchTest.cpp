@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,13 @@ class CrossingSearchTest : public testing::TracerFixture {
         return searchCrossing(context, function, windowSurface, x0, y0, functionClassCode(function), random);
     }
     const std::vector<std::string>& log() { return services.scripted.log; }
+
+    // A search from a fresh log, with the point it hands on.
+    CrossingSearchEnd searchFrom(FunctionDef& function, long double x0, long double y0) {
+        services.scripted.log.clear();
+        return searchCrossing(context, function, windowSurface, x0, y0,
+                              buildCrossingField(function, functionClassCode(function), cells), random);
+    }
 
     // The crossing point is the one end that all four curves share.
     static CurvePoint crossingOf(const FunctionDef& function) {
@@ -211,10 +219,6 @@ TEST_F(CrossingSearchTest, NoCrossingIsAnsweredWithTheMessageAndDrawsNothing) {
         // One component of the field is the constant 1: F never vanishes.
         {DiffEqOrder1, 0, "x*y"},
         {DiffEqOrder1, 1, "x*y"},
-        // A minimum: complex eigenvalues at the zero of the field.
-        {LevelCurve, 0, "x*x+y*y"},
-        // A centre of a system.
-        {DiffEqOrder1, 2, "-y, x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -225,6 +229,145 @@ TEST_F(CrossingSearchTest, NoCrossingIsAnsweredWithTheMessageAndDrawsNothing) {
             EXPECT_EQ(log(), std::vector<std::string>{NoCrossing});
             EXPECT_EQ(f.curves.count(), 0);
         }
+    }
+}
+
+TEST_F(CrossingSearchTest, ACrossingThatNoTwoDirectionsLeaveIsReportedInTheBox) {
+    // The zero of the field is found, but no two real directions leave it: the box says
+    // what it is (the eigenvalues of each Jacobian in closed form), not that nothing was
+    // found, and the point is handed on for the status line. Nothing is drawn.
+    struct Case {
+        Nature nature;
+        CurveKind kind;
+        const char* text;
+        long double x, y;
+        const char* report;
+    };
+    const Case cases[] = {
+        // The level curves of a minimum: the field (−2y, 2x), eigenvalues ±2i.
+        {LevelCurve, 0, "x*x+y*y", 0, 0, "Centre at (0, 0): eigenvalues 0 \u00b1 2i"},
+        {DiffEqOrder1, 2, "-y, x", 0, 0, "Centre at (0, 0): eigenvalues 0 \u00b1 1i"},
+        // λ² + λ/4 + 1 = 0: λ = −1/8 ± i·√(63/64).
+        {DiffEqOrder1, 2, "y , -sin(x)-0.25*y", 0, 0,
+         "Stable focus at (0, 0): eigenvalues -0.125 \u00b1 0.992157i"},
+        {DiffEqOrder1, 2, "-x , -y", 0, 0, "Stable degenerate node at (0, 0): eigenvalues -1, -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FunctionDef& f = define(c.nature, c.kind, c.text);
+        const CrossingSearchEnd outcome = searchFrom(f, 0.3L, 0.2L);
+        EXPECT_FALSE(outcome.drawn);
+        EXPECT_EQ(log(), std::vector<std::string>{std::string("message: Crossing: ") + c.report +
+                                                  "; no curve leaves it along a fixed direction"});
+        EXPECT_EQ(f.curves.count(), 0);
+        ASSERT_TRUE(outcome.point);
+        EXPECT_NEAR(static_cast<double>(outcome.point->x), static_cast<double>(c.x), 1e-12);
+        EXPECT_NEAR(static_cast<double>(outcome.point->y), static_cast<double>(c.y), 1e-12);
+    }
+    // Every point is a zero of the field 0, 0: the search stops within a random jump of
+    // its start, and that point is reported.
+    FunctionDef& zero = define(DiffEqOrder1, 2, "0 , 0");
+    const CrossingSearchEnd outcome = searchFrom(zero, 0.25L, 0.5L);
+    EXPECT_FALSE(outcome.drawn);
+    ASSERT_TRUE(outcome.point);
+    EXPECT_LT(normalisedDistance(0.25L, 0.5L, outcome.point->x, outcome.point->y), 2 * zero.step);
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log()[0].rfind("message: Crossing: Degenerate equilibrium at (", 0), 0u) << log()[0];
+    const std::string tail = "): eigenvalues 0, 0; no curve leaves it along a fixed direction";
+    EXPECT_EQ(log()[0].substr(log()[0].size() - tail.size()), tail);
+    EXPECT_EQ(zero.curves.count(), 0);
+}
+
+TEST_F(CrossingSearchTest, APointNextToAPoleIsNoCrossing) {
+    // None of these fields vanishes anywhere, yet the sum of squares falls so steeply
+    // towards the pole that the search stopped on its slope, where the field is thousands of
+    // times larger than a step away, and answered a saddle with four branches. sin(a)/r reads
+    // as sin(a/r), whose curves of zeros crowd into the origin.
+    struct Case {
+        Nature nature;
+        CurveKind kind;
+        const char* text;
+        long double x0, y0;
+    };
+    const Case cases[] = {
+        {LevelCurve, 0, "1/(x*x+y*y)", 0.3L, 0.2L},
+        {LevelCurve, 0, "y/(x*x+y*y)", 0.3L, 0.2L},
+        {LevelCurve, 0, "log(x*x+y*y)", 0.3L, 0.2L},
+        {DiffEqOrder1, 2, "x/(x*x+y*y)^2 , y/(x*x+y*y)^2", 0.3L, 0.2L},
+        {DiffEqOrder1, 2, "1/x , y", 0, 0},
+        {LevelCurve, 0, "sin(a)/r", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FunctionDef& f = define(c.nature, c.kind, c.text);
+        const CrossingSearchEnd outcome = searchFrom(f, c.x0, c.y0);
+        EXPECT_FALSE(outcome.drawn);
+        EXPECT_EQ(log(), std::vector<std::string>{NoCrossing});
+        EXPECT_EQ(f.curves.count(), 0);
+        EXPECT_FALSE(outcome.point);
+    }
+}
+
+TEST_F(CrossingSearchTest, TheSaddleIsFoundAtExtremeAmplitudes) {
+    // x' = y, y' = x: the saddle at the origin, its branches along the diagonals. Beyond
+    // about 1E±1200 the squared amplitudes are outside what an operand may hold; from 1E±1000
+    // down the search is as it was.
+    for (const long double a : {1e-2000L, 1e-1300L, 1e-1000L, 1e+1000L, 1e+1300L, 1e+2000L}) {
+        SCOPED_TRACE(showValue(a));
+        view.amplitudeX = view.amplitudeY = a;
+        FunctionDef& f = define(DiffEqOrder1, 2, "y , x");
+        ASSERT_TRUE(search(f, 0.075L * a, 0.05L * a));
+        ASSERT_EQ(f.curves.count(), 4);
+        const CurvePoint crossing = crossingOf(f);
+        EXPECT_LT(std::hypot(crossing.x, crossing.y) / a, 2e-3L);
+        const long double s = 1 / std::sqrt(2.0L);
+        const Direction expected[] = {{s, s}, {-s, -s}, {s, -s}, {-s, s}};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const Direction d = leaving(f.curves[i], crossing);
+            EXPECT_NEAR(static_cast<double>(d.x), static_cast<double>(expected[i].x), 1e-9);
+            EXPECT_NEAR(static_cast<double>(d.y), static_cast<double>(expected[i].y), 1e-9);
+        }
+    }
+}
+
+// The hash of every curve of the function, in order, as one.
+std::uint64_t curvesHash(const FunctionDef& function) {
+    std::uint64_t hash = testing::HashBasis;
+    for (const auto& curve : function.curves)
+        hash = testing::pointsHash(*curve, hash);
+    return hash;
+}
+
+TEST_F(CrossingSearchTest, CrossingsAtOrdinaryAmplitudesKeepTheirBranchesBitForBit) {
+    // Recorded before the field's sum of squares was built otherwise at extreme amplitudes
+    // and before a point had to be a zero of the field to count.
+    struct Case {
+        Nature nature;
+        CurveKind kind;
+        const char* text;
+        long double x0, y0, ax, ay;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {LevelCurve, 0, "x*y", 0.3L, 0.2L, 4, 4, 0x080f7d371004fd53ull},
+        {DiffEqOrder1, 2, "x, x+2*y", 0.3L, 0.2L, 4, 4, 0x7ce6faffb4f386c3ull},
+        {DiffEqOrder1, 2, "y, -sin(x)", 3, 0, 4, 4, 0xa7c26f7b3efe4234ull},
+        {DiffEqOrder1, 2, "y , x", 3e-4L, 2e-4L, 1e-3L, 1e-3L, 0x817430f1e4a4c56eull},
+        {DiffEqOrder1, 2, "y , x", 3e5L, 2e5L, 1e6L, 1e6L, 0x9bc44d70b323b798ull},
+        {LevelGradient, 0, "x*x-y*y", 0.3L, 0.2L, 4, 1, 0x3f30dc08801f272cull},
+        {DiffEqOrder1, 2, "y , x", 3e-1001L, 2e-1001L, 1e-1000L, 1e-1000L, 0x9d15c72eba7bcf46ull},
+        {DiffEqOrder1, 2, "y , x", 3e999L, 2e999L, 1e1000L, 1e1000L, 0xda28e74f2e1bab3eull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + std::string(" Ax ") + showValue(c.ax));
+        view.amplitudeX = c.ax;
+        view.amplitudeY = c.ay;
+        RandomSequence fresh;
+        FunctionDef& f = define(c.nature, c.kind, c.text);
+        ASSERT_TRUE(searchCrossing(context, f, windowSurface, c.x0, c.y0, functionClassCode(f), fresh));
+        EXPECT_EQ(f.curves.count(), 4);
+        EXPECT_EQ(curvesHash(f), c.hash);
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "searches/EquilibriumReport.h"
 
+#include "Approx.h"
+
 #include "functions/DirectionField.h"
 #include "tracers/TracerFixture.h"
 
@@ -97,8 +99,11 @@ TEST_F(RefineCrossing, NewtonTakesTheSearchedPointOntoTheZeroOfTheField) {
     };
     for (const Case& c : cases) {
         const CrossingPoint found{c.x0, c.y0, 9, 9, 9, 9};
-        const CrossingPoint p = refineCrossing(
-            buildCrossingField(*c.function, functionClassCode(*c.function), cells), cells, view, found);
+        bool settled = false;
+        const CrossingPoint p =
+            refineCrossing(buildCrossingField(*c.function, functionClassCode(*c.function), cells), cells,
+                           view, found, &settled);
+        EXPECT_TRUE(settled);
         EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(c.x), 1e-15);
         EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(c.y), 1e-15);
         EXPECT_NEAR(static_cast<double>(p.px), static_cast<double>(c.px), 1e-12);
@@ -121,10 +126,34 @@ TEST_F(RefineCrossing, ThePointFoundStaysWhenNewtonCannotImproveIt) {
     for (const auto& [function, x0] :
          {std::pair{&singular, 0.001L}, std::pair{&away, 2.0L}, std::pair{&undefined, 0.0L}}) {
         const CrossingPoint found{x0, 0.0001L, 1, 2, 3, 4};
+        bool settled = true;
         const CrossingPoint p = refineCrossing(
-            buildCrossingField(*function, functionClassCode(*function), cells), cells, view, found);
+            buildCrossingField(*function, functionClassCode(*function), cells), cells, view, found, &settled);
+        EXPECT_FALSE(settled);
         EXPECT_EQ(std::vector<long double>({p.x, p.y, p.px, p.py, p.qx, p.qy}),
                   std::vector<long double>({x0, 0.0001L, 1, 2, 3, 4}));
+    }
+}
+
+TEST_F(RefineCrossing, MultipleRootsAndAVanishingFieldSettle) {
+    // Newton's steps shrink by (m − 1)/m at a root of multiplicity m: from 0.07 a triple
+    // root takes about 60 of them, a quadruple one about 85. Where P = Q = 0 exactly there
+    // is nothing to refine, whatever the Jacobian (here 0 too).
+    const FunctionDef& triple = define(DiffEqOrder1, 2, "x*x*x, -y");
+    const FunctionDef& quadruple = define(DiffEqOrder1, 2, "x*x*x*x, y");
+    const FunctionDef& zero = define(DiffEqOrder1, 2, "0, 0");
+    struct Case {
+        const FunctionDef* function;
+        long double x0, x;
+    };
+    for (const Case& c : {Case{&triple, 0.07L, 0}, Case{&quadruple, 0.07L, 0}, Case{&zero, 0.25L, 0.25L}}) {
+        const CrossingPoint found{c.x0, 0.0002L, 9, 9, 9, 9};
+        bool settled = false;
+        const CrossingPoint p =
+            refineCrossing(buildCrossingField(*c.function, functionClassCode(*c.function), cells), cells,
+                           view, found, &settled);
+        EXPECT_TRUE(settled) << testing::showValue(c.x0);
+        EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(c.x), 1e-10);
     }
 }
 

@@ -125,6 +125,77 @@ TEST_F(Nullclines, ConstantComponentsAndPolesHaveNone) {
     }
 }
 
+TEST_F(Nullclines, ZerosThatAComponentOnlyTouchesAreDrawn) {
+    // Each P keeps its sign across its zero set, which no scan for sign changes finds. The
+    // piece runs along the whole view, a straight one within 1E-4 of it (a fortieth of a
+    // pixel), a curved one within half a pixel, as any piece the tracer follows.
+    struct Case {
+        const char* field;
+        // P's zero set as a distance from it, and the coordinate along it.
+        long double (*offset)(const CurvePoint&);
+        bool alongX;
+        long double tolerance;
+    };
+    const auto x1 = [](const CurvePoint& p) { return p.x - 1; };
+    const Case cases[] = {
+        {"(x-1)^2 , 1", x1, false, 1e-4L},
+        {"-(x-1)^2 , 1", x1, false, 1e-4L},
+        {"(x-1)^4 , 1", x1, false, 1e-4L},
+        {"abs(x-1) , 1", x1, false, 1e-4L},
+        // The valley narrows with |y|: its level curves run closer to it there.
+        {"(x-1)^2*(y*y+1) , 1", x1, false, 1e-4L},
+        {"(y-x*x/4)^2 , 1", [](const CurvePoint& p) { return p.y - p.x * p.x / 4; }, true, halfPixel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        FunctionDef& f = define(DiffEqOrder1, 2, c.field);
+        ASSERT_EQ(draw(f).pieces, 1);
+        const CurveRecord& piece = f.curves[0];
+        for (const CurvePoint& p : piece)
+            ASSERT_LE(std::fabs(c.offset(p)), c.tolerance);
+        const auto along = span(piece, [&](const CurvePoint& p) { return c.alongX ? p.x : p.y; });
+        EXPECT_LT(along.first, -3.95L);
+        EXPECT_GT(along.second, 3.95L);
+    }
+}
+
+TEST_F(Nullclines, ATouchingZeroIsDrawnBesideTheSignChangesAndNotAtAPole) {
+    struct Case {
+        const char* field;
+        int pieces;
+    };
+    const Case cases[] = {
+        // x = 1 for P, y = 0 for Q.
+        {"(x-1)^2 , -y", 2},
+        // sin(x²/2) (as sin(x*x/2) reads) changes sign at x = ±√(2kπ), k = 1, 2, and touches
+        // 0 at x = 0.
+        {"sin(x*x/2) , 1", 5},
+        // A floor above the scan's resolution, and a pole, where |P| grows: nothing.
+        {"(x-1)^2+0.000001 , 1", 0},
+        {"1/(x-1)^2 , 1", 0},
+        {"sin(3*x)*sin(3*y)+2 , 1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        FunctionDef& f = define(DiffEqOrder1, 2, c.field);
+        EXPECT_EQ(draw(f).pieces, c.pieces);
+    }
+}
+
+TEST_F(Nullclines, ATouchingZeroOnTheNodesOfTheGridIsDrawn) {
+    // With 512 pixels across, the grid has 256 nodes 1/32 apart, one of them at x = 1.015625:
+    // there P is 0, the edges on either side change sign by the rule, and the start they
+    // find has no gradient.
+    view.pixelsX = 512;
+    FunctionDef& f = define(DiffEqOrder1, 2, "(x-1.015625)^2 , 1");
+    ASSERT_EQ(draw(f).pieces, 1);
+    const CurveRecord& piece = f.curves[0];
+    for (const CurvePoint& p : piece)
+        ASSERT_LE(std::fabs(p.x - 1.015625L), 1e-4L);
+    EXPECT_LT(span(piece, [](const CurvePoint& p) { return p.y; }).first, -3.95L);
+    EXPECT_GT(span(piece, [](const CurvePoint& p) { return p.y; }).second, 3.95L);
+}
+
 // The fixture's services, with one right-button press at a chosen poll.
 class PressAtPoll final : public ForwardingServices {
   public:

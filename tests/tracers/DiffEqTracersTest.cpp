@@ -312,23 +312,6 @@ TEST_F(DiffEqTracerTest, VerticalTangentsWithoutAFoldArePassed) {
     }
 }
 
-// FNV-1a over the 80 bits of every coordinate and param, in chain order.
-std::uint64_t pointsHash(const CurveRecord& curve) {
-    static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended reals");
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const CurvePoint& p : curve) {
-        for (const long double* v : {&p.x, &p.y, &p.param}) {
-            unsigned char bytes[sizeof(long double)] = {};
-            std::memcpy(bytes, v, sizeof(long double));
-            for (int i = 0; i < 10; ++i) {
-                hash ^= bytes[i];
-                hash *= 1099511628211ull;
-            }
-        }
-    }
-    return hash;
-}
-
 TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit) {
     // Recorded before the steps near vertical tangents followed the curvature: curves whose
     // slope never changes sharply take only first- and second-order steps, which must stay
@@ -351,17 +334,19 @@ TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit)
         {2, "y,-sin(x)", 1, 0, 254, 0xf5f2f5ee6bab940cull},
         // Recorded before the system tracer retook steps that overshoot an orbit smaller
         // than the step: none of these turns that fast near its start. The last one spirals
-        // into its focus backwards until the branch holds its point limit.
+        // into its focus backwards; it went on round the small circle its steps end on there
+        // until the branch held its point limit (2000994 points, 0x015e872f52ca1af3), and
+        // now ends once it has settled on that circle.
         {2, "y,-sin(x)", 0, 1.5L, 349, 0xe0e047849ffb7cbcull},
         {2, "y,-sin(x)", 2, 0, 384, 0x378b33f760d52993ull},
-        {2, "y,y/5-x", 1, 0, 2000994, 0x015e872f52ca1af3ull},
+        {2, "y,y/5-x", 1, 0, 2515, 0x440c6a70a8654aa7ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
         FunctionDef& f = define(c.kind, c.text);
         const CurveRecord& curve = trace(f, c.x0, c.y0);
         EXPECT_EQ(curve.size(), c.size);
-        EXPECT_EQ(pointsHash(curve), c.hash);
+        EXPECT_EQ(testing::pointsHash(curve), c.hash);
     }
 }
 
@@ -592,35 +577,129 @@ TEST_F(DiffEqTracerTest, WideSwingsOfThePendulumCloseWithTheirEnergy) {
 }
 
 TEST_F(DiffEqTracerTest, ABranchThatNeverEndsStopsAtThePointLimitAndTheOtherIsStillTraced) {
-    // The first spirals onto the limit cycle r = 1 forwards and into the focus at the origin
-    // backwards: neither branch comes back near its start, leaves the view or meets a press,
-    // and each stops when it holds the limit with the start point. The second spirals into
-    // its focus backwards, for ever, but outwards forwards, out of the view within a few
-    // hundred steps.
+    // Bounds far out to the left: the backward branch of each never leaves them, comes back
+    // near its start or meets a press, and stops when it holds the limit with the start
+    // point; the forward branch leaves at x = 3 after 75 steps of 0.04.
     struct Case {
+        CurveKind kind;
         const char* text;
-        long double x0, y0;
-        bool forwardLeaves;
     };
-    const Case cases[] = {{"x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x", 0.5L, 0, false}, {"y , y/5-x", 1, 0, true}};
+    const Case cases[] = {{2, "1 , 0"}, {0, "0"}};
     state.maxTracedPoints = 5000;
+    options.bounds = ScanBounds{-1e9L, 3, -1e9L, 1e9L};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        FunctionDef& f = define(2, c.text);
-        const CurveRecord& curve = trace(f, c.x0, c.y0);
-        expectChainShape(curve, c.x0, c.y0);
+        FunctionDef& f = define(c.kind, c.text);
+        const CurveRecord& curve = trace(f, 0, 0);
+        expectChainShape(curve, 0, 0);
         const auto negatives =
             std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param < 0; });
         const auto positives =
             std::count_if(curve.begin(), curve.end(), [](const auto& p) { return p.param > 0; });
         EXPECT_EQ(negatives, 4999);
-        if (c.forwardLeaves) {
-            EXPECT_GT(positives, 100);
-            EXPECT_LT(positives, 4999);
-            EXPECT_TRUE(outsideScanBounds(state, curve.last().x, curve.last().y));
-        } else {
-            EXPECT_EQ(positives, 4999);
+        EXPECT_EQ(positives, 75);
+        EXPECT_GE(curve.last().x, 3);
+        for (const CurvePoint& p : curve)
+            EXPECT_EQ(p.y, 0);
+    }
+}
+
+// A branch that spirals into a focus or onto a limit cycle goes round for ever, each turn a
+// fraction of a pixel from the one before; it ends once it has settled onto its own trail,
+// and the other branch is still traced. Every point it stores is one it stored when it went
+// on to the point limit, and so is every point of a branch that does not settle.
+struct SettlingCase {
+    CurveKind kind;
+    const char* text;
+    long double x0, y0;
+    // Which branches settle: onto the focus at the origin, or onto the cycle r = 1.
+    enum Limit { Leaves, Focus, Cycle } backward, forward;
+};
+
+TEST_F(DiffEqTracerTest, BranchesThatSettleOntoTheirOwnTrailEndThere) {
+    using L = SettlingCase;
+    const SettlingCase cases[] = {
+        // The damped pendulum: into its stable focus forwards, out of the view backwards.
+        {2, "y , -sin(x)-0.25*y", 1, 1, L::Leaves, L::Focus},
+        {2, "y , y/5-x", 1, 0, L::Focus, L::Leaves},
+        // The cycle r = 1 around an unstable focus, from inside and from outside. Backwards
+        // from inside the curve spirals into the focus, turns where the field reverses
+        // within a step, and goes out onto the cycle.
+        {2, "x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x", 0.5L, 0, L::Cycle, L::Cycle},
+        {2, "x*(1-x*x-y*y)-y , y*(1-x*x-y*y)+x", 3, 1, L::Leaves, L::Cycle},
+        // A slope equation folding at its vertical tangents around a focus: it used to be
+        // thrown out of it after a few hundred small turns and leave the view along a curve
+        // that no solution follows.
+        {0, "(-x-0.2*y)/y", 1, 1, L::Leaves, L::Focus},
+    };
+    state.maxTracedPoints = 20000;
+    for (const SettlingCase& c : cases) {
+        SCOPED_TRACE(c.text + std::string(" from ") + showValue(c.x0) + ", " + showValue(c.y0));
+        state.endSettledBranches = false;
+        FunctionDef& unwatched = define(c.kind, c.text);
+        const CurveRecord& full = trace(unwatched, c.x0, c.y0);
+        state.endSettledBranches = true;
+        FunctionDef& f = define(c.kind, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        expectChainShape(curve, c.x0, c.y0);
+        testing::expectTrimOf(curve, full);
+
+        const std::size_t start = testing::indexOfStart(curve);
+        const std::size_t fullStart = testing::indexOfStart(full);
+        const std::size_t sides[2] = {start, curve.size() - 1 - start};
+        const std::size_t fullSides[2] = {fullStart, full.size() - 1 - fullStart};
+        const CurvePoint ends[2] = {curve.head(), curve.last()};
+        const L::Limit limits[2] = {c.backward, c.forward};
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side == 0 ? "backward" : "forward");
+            if (limits[side] == L::Leaves) {
+                EXPECT_EQ(sides[side], fullSides[side]);
+                EXPECT_TRUE(outsideScanBounds(state, ends[side].x, ends[side].y));
+                continue;
+            }
+            // It went round until the limit, and now ends within a few thousand points.
+            if (c.kind == 2) {
+                EXPECT_EQ(fullSides[side], state.maxTracedPoints - 1);
+            }
+            EXPECT_LT(sides[side], std::min<std::size_t>(5000, fullSides[side]));
+            const CurvePoint& end = ends[side];
+            if (limits[side] == L::Focus) {
+                EXPECT_LT(normalisedDistance(0, 0, end.x, end.y), 3 * f.step);
+                continue;
+            }
+            EXPECT_LT(std::fabs(std::hypot(end.x, end.y) - 1), 0.001L);
+            // The cycle was drawn all round: every twelfth of a turn holds a point of it.
+            bool sector[12] = {};
+            const std::size_t from = side == 0 ? 0 : start;
+            const std::size_t to = side == 0 ? start : curve.size();
+            for (std::size_t i = from; i < to; ++i) {
+                const CurvePoint& p = curve[i];
+                if (std::fabs(std::hypot(p.x, p.y) - 1) < 0.01L)
+                    sector[static_cast<int>(std::floor((std::atan2(p.y, p.x) + Pi) / (2 * Pi) * 12)) % 12] =
+                        true;
+            }
+            EXPECT_EQ(std::count(std::begin(sector), std::end(sector), true), 12);
         }
+    }
+}
+
+TEST_F(DiffEqTracerTest, WithoutTheNearStartTestAClosedOrbitEndsOnceRoundAgain) {
+    // It went round until the point limit on each branch; each now settles onto its trail
+    // within its second turn.
+    state.maxTracedPoints = 20000;
+    state.endSettledBranches = false;
+    FunctionDef& unwatched = define(2, "-y , x");
+    unwatched.stopNearStart = 0;
+    const CurveRecord& full = trace(unwatched, 1, 0);
+    EXPECT_EQ(full.size(), 2 * state.maxTracedPoints - 1);
+    state.endSettledBranches = true;
+    FunctionDef& f = define(2, "-y , x");
+    f.stopNearStart = 0;
+    const CurveRecord& curve = trace(f, 1, 0);
+    testing::expectTrimOf(curve, full);
+    for (const long double arc : {-curve.head().param, curve.last().param}) {
+        EXPECT_GT(arc, 2 * Pi);
+        EXPECT_LT(arc, 4 * Pi);
     }
 }
 

@@ -547,16 +547,61 @@ TEST_F(LevelCurveTest, TheOptionsGiveTheStartDirectionAndTheFamilyMode) {
 }
 
 TEST_F(LevelCurveTest, ACurveThatNeverEndsStopsAtThePointLimit) {
-    // Round and round the circle without the near-start test, one branch.
-    FunctionDef& f = define("x*x+y*y");
-    f.stopNearStart = 0;
+    // Up the line x = 1 within bounds far out, one branch.
+    FunctionDef& f = define("x");
     state.maxTracedPoints = 5000;
-    const CurveRecord& curve = trace(f, 1, 0, towards(0, 1));
+    PointTraceOptions options = towards(0, 1);
+    options.bounds = ScanBounds{-1e9L, 1e9L, -1e9L, 1e9L};
+    const CurveRecord& curve = trace(f, 1, 0, options);
     expectChainShape(curve, 1, 0);
     EXPECT_EQ(curve.size(), 5000u);
     EXPECT_TRUE(closeTo(curve.last().param, 4999 * 4 * f.step, 1e-12L));
     for (const CurvePoint& p : curve)
-        EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - 1), 0.002L);
+        EXPECT_EQ(p.x, 1);
+}
+
+TEST_F(LevelCurveTest, AClosedCurveGoingRoundAgainEndsOnItsOwnTrail) {
+    // Round the circle without the near-start test: each branch went on until the point
+    // limit, and now ends within its second turn. The smaller circle is traced with the
+    // near-start test, but both points of its return lie just over half a step from the
+    // start, so it went round twice; back on its trail from the start it ends once round,
+    // and no forward branch traces it again.
+    struct Case {
+        long double y0;
+        std::uint8_t nearStart;
+    };
+    const Case cases[] = {{1, 0}, {0.1L + 0.009L * 8, 1}};
+    state.maxTracedPoints = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(showValue(c.y0));
+        state.endSettledBranches = false;
+        FunctionDef& unwatched = define("x*x+y*y");
+        unwatched.stopNearStart = c.nearStart;
+        const CurveRecord& full = trace(unwatched, 0, c.y0);
+        state.endSettledBranches = true;
+        FunctionDef& f = define("x*x+y*y");
+        f.stopNearStart = c.nearStart;
+        const CurveRecord& curve = trace(f, 0, c.y0);
+        testing::expectTrimOf(curve, full);
+        EXPECT_LT(curve.size(), full.size());
+        // A tangent move of 0.04 lands at most 0.04² / (2 · r) off the circle, and the Newton
+        // correction of the next step takes it back. The arc is counted along those moves.
+        for (const CurvePoint& p : curve)
+            EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - c.y0), 0.04L * 0.04L / (2 * c.y0));
+        const long double turn = 2 * Pi * c.y0;
+        if (c.nearStart == 0) {
+            EXPECT_EQ(full.size(), 2 * state.maxTracedPoints - 1);
+            for (const long double arc : {-curve.head().param, curve.last().param}) {
+                EXPECT_GT(arc, turn);
+                EXPECT_LT(arc, 2 * turn);
+            }
+        } else {
+            EXPECT_GT(-full.head().param, 2 * turn - 0.04L);
+            EXPECT_GT(-curve.head().param, turn - 0.04L);
+            EXPECT_LT(-curve.head().param, turn + 12 * 0.04L);
+            EXPECT_EQ(curve.last().param, 0);
+        }
+    }
 }
 
 TEST_F(LevelCurveTest, RightButtonEndsTheBranchAndTheOtherOneIsTraced) {

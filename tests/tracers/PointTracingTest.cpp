@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracers/PointTracing.h"
 
+#include "Approx.h"
+#include "functions/DirectionField.h"
 #include "platform/RecordingSurface.h"
 #include "tracers/DiffEqTracers.h"
+#include "tracers/FieldCurves.h"
 #include "tracers/GradientTracers.h"
 #include "tracers/LevelCurveTracers.h"
 #include "tracers/TracerFixture.h"
@@ -190,6 +193,33 @@ TEST_F(PointTracingTest, ACurveCanBeCreatedBeforeItsStartPointIsStored) {
     EXPECT_EQ(f.curves[0].head().x, 0.5L);
     EXPECT_EQ(f.curves[0].head().y, -0.25L);
     EXPECT_EQ(f.curves[0].head().param, 0);
+}
+
+TEST_F(PointTracingTest, EveryPointTracerEndsWhereItsStepCannotBeComputed) {
+    // Views so fine or so coarse that the squares of normalised fields and gradients
+    // overflow or vanish: each tracing returns, with finite points only. The system tracer
+    // used to retake its step for ever there, polling no right button.
+    struct Case {
+        Nature nature;
+        CurveKind kind;
+        const char* text;
+    };
+    const Case cases[] = {{DiffEqOrder1, 2, "1 , 1"}, {DiffEqOrder1, 2, "y , -x"},
+                          {DiffEqOrder1, 0, "1"},     {DiffEqOrder1, 1, "x"},
+                          {LevelCurve, 0, "x*x+y*y"}, {LevelGradient, 0, "x*x+y*y"}};
+    for (const long double amplitude : {1e-2466L, 1e-4000L, 1e+2466L, 1e+4000L}) {
+        view.amplitudeX = view.amplitudeY = amplitude;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text + std::string(" at ") + testing::showValue(amplitude));
+            FunctionDef& g = define(c.nature, c.kind, c.text);
+            const long double x0 = amplitude / 3;
+            const long double y0 = amplitude / 7;
+            traceFieldCurve(context, g, surface, functionClassCode(g), x0, y0);
+            ASSERT_EQ(g.curves.count(), 1);
+            for (const CurvePoint& p : g.curves[0])
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.param));
+        }
+    }
 }
 
 } // namespace

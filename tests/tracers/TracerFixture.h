@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +109,42 @@ inline std::size_t indexOfStart(const CurveRecord& curve) {
     while (i < curve.size() && curve[i].param != 0)
         ++i;
     return i;
+}
+
+/// The offset basis of FNV-1a.
+inline constexpr std::uint64_t HashBasis = 14695981039346656037ull;
+
+/// FNV-1a over the 80 bits of every coordinate and param of the curve, in chain order, going
+/// on from `hash`, so that several curves hash as one.
+inline std::uint64_t pointsHash(const CurveRecord& curve, std::uint64_t hash = HashBasis) {
+    static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended reals");
+    for (const CurvePoint& p : curve) {
+        for (const long double* v : {&p.x, &p.y, &p.param}) {
+            unsigned char bytes[sizeof(long double)] = {};
+            std::memcpy(bytes, v, sizeof(long double));
+            for (int i = 0; i < 10; ++i) {
+                hash ^= bytes[i];
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    return hash;
+}
+
+/// `trimmed` is `full` with each branch ended at one of its points or where it ended: the
+/// same points, bit for bit, around the same start point.
+inline void expectTrimOf(const CurveRecord& trimmed, const CurveRecord& full) {
+    const std::size_t start = indexOfStart(trimmed);
+    const std::size_t fullStart = indexOfStart(full);
+    ASSERT_LT(start, trimmed.size());
+    ASSERT_LE(start, fullStart);
+    ASSERT_LE(trimmed.size() - start, full.size() - fullStart);
+    const std::size_t offset = fullStart - start;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        const CurvePoint& p = trimmed[i];
+        const CurvePoint& q = full[i + offset];
+        ASSERT_TRUE(p.x == q.x && p.y == q.y && p.param == q.param) << i;
+    }
 }
 
 } // namespace drovan::testing

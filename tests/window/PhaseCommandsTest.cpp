@@ -140,20 +140,23 @@ TEST_F(PhaseCommands, ExportsTakeTheFieldWhileItIsOn) {
 }
 
 TEST_F(PhaseCommands, ACrossingFoundIsReportedInTheStatusLine) {
+    // A crossing that no two real directions leave is reported in the box as well, where
+    // "No crossing found around this point" used to contradict the status line.
     struct Case {
         const char* formula;
         long double x, y;
         const char* status;
-        bool message;
+        const char* message;
         int curves;
     };
+    const char* noDirection = "; no curve leaves it along a fixed direction";
     const Case cases[] = {
-        {"y, -sin(x)", 3, 0.2L, "Saddle at (3.14159, 0): eigenvalues 1, -1", false, 4},
-        {"y, -sin(x)", 0.3L, -0.2L, "Centre at (0, 0): eigenvalues 0 \u00b1 1i", true, 0},
-        {"y, -sin(x)-0.5*y", 0.3L, 0.2L, "Stable focus at (0, 0): eigenvalues -0.25 \u00b1 0.968246i", true,
-         0},
+        {"y, -sin(x)", 3, 0.2L, "Saddle at (3.14159, 0): eigenvalues 1, -1", nullptr, 4},
+        {"y, -sin(x)", 0.3L, -0.2L, "Centre at (0, 0): eigenvalues 0 \u00b1 1i", noDirection, 0},
+        {"y, -sin(x)-0.5*y", 0.3L, 0.2L, "Stable focus at (0, 0): eigenvalues -0.25 \u00b1 0.968246i",
+         noDirection, 0},
         // Nothing found: the hint as before.
-        {"1, y", 0.3L, 0.2L, text::ClickHint, true, 0},
+        {"1, y", 0.3L, 0.2L, text::ClickHint, "No crossing found around this point", 0},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -165,11 +168,14 @@ TEST_F(PhaseCommands, ACrossingFoundIsReportedInTheStatusLine) {
         window.panel.fromY = std::to_string(static_cast<double>(c.y));
         onClick(window, 400, 250);
         EXPECT_EQ(window.panel.statusLine, c.status);
-        // The message box of a crossing without two real directions stays.
-        EXPECT_EQ(services.log,
-                  c.message
-                      ? std::vector<std::string>{"message: Crossing: No crossing found around this point"}
-                      : std::vector<std::string>{});
+        if (c.message == nullptr) {
+            EXPECT_TRUE(services.log.empty());
+        } else if (c.message == noDirection) {
+            EXPECT_EQ(services.log,
+                      std::vector<std::string>{"message: Crossing: " + std::string(c.status) + noDirection});
+        } else {
+            EXPECT_EQ(services.log, std::vector<std::string>{"message: Crossing: " + std::string(c.message)});
+        }
         EXPECT_EQ(f.curves.count(), c.curves);
     }
 }
