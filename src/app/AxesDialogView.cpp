@@ -28,8 +28,8 @@ QLineEdit* makeEdit(const char* id, const std::string& text, int limit, QWidget*
     return edit;
 }
 
-QGroupBox* makeGroup(const char* id, const char* title, QWidget* parent) {
-    auto* group = new QGroupBox(QLatin1String(title), parent);
+QGroupBox* makeGroup(const char* id, const QString& title, QWidget* parent) {
+    auto* group = new QGroupBox(title, parent);
     group->setObjectName(QLatin1String(id));
     return group;
 }
@@ -38,43 +38,43 @@ QGroupBox* makeGroup(const char* id, const char* title, QWidget* parent) {
 
 AxesDialogView::AxesDialogView(PlotWindow& window, QWidget* parent) : QDialog(parent), m_window(window) {
     setObjectName(QStringLiteral("ID_AXESDLG"));
-    setWindowTitle(QStringLiteral("Axes parameters"));
+    setWindowTitle(tr("Axes parameters"));
     const AxesDialogFields initial = setupAxesDialog(window);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("2"));
     connect(ok, &QPushButton::clicked, this, &AxesDialogView::accept);
     connect(cancel, &QPushButton::clicked, this, &AxesDialogView::reject);
 
-    QGroupBox* centre = makeGroup("101", "Axes centre", this);
+    QGroupBox* centre = makeGroup("101", tr("Axes centre"), this);
     m_axesX = makeEdit("102", initial.axesX, AxesDialogFields::TextLimit, centre);
     m_axesY = makeEdit("103", initial.axesY, AxesDialogFields::TextLimit, centre);
     auto* centreLayout = new QGridLayout(centre);
-    centreLayout->addWidget(new QLabel(QStringLiteral("Abscissa :"), centre), 0, 0);
+    centreLayout->addWidget(new QLabel(tr("Abscissa :"), centre), 0, 0);
     centreLayout->addWidget(m_axesX, 0, 1);
-    centreLayout->addWidget(new QLabel(QStringLiteral("Ordinate :"), centre), 1, 0);
+    centreLayout->addWidget(new QLabel(tr("Ordinate :"), centre), 1, 0);
     centreLayout->addWidget(m_axesY, 1, 1);
 
-    QGroupBox* scale = makeGroup("104", "Scale", this);
+    QGroupBox* scale = makeGroup("104", tr("Scale"), this);
     m_scaleX = makeEdit("105", initial.scaleX, AxesDialogFields::TextLimit, scale);
     m_scaleY = makeEdit("106", initial.scaleY, AxesDialogFields::TextLimit, scale);
     auto* scaleLayout = new QGridLayout(scale);
-    scaleLayout->addWidget(new QLabel(QStringLiteral("Horizontal :"), scale), 0, 0);
+    scaleLayout->addWidget(new QLabel(tr("Horizontal :"), scale), 0, 0);
     scaleLayout->addWidget(m_scaleX, 0, 1);
-    scaleLayout->addWidget(new QLabel(QStringLiteral("Vertical :"), scale), 1, 0);
+    scaleLayout->addWidget(new QLabel(tr("Vertical :"), scale), 1, 0);
     scaleLayout->addWidget(m_scaleY, 1, 1);
 
-    QGroupBox* axesColour = makeGroup("107", "Axes color", this);
+    QGroupBox* axesColour = makeGroup("107", tr("Axes color"), this);
     auto* axesColourLayout = new QVBoxLayout(axesColour);
     m_axesColour = addColourBars(108, initial.axesColour, axesColour, axesColourLayout);
-    axesColourLayout->addWidget(new QLabel(QStringLiteral("Pen width :"), axesColour));
+    axesColourLayout->addWidget(new QLabel(tr("Pen width :"), axesColour));
     m_penWidth = makeEdit("111", initial.penWidth, AxesDialogFields::WidthLimit, axesColour);
     axesColourLayout->addWidget(m_penWidth);
 
-    QGroupBox* background = makeGroup("112", "Background color", this);
+    QGroupBox* background = makeGroup("112", tr("Background color"), this);
     auto* backgroundLayout = new QVBoxLayout(background);
     m_background = addColourBars(113, initial.background, background, backgroundLayout);
 

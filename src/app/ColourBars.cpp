@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ColourBars.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 
 namespace drovan {
 namespace {
-constexpr const char* AmountTexts[] = {"Amount of red :", "Amount of green :", "Amount of blue :"};
+constexpr const char* AmountTexts[] = {QT_TRANSLATE_NOOP("drovan::ColourBars", "Amount of red :"),
+                                       QT_TRANSLATE_NOOP("drovan::ColourBars", "Amount of green :"),
+                                       QT_TRANSLATE_NOOP("drovan::ColourBars", "Amount of blue :")};
 } // namespace
 
 std::array<QScrollBar*, 3> addColourBars(int firstId, Rgb colour, QWidget* parent, QVBoxLayout* layout) {
     const int values[] = {colour.red, colour.green, colour.blue};
     std::array<QScrollBar*, 3> bars{};
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        layout->addWidget(new QLabel(QLatin1String(AmountTexts[i]), parent));
+        layout->addWidget(
+            new QLabel(QCoreApplication::translate("drovan::ColourBars", AmountTexts[i]), parent));
         auto* bar = new QScrollBar(Qt::Horizontal, parent);
         bar->setObjectName(QString::number(firstId + static_cast<int>(i)));
         bar->setRange(0, 255);

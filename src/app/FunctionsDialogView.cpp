@@ -5,6 +5,7 @@
 #include "app/PenColourDialogView.h"
 #include "app/ReasonLine.h"
 #include "platform/qt/DialogCaption.h"
+#include "platform/qt/QtServices.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -38,15 +39,15 @@ QLineEdit* makeEdit(int id, std::size_t limit, QWidget* parent) {
     return edit;
 }
 
-QPushButton* makeButton(int id, const char* text, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+QPushButton* makeButton(int id, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
     button->setObjectName(idName(id));
     button->setAutoDefault(false);
     return button;
 }
 
-QCheckBox* makeCheckBox(int id, const char* text, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+QCheckBox* makeCheckBox(int id, const QString& text, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
     box->setObjectName(idName(id));
     return box;
 }
@@ -58,23 +59,24 @@ QListWidget* makeList(int id, QWidget* parent) {
     return list;
 }
 
-QLabel* makeLabel(const char* text, QWidget* parent,
+QLabel* makeLabel(const QString& text, QWidget* parent,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    auto* label = new QLabel(text, parent);
     label->setAlignment(alignment);
     return label;
 }
 
 /// The list shows the entries in the model's order; the model sorts list 402 itself, as a
 /// sorted list box would, so that rows mean the same on both sides.
-void showList(QListWidget& widget, const ListBoxState& state) {
+/// `shown` gives the text of an entry: the names as they are, the types translated.
+void showList(QListWidget& widget, const ListBoxState& state, QString (*shown)(const std::string&)) {
     bool same = widget.count() == static_cast<int>(state.entries.size());
     for (int row = 0; same && row < widget.count(); ++row)
-        same = widget.item(row)->text() == toQt(state.entries[static_cast<std::size_t>(row)]);
+        same = widget.item(row)->text() == shown(state.entries[static_cast<std::size_t>(row)]);
     if (!same) {
         widget.clear();
         for (const std::string& entry : state.entries)
-            widget.addItem(toQt(entry));
+            widget.addItem(shown(entry));
     }
     if (widget.currentRow() != state.selection) widget.setCurrentRow(state.selection);
     if (state.selection < 0) widget.clearSelection();
@@ -95,7 +97,7 @@ bool FunctionsDialogView::ModalSubDialogs::runPenColour(Pen& slot, const Brush& 
 FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent, QtServices* services)
     : QDialog(parent), m_services(services), m_subDialogs(*this), m_model(window, m_subDialogs) {
     setObjectName(QStringLiteral("ID_AFFDLG"));
-    setWindowTitle(QStringLiteral("Functions"));
+    setWindowTitle(tr("Functions"));
     // A tool window is transient for its parent: the window manager keeps it above the main
     // window, and it goes when the main window goes.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -105,21 +107,22 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent, Qt
 
     m_names = makeList(NameList, this);
 
-    auto* nature = new QGroupBox(QStringLiteral("Nature"), this);
+    auto* nature = new QGroupBox(tr("Nature"), this);
     nature->setObjectName(idName(NatureGroup));
-    const std::pair<std::uint8_t, const char*> radios[] = {{Function, "Function"},
-                                                           {LevelCurve, "Level curve"},
-                                                           {LevelGradient, "Gradient of a level curve"},
-                                                           {DiffEqOrder1, "Diff. eq. order 1"},
-                                                           {DiffEqOrder2, "Diff. eq. order 2"}};
+    const std::pair<std::uint8_t, const char*> radios[] = {
+        {Function, QT_TR_NOOP("Function")},
+        {LevelCurve, QT_TR_NOOP("Level curve")},
+        {LevelGradient, QT_TR_NOOP("Gradient of a level curve")},
+        {DiffEqOrder1, QT_TR_NOOP("Diff. eq. order 1")},
+        {DiffEqOrder2, QT_TR_NOOP("Diff. eq. order 2")}};
     for (const auto& [value, text] : radios) {
-        auto* radio = new QRadioButton(QString::fromLatin1(text), nature);
+        auto* radio = new QRadioButton(tr(text), nature);
         radio->setObjectName(idName(natureRadio(value)));
         m_natures[value] = radio;
         connect(radio, &QRadioButton::clicked, this,
                 [this, value = value] { act([&] { m_model.clickNature(value); }); });
     }
-    m_options = makeButton(OptionsButton, "Options...", nature);
+    m_options = makeButton(OptionsButton, tr("Options..."), nature);
     auto* natureLayout = new QGridLayout(nature);
     natureLayout->addWidget(m_natures[Function], 0, 0);
     natureLayout->addWidget(m_options, 0, 1);
@@ -128,7 +131,7 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent, Qt
     natureLayout->addWidget(m_natures[DiffEqOrder1], 3, 0);
     natureLayout->addWidget(m_natures[DiffEqOrder2], 3, 1);
 
-    auto* expression = new QGroupBox(QStringLiteral("Expression"), this);
+    auto* expression = new QGroupBox(tr("Expression"), this);
     expression->setObjectName(idName(ExpressionGroup));
     m_formula = makeEdit(FormulaEdit, FunctionsDialogControls::FormulaLimit, expression);
     // How the formula reads as it is typed, before Confirm.
@@ -141,22 +144,22 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent, Qt
     expressionLayout->addWidget(m_formula);
     expressionLayout->addWidget(m_readsAs);
 
-    auto* type = new QGroupBox(QStringLiteral("Type"), this);
+    auto* type = new QGroupBox(tr("Type"), this);
     type->setObjectName(idName(TypeGroup));
     m_types = makeList(TypeList, type);
     auto* typeLayout = new QVBoxLayout(type);
     typeLayout->addWidget(m_types);
 
-    auto* confirm = new QPushButton(QStringLiteral("Confirm change"), this);
+    auto* confirm = new QPushButton(tr("Confirm change"), this);
     confirm->setObjectName(idName(ConfirmButton));
     confirm->setDefault(true);
 
-    auto* step = new QGroupBox(QStringLiteral("Step (computing,"), this);
+    auto* step = new QGroupBox(tr("Step (computing,"), this);
     step->setObjectName(idName(StepGroup));
     m_step = makeEdit(StepEdit, FunctionsDialogControls::FieldLimit, step);
     m_step->setAlignment(Qt::AlignCenter);
     auto* stepLayout = new QVBoxLayout(step);
-    stepLayout->addWidget(makeLabel("drawing, accuracy)", step));
+    stepLayout->addWidget(makeLabel(tr("drawing, accuracy)"), step));
     stepLayout->addWidget(m_step);
     stepLayout->addStretch(1);
 
@@ -165,20 +168,20 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent, Qt
     m_from = makeEdit(IntervalFromEdit, FunctionsDialogControls::FieldLimit, m_interval);
     m_to = makeEdit(IntervalToEdit, FunctionsDialogControls::FieldLimit, m_interval);
     auto* intervalLayout = new QGridLayout(m_interval);
-    intervalLayout->addWidget(makeLabel("(or SCREEN)", m_interval), 0, 0, 1, 2);
-    intervalLayout->addWidget(makeLabel("From", m_interval, Qt::AlignCenter), 1, 0);
+    intervalLayout->addWidget(makeLabel(tr("(or SCREEN)"), m_interval), 0, 0, 1, 2);
+    intervalLayout->addWidget(makeLabel(tr("From"), m_interval, Qt::AlignCenter), 1, 0);
     intervalLayout->addWidget(m_from, 1, 1);
-    intervalLayout->addWidget(makeLabel("to", m_interval, Qt::AlignCenter), 2, 0);
+    intervalLayout->addWidget(makeLabel(tr("to"), m_interval, Qt::AlignCenter), 2, 0);
     intervalLayout->addWidget(m_to, 2, 1);
     intervalLayout->setRowStretch(3, 1);
 
-    auto* newFunction = makeButton(NewFunctionButton, "&New function", this);
-    auto* deleteFunction = makeButton(DeleteFunctionButton, "&Delete function", this);
-    auto* renameFunction = makeButton(RenameFunctionButton, "Rename function", this);
-    m_drawFunction = makeCheckBox(DrawFunctionBox, "Draw this function", this);
-    auto* colour = makeButton(DrawingColourButton, "Drawing color...", this);
-    m_alwaysRedraw = makeCheckBox(AlwaysRedrawBox, "Always redraw while changing", this);
-    m_recompute = makeCheckBox(RecomputeOnZoomBox, "Recompute this function in case of zoom", this);
+    auto* newFunction = makeButton(NewFunctionButton, tr("&New function"), this);
+    auto* deleteFunction = makeButton(DeleteFunctionButton, tr("&Delete function"), this);
+    auto* renameFunction = makeButton(RenameFunctionButton, tr("Rename function"), this);
+    m_drawFunction = makeCheckBox(DrawFunctionBox, tr("Draw this function"), this);
+    auto* colour = makeButton(DrawingColourButton, tr("Drawing color..."), this);
+    m_alwaysRedraw = makeCheckBox(AlwaysRedrawBox, tr("Always redraw while changing"), this);
+    m_recompute = makeCheckBox(RecomputeOnZoomBox, tr("Recompute this function in case of zoom"), this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_names, 1);
@@ -271,7 +274,7 @@ void FunctionsDialogView::showEdit(QLineEdit& widget, const EditState& state) {
 void FunctionsDialogView::refresh() {
     m_refreshing = true;
     const FunctionsDialogControls& controls = m_model.controls();
-    showList(*m_names, controls.names);
+    showList(*m_names, controls.names, toQt);
     const bool anyNature = std::find(controls.natureChecked.begin(), controls.natureChecked.end(), true) !=
                            controls.natureChecked.end();
     for (std::size_t nature = 0; nature < m_natures.size(); ++nature) {
@@ -285,11 +288,12 @@ void FunctionsDialogView::refresh() {
     m_options->setVisible(controls.optionsShown);
     m_options->setEnabled(controls.optionsEnabled);
     showEdit(*m_formula, controls.formula);
-    m_readsAs->setText(toQt(m_model.readsAs()));
+    m_readsAs->setText(
+        toQt(m_model.readsAs([](const char* piece) { return translatedText(piece).toStdString(); })));
     m_readsAs->setVisible(controls.formula.visible);
-    showList(*m_types, controls.types);
+    showList(*m_types, controls.types, translatedText);
     showEdit(*m_step, controls.step);
-    m_interval->setTitle(toQt(controls.intervalTitle));
+    m_interval->setTitle(translatedText(controls.intervalTitle));
     showEdit(*m_from, controls.intervalFrom);
     showEdit(*m_to, controls.intervalTo);
     m_drawFunction->setChecked(controls.drawFunction);

@@ -3,7 +3,9 @@
 
 #include "app/AxesDialogView.h"
 #include "app/FunctionsDialogView.h"
+#include "app/HelpWindows.h"
 #include "app/PainterSurface.h"
+#include "app/Translations.h"
 #include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
 #include "platform/qt/DialogCaption.h"
@@ -16,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -65,39 +68,39 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry FileEntries[] = {
-    {CmdOpen, "&Open..."},
-    {CmdSaveAs, "&Save as..."},
-    {CmdMerge, "Open and &merge..."},
-    {CmdSaveBitmap, "Save as &Bitmap..."},
-    {CmdSavePng, "Save as &PNG..."},
-    {CmdExportSvg, "Export as S&VG..."},
+    {CmdOpen, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Open...")},
+    {CmdSaveAs, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Save as...")},
+    {CmdMerge, QT_TRANSLATE_NOOP("drovan::MainWindow", "Open and &merge...")},
+    {CmdSaveBitmap, QT_TRANSLATE_NOOP("drovan::MainWindow", "Save as &Bitmap...")},
+    {CmdSavePng, QT_TRANSLATE_NOOP("drovan::MainWindow", "Save as &PNG...")},
+    {CmdExportSvg, QT_TRANSLATE_NOOP("drovan::MainWindow", "Export as S&VG...")},
 };
 constexpr MenuEntry FunctionEntries[] = {
-    {CmdDefine, "&Define..."},
-    {CmdOverview, "&Overview..."},
-    {CmdLimitCurves, "Draw &limit curves"},
-    {CmdFamily, "Draw a &family..."},
-    {CmdSearchLevel, "&Search for a level curve..."},
-    {CmdCrossing, "Search for a crossing"},
-    {CmdInflection, "Points of inflection"},
-    {CmdNullclines, "Draw nullclines"},
-    {CmdClassicSyntax, "Classic formula syntax"},
+    {CmdDefine, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Define...")},
+    {CmdOverview, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Overview...")},
+    {CmdLimitCurves, QT_TRANSLATE_NOOP("drovan::MainWindow", "Draw &limit curves")},
+    {CmdFamily, QT_TRANSLATE_NOOP("drovan::MainWindow", "Draw a &family...")},
+    {CmdSearchLevel, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Search for a level curve...")},
+    {CmdCrossing, QT_TRANSLATE_NOOP("drovan::MainWindow", "Search for a crossing")},
+    {CmdInflection, QT_TRANSLATE_NOOP("drovan::MainWindow", "Points of inflection")},
+    {CmdNullclines, QT_TRANSLATE_NOOP("drovan::MainWindow", "Draw nullclines")},
+    {CmdClassicSyntax, QT_TRANSLATE_NOOP("drovan::MainWindow", "Classic formula syntax")},
 };
 // The text after the tab is shown as the shortcut text, so Qt adds none of its own.
 constexpr MenuEntry GraphicEntries[] = {
-    {CmdTrace, "&Trace"},
-    {CmdRedraw, "&Redraw"},
-    {CmdZoom, "&Zoom parameters..."},
-    {CmdAxes, "&Axes parameters..."},
-    {CmdDeleteCurve, "&Delete curve under cursor\tCtrl+Suppr"},
-    {CmdDeleteFunctionCurves, "Delete curves of &selected function"},
-    {CmdScaleLabels, "Scale labels"},
-    {CmdDirectionField, "Direction field"},
+    {CmdTrace, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Trace")},
+    {CmdRedraw, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Redraw")},
+    {CmdZoom, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Zoom parameters...")},
+    {CmdAxes, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Axes parameters...")},
+    {CmdDeleteCurve, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Delete curve under cursor\tCtrl+Suppr")},
+    {CmdDeleteFunctionCurves, QT_TRANSLATE_NOOP("drovan::MainWindow", "Delete curves of &selected function")},
+    {CmdScaleLabels, QT_TRANSLATE_NOOP("drovan::MainWindow", "Scale labels")},
+    {CmdDirectionField, QT_TRANSLATE_NOOP("drovan::MainWindow", "Direction field")},
 };
 
 constexpr MenuEntry EditEntries[] = {
-    {CmdUndo, "&Undo\tCtrl+Z"},
-    {CmdRedo, "&Redo\tCtrl+Shift+Z"},
+    {CmdUndo, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Undo\tCtrl+Z")},
+    {CmdRedo, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Redo\tCtrl+Shift+Z")},
 };
 
 constexpr const char* RecentFilesKey = "recentFiles";
@@ -299,10 +302,11 @@ MainWindow::MainWindow() {
     setObjectName(QStringLiteral("VeltraFenetre"));
     setWindowTitle(QLatin1String(ApplicationName));
     m_services.setDialogParent(this);
-    m_services.onReason = [this](const QString& reason) { showReason(reason); };
+    m_services.onReason = [this](const QString& reason) { showReason(shownText(reason.toStdString())); };
     m_reasonTimer.setSingleShot(true);
     m_reasonTimer.setInterval(ReasonTime);
-    connect(&m_reasonTimer, &QTimer::timeout, this, [this] { m_status->setText(toQt(m_shown.statusLine)); });
+    connect(&m_reasonTimer, &QTimer::timeout, this,
+            [this] { m_status->setText(shownText(m_shown.statusLine)); });
     // Typed formulas read as a user of other plotters expects, unless the user chose the
     // reading of function files.
     m_core.formulaReading = userSettings().value(QLatin1String(ClassicSyntaxKey), false).toBool()
@@ -337,22 +341,22 @@ void MainWindow::createMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MENU_1"));
     const auto addMenu = [&](const char* title, const auto& entries) {
-        QMenu* menu = bar->addMenu(QLatin1String(title));
+        QMenu* menu = bar->addMenu(tr(title));
         for (const MenuEntry& entry : entries) {
-            QAction* action = menu->addAction(QLatin1String(entry.text));
+            QAction* action = menu->addAction(tr(entry.text));
             action->setObjectName(QString::number(entry.command));
             const Command command = entry.command;
             connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
             m_actions.emplace(command, action);
         }
     };
-    addMenu("&File", FileEntries);
-    m_recentMenu = bar->actions().back()->menu()->addMenu(QStringLiteral("Recent files"));
+    addMenu(QT_TR_NOOP("&File"), FileEntries);
+    m_recentMenu = bar->actions().back()->menu()->addMenu(tr("Recent files"));
     m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
     showRecentFiles();
-    addMenu("F&unctions", FunctionEntries);
-    addMenu("&Graphic", GraphicEntries);
-    addMenu("&Edit", EditEntries);
+    addMenu(QT_TR_NOOP("F&unctions"), FunctionEntries);
+    addMenu(QT_TR_NOOP("&Graphic"), GraphicEntries);
+    addMenu(QT_TR_NOOP("&Edit"), EditEntries);
     m_actions.at(CmdTrace)->setCheckable(true);
     m_actions.at(CmdScaleLabels)->setCheckable(true);
     m_actions.at(CmdDirectionField)->setCheckable(true);
@@ -362,6 +366,7 @@ void MainWindow::createMenu() {
     m_actions.at(CmdUndo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_actions.at(CmdRedo)->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    createStandardEntries();
 }
 
 namespace {
@@ -375,6 +380,85 @@ void storeRecentFiles(const QList<QByteArray>& files) {
 
 void MainWindow::rememberFormulaReading() {
     userSettings().setValue(QLatin1String(ClassicSyntaxKey), m_core.formulaReading == Reading::Classic);
+}
+
+namespace {
+/// The examples that the build writes, with the titles their entries show.
+struct Example {
+    const char* file;
+    const char* title;
+};
+constexpr Example Examples[] = {
+    {"pendulum.fct", QT_TRANSLATE_NOOP("drovan::MainWindow", "Pendulum phase portrait")},
+    {"saddle.fct", QT_TRANSLATE_NOOP("drovan::MainWindow", "Level curves of a saddle")},
+    {"riccati-family.fct", QT_TRANSLATE_NOOP("drovan::MainWindow", "A family of y' = x − y²")},
+    {"lissajous.fct", QT_TRANSLATE_NOOP("drovan::MainWindow", "Lissajous curve")},
+};
+} // namespace
+
+void MainWindow::createStandardEntries() {
+    QMenu* file = menuBar()->actions().front()->menu();
+    file->addSeparator();
+    QAction* save = file->addAction(tr("Save"));
+    save->setObjectName(QString::number(CmdSave));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] { runCommand(CmdSave); });
+    m_actions.emplace(CmdSave, save);
+    m_actions.at(CmdOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_examplesMenu = file->addMenu(tr("Examples"));
+    m_examplesMenu->setObjectName(QStringLiteral("examples"));
+    setExamplesFolder(installedExamplesFolder());
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("Quit"));
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("help"));
+    QAction* manual = help->addAction(tr("&Manual"));
+    manual->setObjectName(QStringLiteral("manual"));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(manual, &QAction::triggered, this, &MainWindow::showManual);
+    QAction* about = help->addAction(tr("&About Drovan"));
+    about->setObjectName(QStringLiteral("about"));
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+QString MainWindow::installedExamplesFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/drovan/examples");
+}
+
+void MainWindow::setExamplesFolder(const QString& folder) {
+    m_examplesMenu->clear();
+    for (const Example& example : Examples) {
+        const QString path = QDir(folder).filePath(QLatin1String(example.file));
+        if (!QFileInfo::exists(path)) continue;
+        QAction* action = m_examplesMenu->addAction(tr(example.title));
+        action->setObjectName(QLatin1String(example.file));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (!m_core.commandEnabled(CmdOpen) || !settleUnsavedChanges(tr("Open"))) return;
+            // An example is read, not written: it opens untitled, so that Save asks where to
+            // keep what the user makes of it.
+            if (openNamedFile(m_core, QFile::encodeName(QDir::cleanPath(path)).toStdString()))
+                m_core.noteSettled(std::string());
+            focusPlotArea();
+        });
+    }
+    m_examplesMenu->setEnabled(!m_examplesMenu->isEmpty());
+}
+
+void MainWindow::showManual() {
+    if (m_manual) {
+        m_manual->raise();
+        m_manual->activateWindow();
+        return;
+    }
+    m_manual = openManualWindow(this);
+}
+
+void MainWindow::showAbout() {
+    showAboutBox(this);
 }
 
 QList<QByteArray> MainWindow::recentFiles() const {
@@ -418,7 +502,7 @@ void MainWindow::showRecentFiles() {
 }
 
 void MainWindow::openRecentFile(const QByteArray& path) {
-    if (!m_core.commandEnabled(CmdOpen) || !settleUnsavedChanges(QStringLiteral("Open"))) return;
+    if (!m_core.commandEnabled(CmdOpen) || !settleUnsavedChanges(tr("Open"))) return;
     // A file that no longer opens (moved, deleted, no longer readable) leaves the list.
     if (!openNamedFile(m_core, path.toStdString())) forgetFile(path);
     focusPlotArea();
@@ -444,7 +528,7 @@ void MainWindow::createPanel() {
 
     QLabel* background = label("panel", {}, {0, 0, PANEL_WIDTH, 8192});
     background->setAutoFillBackground(true);
-    m_status = label("statusLine", toQt(panel.statusLine), {PANEL_WIDTH, 0, 2048, STATUS_HEIGHT});
+    m_status = label("statusLine", shownText(panel.statusLine), {PANEL_WIDTH, 0, 2048, STATUS_HEIGHT});
     m_status->setAutoFillBackground(true);
     m_status->setTextFormat(Qt::PlainText);
     static constexpr const char* CoordNames[] = {"xLine", "yLine", "rLine", "aLine"};
@@ -453,7 +537,7 @@ void MainWindow::createPanel() {
             label(CoordNames[i], toQt(panel.coordLines[static_cast<std::size_t>(i)]), {5, 25 * i, 175, 25});
         m_coordLines[static_cast<std::size_t>(i)]->setTextFormat(Qt::PlainText);
     }
-    label("functionCaption", QStringLiteral("Function to draw :"), {5, 100, 175, 25});
+    label("functionCaption", tr("Function to draw :"), {5, 100, 175, 25});
 
     m_combo = new FunctionCombo(m_client);
     m_combo->setObjectName(QStringLiteral("201"));
@@ -464,12 +548,12 @@ void MainWindow::createPanel() {
     connect(m_combo, &QComboBox::activated, this,
             [this](int index) { selectFunction(m_core, m_combo->itemText(index).toStdString()); });
 
-    label("valueCaption", QStringLiteral("Value :"), {5, 155, 175, 25});
+    label("valueCaption", tr("Value :"), {5, 155, 175, 25});
     m_valueEdit = edit("valueEdit", toQt(panel.valueText), {5, 180, 175, 25}, 50);
     m_valueEdit->setFrame(false);
-    label("drawFromCaption", QStringLiteral("Draw from :"), {5, 205, 175, 25});
-    label("xCaption", QStringLiteral("x="), {5, 235, 20, 25});
-    label("yCaption", QStringLiteral("y="), {5, 265, 20, 25});
+    label("drawFromCaption", tr("Draw from :"), {5, 205, 175, 25});
+    label("xCaption", tr("x="), {5, 235, 20, 25});
+    label("yCaption", tr("y="), {5, 265, 20, 25});
     m_fromX = edit("fromXEdit", toQt(panel.fromX), {25, 230, 150, 30}, 30);
     m_fromY = edit("fromYEdit", toQt(panel.fromY), {25, 260, 150, 30}, 30);
     for (QLineEdit* from : {m_fromX, m_fromY})
@@ -478,13 +562,13 @@ void MainWindow::createPanel() {
             [this](const QString& text) { m_core.panel.fromX = m_shown.fromX = text.toStdString(); });
     connect(m_fromY, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_core.panel.fromY = m_shown.fromY = text.toStdString(); });
-    m_paramCaption = label("paramCaption", QStringLiteral("Curv. absc. or time :"), {5, 300, 175, 25});
+    m_paramCaption = label("paramCaption", tr("Curv. absc. or time :"), {5, 300, 175, 25});
     m_paramValue = label("paramValue", toQt(panel.paramValue), {5, 325, 175, 25});
     m_paramValue->setTextFormat(Qt::PlainText);
 
     // Shown while a long operation runs; QtServices takes its press (and Esc) as the request
     // to stop, since no other input reaches the window meanwhile.
-    m_stopButton = new QPushButton(QStringLiteral("Stop"), m_client);
+    m_stopButton = new QPushButton(tr("Stop"), m_client);
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
     m_stopButton->setGeometry(5, 355, 170, 28);
     m_stopButton->setFocusPolicy(Qt::NoFocus);
@@ -497,7 +581,7 @@ void MainWindow::showPanel() {
     const PanelState& panel = m_core.panel;
     if (panel.statusLine != m_shown.statusLine) {
         m_reasonTimer.stop();
-        m_status->setText(toQt(panel.statusLine));
+        m_status->setText(shownText(panel.statusLine));
         m_shown.statusLine = panel.statusLine;
     }
     for (std::size_t i = 0; i < panel.coordLines.size(); ++i) {
@@ -554,7 +638,7 @@ void MainWindow::showTitle() {
                     .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).fileName(), mark,
                          application);
     else if (!mark.isEmpty())
-        title = QStringLiteral("Untitled%1 \u2014 %2").arg(mark, application);
+        title = QStringLiteral("%1%2 \u2014 %3").arg(tr("Untitled"), mark, application);
     else
         title = application;
     if (windowTitle() != title) setWindowTitle(title);
@@ -566,7 +650,7 @@ void MainWindow::focusPlotArea() {
 
 bool MainWindow::settleUnsavedChanges(const QString& caption) {
     if (!m_core.changes().any()) return true;
-    QMessageBox box(QMessageBox::Question, caption, QStringLiteral("Save changes?"),
+    QMessageBox box(QMessageBox::Question, caption, tr("Save changes?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("saveChanges"));
     box.setDefaultButton(QMessageBox::Save);
@@ -691,8 +775,7 @@ void MainWindow::Dialogs::functionsDialog(PlotWindow&) {
 }
 
 void MainWindow::runCommand(Command command) {
-    if (command == CmdOpen && m_core.commandEnabled(CmdOpen) &&
-        !settleUnsavedChanges(QStringLiteral("Open"))) {
+    if (command == CmdOpen && m_core.commandEnabled(CmdOpen) && !settleUnsavedChanges(tr("Open"))) {
         focusPlotArea();
         return;
     }

@@ -27,8 +27,8 @@ namespace drovan {
 
 class FunctionsDialogView;
 
-/// The application's name, which is also the main window's title.
-inline constexpr const char* ApplicationName = "Drovan 1.1";
+/// The program's name and version: the main window's title.
+inline constexpr const char* ApplicationName = "Drovan " DROVAN_VERSION;
 
 /// The desktop main window (object name "VeltraFenetre"): the menu "MENU_1", and a client
 /// area below it that holds the control panel over its left PANEL_WIDTH pixels, the status line
@@ -68,6 +68,18 @@ class MainWindow final : public QMainWindow {
     QMenu* recentFilesMenu() const { return m_recentMenu; }
     /// At most this many recent files are listed.
     static constexpr int RecentFileCount = 5;
+    /// The "Examples" submenu of the File menu, after "Recent files": each example function
+    /// file of the examples folder, opened as Open opens a file.
+    QMenu* examplesMenu() const { return m_examplesMenu; }
+    /// share/drovan/examples beside the folder of the program, as it is installed and as the
+    /// build writes it.
+    static QString installedExamplesFolder();
+    /// Lists the examples of that folder in the Examples submenu (the installed one at start).
+    void setExamplesFolder(const QString& folder);
+    /// The Help menu's Manual (F1): a window that shows the manual of the program.
+    void showManual();
+    /// The Help menu's About box.
+    void showAbout();
     /// A menu command as its menu entry or accelerator sends it; a grey command does nothing.
     void runCommand(Command command);
 
@@ -142,6 +154,8 @@ class MainWindow final : public QMainWindow {
     void showTitle();
     /// The navigation keys act on the plot area at once.
     void focusPlotArea();
+    /// "Save", "Examples" and "Quit" after the File menu's entries; the Help menu.
+    void createStandardEntries();
     void createPanel();
     /// Copies what the core changed in the panel texts, the function list and the menu state
     /// into the widgets.
@@ -178,6 +192,8 @@ class MainWindow final : public QMainWindow {
     QPushButton* m_stopButton = nullptr;
     std::map<Command, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;
+    QMenu* m_examplesMenu = nullptr;
+    QPointer<QWidget> m_manual;
     /// The panel as the widgets show it, so that only what the core changed is copied and
     /// text the user typed into the value edit stays until the core writes it again.
     PanelState m_shown;

@@ -18,13 +18,13 @@ namespace drovan {
 PenColourDialogView::PenColourDialogView(Pen& slot, const Brush& background, QWidget* parent)
     : QDialog(parent), m_slot(slot) {
     setObjectName(QStringLiteral("ID_COLORDIALOG"));
-    setWindowTitle(QStringLiteral("Pen color"));
+    setWindowTitle(tr("Pen color"));
     const PenColourFields initial = setupPenColourDialog(slot);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("2"));
     connect(ok, &QPushButton::clicked, this, &PenColourDialogView::accept);
     connect(cancel, &QPushButton::clicked, this, &PenColourDialogView::reject);
@@ -35,7 +35,7 @@ PenColourDialogView::PenColourDialogView(Pen& slot, const Brush& background, QWi
                            {static_cast<std::uint8_t>(initial.red), static_cast<std::uint8_t>(initial.green),
                             static_cast<std::uint8_t>(initial.blue)},
                            this, controls);
-    controls->addWidget(new QLabel(QStringLiteral("Pen width :"), this));
+    controls->addWidget(new QLabel(tr("Pen width :"), this));
     m_width = new QLineEdit(this);
     m_width->setObjectName(QStringLiteral("111"));
     m_width->setMaxLength(PenColourFields::WidthLimit);

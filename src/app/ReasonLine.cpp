@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ReasonLine.h"
 
+#include "app/Translations.h"
+
 #include <QPalette>
 
 namespace drovan {
@@ -16,7 +18,7 @@ ReasonLine::ReasonLine(QWidget* parent) : QLabel(parent) {
 }
 
 void ReasonLine::say(const std::string& reason) {
-    const QString text = QString::fromStdString(reason);
+    const QString text = shownText(reason);
     if (text != this->text()) setText(text);
     setVisible(!text.isEmpty());
 }

@@ -26,8 +26,8 @@ QLineEdit* makeEdit(const char* id, const std::string& text, QWidget* parent) {
     return edit;
 }
 
-QRadioButton* makeRadio(const char* id, const char* text, QWidget* parent) {
-    auto* radio = new QRadioButton(QLatin1String(text), parent);
+QRadioButton* makeRadio(const char* id, const QString& text, QWidget* parent) {
+    auto* radio = new QRadioButton(text, parent);
     radio->setObjectName(QLatin1String(id));
     return radio;
 }
@@ -36,13 +36,13 @@ QRadioButton* makeRadio(const char* id, const char* text, QWidget* parent) {
 
 ZoomDialogView::ZoomDialogView(PlotWindow& window, QWidget* parent) : QDialog(parent), m_window(window) {
     setObjectName(QStringLiteral("ID_ZOOMDLG"));
-    setWindowTitle(QStringLiteral("Zoom parameters"));
+    setWindowTitle(tr("Zoom parameters"));
     const ZoomDialogFields initial = setupZoomDialog(window);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("2"));
     connect(ok, &QPushButton::clicked, this, &ZoomDialogView::accept);
     connect(cancel, &QPushButton::clicked, this, &ZoomDialogView::reject);
@@ -52,11 +52,11 @@ ZoomDialogView::ZoomDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
     m_centreY = makeEdit("103", initial.centreY, this);
     m_amplitudeY = makeEdit("104", initial.amplitudeY, this);
 
-    auto* adjust = new QGroupBox(QStringLiteral("Adjust to the window"), this);
+    auto* adjust = new QGroupBox(tr("Adjust to the window"), this);
     adjust->setObjectName(QStringLiteral("105"));
-    m_minimal = makeRadio("106", "According to minimal amplitude", adjust);
-    m_maximal = makeRadio("107", "According to maximal amplitude", adjust);
-    m_nonUniform = makeRadio("108", "Non-uniform", adjust);
+    m_minimal = makeRadio("106", tr("According to minimal amplitude"), adjust);
+    m_maximal = makeRadio("107", tr("According to maximal amplitude"), adjust);
+    m_nonUniform = makeRadio("108", tr("Non-uniform"), adjust);
     QRadioButton* checked = initial.adjustMode == MinimalAmplitude   ? m_minimal
                             : initial.adjustMode == MaximalAmplitude ? m_maximal
                                                                      : m_nonUniform;
@@ -71,12 +71,12 @@ ZoomDialogView::ZoomDialogView(PlotWindow& window, QWidget* parent) : QDialog(pa
     buttons->addWidget(cancel);
     m_reason = new ReasonLine(this);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Centre abscissa :"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Horizontal amplitude :"), this), 0, 1);
+    grid->addWidget(new QLabel(tr("Centre abscissa :"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("Horizontal amplitude :"), this), 0, 1);
     grid->addWidget(m_centreX, 1, 0);
     grid->addWidget(m_amplitudeX, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Centre ordinate :"), this), 2, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Vertical amplitude :"), this), 2, 1);
+    grid->addWidget(new QLabel(tr("Centre ordinate :"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("Vertical amplitude :"), this), 2, 1);
     grid->addWidget(m_centreY, 3, 0);
     grid->addWidget(m_amplitudeY, 3, 1);
     auto* layout = new QVBoxLayout(this);

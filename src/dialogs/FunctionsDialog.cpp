@@ -4,6 +4,7 @@
 #include "expr/Printer.h"
 #include "functions/FormulaReading.h"
 #include "functions/NumberText.h"
+#include "platform/Translatable.h"
 #include "tracers/ExplicitTracers.h"
 #include "window/MenuCommands.h"
 #include "window/PlotWindow.h"
@@ -20,23 +21,29 @@ namespace {
 
 constexpr std::size_t NameLength = 49;     // the name buffers hold 50 bytes with the NUL
 constexpr std::size_t QuestionLength = 80; // "Delete %s ?" is formatted into 80 characters
-constexpr const char* NameUsed = "This name is already used.";
-constexpr const char* NewCaption = "New function";
-constexpr const char* RenameCaption = "Rename a function";
-constexpr const char* EmptyName = "A function needs a name";
-constexpr const char* IntervalReversed = "The interval ends are reversed";
-constexpr const char* IntervalEmpty = "The interval ends are equal";
+constexpr const char* NameUsed = DROVAN_TEXT("This name is already used.");
+constexpr const char* NewCaption = DROVAN_TEXT("New function");
+constexpr const char* RenameCaption = DROVAN_TEXT("Rename a function");
+constexpr const char* NamePrompt = DROVAN_TEXT("Name of the function :");
+constexpr const char* NewNamePrompt = DROVAN_TEXT("New name :");
+constexpr const char* DeleteCaption = DROVAN_TEXT("Delete");
+constexpr const char* ConfirmCaption = DROVAN_TEXT("Confirm change");
+constexpr const char* StepRefused = DROVAN_TEXT("The drawing step must be positive.");
+constexpr const char* EmptyName = DROVAN_TEXT("A function needs a name");
+constexpr const char* IntervalReversed = DROVAN_TEXT("The interval ends are reversed");
+constexpr const char* IntervalEmpty = DROVAN_TEXT("The interval ends are equal");
 
 constexpr std::array<const char*, kindCount(Function)> FunctionTypes = {
     "Rect y(x)", "Rect x(y)", "Rect y,x (t)", "Pol r(a)", "Pol a(r)", "Pol r,a (t)"};
 constexpr std::array<const char*, kindCount(DiffEqOrder1)> DiffEqTypes = {"Rect y'(x,y)", "Rect x'(y,x)",
                                                                           "Rect x',y' (x,y)"};
 constexpr const char* PlaneType = "f(x,y,r,a)";
-constexpr const char* NoType = "(not available)";
+constexpr const char* NoType = DROVAN_TEXT("(not available)");
 
 constexpr std::array<const char*, kindCount(Function)> FunctionIntervals = {
-    "Interval of x", "Interval of y", "Interval of t", "Interval of a", "Interval of r", "Interval of t"};
-constexpr const char* PlainInterval = "Interval";
+    DROVAN_TEXT("Interval of x"), DROVAN_TEXT("Interval of y"), DROVAN_TEXT("Interval of t"),
+    DROVAN_TEXT("Interval of a"), DROVAN_TEXT("Interval of r"), DROVAN_TEXT("Interval of t")};
+constexpr const char* PlainInterval = DROVAN_TEXT("Interval");
 
 /// A sorted list box compares without regard to case; equal texts then keep byte order so
 /// that the order never depends on the order of insertion.
@@ -92,12 +99,12 @@ FunctionDef* FunctionsDialog::loadedFunction() {
     return m_window.functions.at(m_selectedIndex);
 }
 
-std::string FunctionsDialog::readsAs() const {
+std::string FunctionsDialog::readsAs(const ShownPiece& shown) const {
     const int nature = checkedNature();
     if (nature < 0) return {};
     const CurveKind kind = static_cast<CurveKind>(std::max(m_controls.types.selection, 0));
     return readsAsLine(m_controls.formula.text, static_cast<std::uint8_t>(nature), kind, m_window.cells,
-                       m_window.formulaReading);
+                       m_window.formulaReading, shown);
 }
 
 int FunctionsDialog::checkedNature() const {
@@ -500,8 +507,8 @@ void FunctionsDialog::applyStepAndInterval(FunctionDef& function, const TypedInt
             function.step = *step;
             if (function.nature == Function) function.traced = false;
         } else {
-            m_window.services().messageBox("Confirm change", "The drawing step must be positive.",
-                                           MessageIcon::None, MessageButtons::Ok);
+            m_window.services().messageBox(ConfirmCaption, StepRefused, MessageIcon::None,
+                                           MessageButtons::Ok);
             // The field shows the step in force again, not the refused text.
             setEditText(m_controls.step, formatStepText(function.step));
         }
@@ -546,7 +553,7 @@ void FunctionsDialog::updateWindowAfterConfirm(FunctionDef& function, bool wasLi
 
 void FunctionsDialog::onNewFunction() {
     const std::optional<std::string> answer =
-        m_window.services().inputText(NewCaption, "Name of the function :", "", static_cast<int>(NameLength));
+        m_window.services().inputText(NewCaption, NamePrompt, "", static_cast<int>(NameLength));
     if (!answer) return;
     const std::optional<std::string> accepted = acceptedName(*answer, NewCaption);
     if (!accepted) return;
@@ -569,8 +576,8 @@ void FunctionsDialog::onDeleteFunction() {
     FunctionDef* function = loadedFunction();
     if (!function) return;
     const std::string question = ("Delete " + function->name + " ?").substr(0, QuestionLength);
-    if (m_window.services().messageBox("Delete", question, MessageIcon::Question, MessageButtons::YesNo) !=
-        MessageAnswer::Yes)
+    if (m_window.services().messageBox(DeleteCaption, question, MessageIcon::Question,
+                                       MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     const bool hadCurves = !function->curves.empty();
     const std::string name = function->name;
@@ -588,7 +595,7 @@ void FunctionsDialog::onRenameFunction() {
     FunctionDef* function = loadedFunction();
     if (!function) return;
     const std::optional<std::string> answer =
-        m_window.services().inputText(RenameCaption, "New name :", "", static_cast<int>(NameLength));
+        m_window.services().inputText(RenameCaption, NewNamePrompt, "", static_cast<int>(NameLength));
     if (!answer) return;
     const std::optional<std::string> accepted = acceptedName(*answer, RenameCaption);
     if (!accepted) return;

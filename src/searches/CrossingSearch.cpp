@@ -8,6 +8,7 @@
 #include "expr/PolarCells.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
+#include "platform/Translatable.h"
 #include "searches/EquilibriumReport.h"
 #include "tracers/FieldCurves.h"
 
@@ -19,9 +20,9 @@
 namespace drovan {
 namespace {
 
-constexpr const char* Caption = "Crossing";
-constexpr const char* NotFound = "No crossing found around this point";
-constexpr const char* NoDirection = "; no curve leaves it along a fixed direction";
+constexpr const char* Caption = DROVAN_TEXT("Crossing");
+constexpr const char* NotFound = DROVAN_TEXT("No crossing found around this point");
+constexpr const char* NoDirection = DROVAN_TEXT("; no curve leaves it along a fixed direction");
 // A zero of the field is at most this part of the field one step away along either axis.
 constexpr long double VanishingPart = 0.5L;
 

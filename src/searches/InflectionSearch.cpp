@@ -4,6 +4,7 @@
 #include "expr/Builders.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
+#include "platform/Translatable.h"
 #include "tracers/LevelCurveTracers.h"
 
 #include <new>
@@ -11,8 +12,8 @@
 namespace drovan {
 namespace {
 
-constexpr const char* Caption = "Points of inflection";
-constexpr const char* NotFound = "No point of inflection found around this point";
+constexpr const char* Caption = DROVAN_TEXT("Points of inflection");
+constexpr const char* NotFound = DROVAN_TEXT("No point of inflection found around this point");
 
 ExprTree squareOf(const ExprNode& tree) {
     return makePow(copyTree(tree), makeConstant(2));

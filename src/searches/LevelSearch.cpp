@@ -7,6 +7,7 @@
 #include "expr/PolarCells.h"
 #include "expr/TotalDerivative.h"
 #include "functions/FunctionDef.h"
+#include "platform/Translatable.h"
 #include "tracers/GradientTracers.h"
 #include "tracers/LevelCurveTracers.h"
 #include "tracers/TracerFramework.h"
@@ -18,8 +19,8 @@
 namespace drovan {
 namespace {
 
-constexpr const char* NotFoundCaption = "Search for a level curve";
-constexpr const char* NotFoundText = "Value not found.";
+constexpr const char* NotFoundCaption = DROVAN_TEXT("Search for a level curve");
+constexpr const char* NotFoundText = DROVAN_TEXT("Value not found.");
 // The walk ends when it comes back within this many steps of its own trail.
 constexpr long double TrailFraction = 0.25L;
 // Refinement: the level is accepted within this many steps, and reached within step².

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "functions/FunctionDef.h"
+#include "platform/Translatable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,14 +39,14 @@ std::size_t storedPoints(const FunctionList& functions);
 
 /// The caption and text of the message that ends a tracing which reached the budget or found
 /// no memory left.
-inline constexpr const char* PointBudgetCaption = "No memory left";
+inline constexpr const char* PointBudgetCaption = DROVAN_TEXT("No memory left");
 inline constexpr const char* PointBudgetText =
-    "The picture holds as many points as the memory allows, so the drawing was stopped. "
-    "The points drawn so far are kept; delete curves or choose a larger step to draw more.";
+    DROVAN_TEXT("The picture holds as many points as the memory allows, so the drawing was stopped. "
+                "The points drawn so far are kept; delete curves or choose a larger step to draw more.");
 /// The text instead when the budget reached is MaxPointBudget, what a function file holds.
 inline constexpr const char* FilePointBudgetText =
-    "The picture holds as many points as a function file can keep, so the drawing was stopped. "
-    "The points drawn so far are kept; delete curves or choose a larger step to draw more.";
+    DROVAN_TEXT("The picture holds as many points as a function file can keep, so the drawing was stopped. "
+                "The points drawn so far are kept; delete curves or choose a larger step to draw more.");
 
 /// Why a tracing found no room for its next point.
 enum class NoRoom {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CommandDispatcher.h"
-#include "window/FileCommands.h"
 
 #include "tracers/ExplicitTracers.h"
+#include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
@@ -47,6 +47,9 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
         break;
     case CmdSaveAs:
         saveFile(window);
+        break;
+    case CmdSave:
+        saveCurrentFile(window);
         break;
     case CmdMerge:
         mergeFile(window);

@@ -29,6 +29,8 @@ enum Command : int {
     CmdDirectionField = 124,
     CmdNullclines = 125,
     CmdClassicSyntax = 126,
+    /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
+    CmdSave = 130,
     // The Edit menu, after the existing menus.
     CmdUndo = 140,
     CmdRedo = 141,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FileCommands.h"
 
+#include "platform/Translatable.h"
 #include "window/PlotWindow.h"
 
 #include "files/AtomicFile.h"
@@ -24,11 +25,11 @@ static_assert(MaxPointBudget * FileBytesPerPoint <= MaxFileSize);
 namespace {
 constexpr const char* FctFilter = "*.fct";
 constexpr const char* BmpFilter = "*.bmp";
-constexpr const char* MergeCaption = "Open and merge";
-constexpr const char* RenamePrompt = "This function has an already used name. New name :";
+constexpr const char* MergeCaption = DROVAN_TEXT("Open and merge");
+constexpr const char* RenamePrompt = DROVAN_TEXT("This function has an already used name. New name :");
 constexpr int NameBufferLength = 49;
 constexpr Rgb ExportProgressGrey{128, 128, 128};
-constexpr const char* NothingSaved = "Nothing was saved.";
+constexpr const char* NothingSaved = DROVAN_TEXT("Nothing was saved.");
 
 std::string quoted(const FunctionDef& function) {
     return "\"" + function.name + "\"";
@@ -96,7 +97,7 @@ bool savePlotAreaPng(const PlotWindow& window, const std::string& path) {
 }
 
 void openFile(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().openFileName("Open", FctFilter);
+    const std::optional<std::string> name = window.services().openFileName(DROVAN_TEXT("Open"), FctFilter);
     if (name) openNamedFile(window, *name);
 }
 
@@ -104,7 +105,7 @@ bool openNamedFile(PlotWindow& window, const std::string& name) {
     // An Open from the recent files, not through a command, can be undone too.
     const UndoStep step(window);
     WaitCursor wait(window.services());
-    std::optional<FunctionFileContents> contents = readFile(window, name, "Open");
+    std::optional<FunctionFileContents> contents = readFile(window, name, DROVAN_TEXT("Open"));
     if (!contents) return false;
     window.replaceFunctions(std::move(contents->functions));
     applyToView(*contents, window.view);
@@ -116,11 +117,12 @@ bool openNamedFile(PlotWindow& window, const std::string& name) {
 }
 
 void savePngFile(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().saveFileName("Save as PNG", "*.png");
+    const std::optional<std::string> name =
+        window.services().saveFileName(DROVAN_TEXT("Save as PNG"), "*.png");
     if (!name) return;
     WaitCursor wait(window.services());
     errno = 0;
-    if (!savePlotAreaPng(window, *name)) reportInvalidFile(window, "Save as PNG", errno);
+    if (!savePlotAreaPng(window, *name)) reportInvalidFile(window, DROVAN_TEXT("Save as PNG"), errno);
 }
 
 std::optional<std::string> plotAreaSvg(PlotWindow& window) {
@@ -133,33 +135,48 @@ std::optional<std::string> plotAreaSvg(PlotWindow& window) {
 }
 
 void exportSvgFile(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().saveFileName("Export as SVG", "*.svg");
+    const std::optional<std::string> name =
+        window.services().saveFileName(DROVAN_TEXT("Export as SVG"), "*.svg");
     if (!name) return;
     WaitCursor wait(window.services());
     const std::optional<std::string> svg = plotAreaSvg(window);
     if (!svg)
-        reportInvalidFile(window, "Export as SVG", 0);
+        reportInvalidFile(window, DROVAN_TEXT("Export as SVG"), 0);
     else if (!writeFileAtomically(*name, *svg))
-        reportInvalidFile(window, "Export as SVG", errno);
+        reportInvalidFile(window, DROVAN_TEXT("Export as SVG"), errno);
 }
 
-bool saveFile(PlotWindow& window) {
+namespace {
+
+// Writes the state into that file, or says why it cannot; true when it was written.
+bool writeFunctionFileTo(PlotWindow& window, const std::string& name) {
     UserServices& services = window.services();
-    const std::optional<std::string> name = services.saveFileName("Save as", FctFilter);
-    if (!name) return false;
     WaitCursor wait(services);
     const FunctionFileBytes file = encodeFunctionFile(window.view, window.functions, window.cells);
     if (!file.bytes) {
-        services.messageBox("Save", saveProblemText(file), MessageIcon::Information, MessageButtons::Ok);
+        services.messageBox(DROVAN_TEXT("Save"), saveProblemText(file), MessageIcon::Information,
+                            MessageButtons::Ok);
         return false;
     }
-    if (!writeFileAtomically(*name, *file.bytes)) {
-        reportInvalidFile(window, "Save", errno);
+    if (!writeFileAtomically(name, *file.bytes)) {
+        reportInvalidFile(window, DROVAN_TEXT("Save"), errno);
         return false;
     }
-    window.noteSettled(*name);
-    window.host().fileUsed(*name);
+    window.noteSettled(name);
+    window.host().fileUsed(name);
     return true;
+}
+
+} // namespace
+
+bool saveFile(PlotWindow& window) {
+    const std::optional<std::string> name = window.services().saveFileName(DROVAN_TEXT("Save as"), FctFilter);
+    return name && writeFunctionFileTo(window, *name);
+}
+
+bool saveCurrentFile(PlotWindow& window) {
+    const std::string& file = window.changes().file();
+    return file.empty() ? saveFile(window) : writeFunctionFileTo(window, std::string(file));
 }
 
 void mergeFile(PlotWindow& window) {
@@ -184,10 +201,11 @@ void mergeFile(PlotWindow& window) {
     }
     const PlotView& view = window.view;
     if (!contents->sameZoom(view))
-        services.messageBox(MergeCaption,
-                            "The file to merge has not the same zoom parameters as the current window. "
-                            "This may lead to an unexpected display.",
-                            MessageIcon::Information, MessageButtons::Ok);
+        services.messageBox(
+            MergeCaption,
+            DROVAN_TEXT("The file to merge has not the same zoom parameters as the current window. "
+                        "This may lead to an unexpected display."),
+            MessageIcon::Information, MessageButtons::Ok);
 
     // Detached from the end, so that no entry is shifted; merged in file order from the back
     // of this list. The file's template stays behind and is released with the rest.
@@ -224,7 +242,8 @@ void mergeFile(PlotWindow& window) {
 }
 
 void saveAsBitmap(PlotWindow& window) {
-    const std::optional<std::string> name = window.services().saveFileName("Save as bitmap", BmpFilter);
+    const std::optional<std::string> name =
+        window.services().saveFileName(DROVAN_TEXT("Save as bitmap"), BmpFilter);
     if (!name) return;
     WaitCursor wait(window.services());
     DrawingSurface& surface = window.host().windowSurface();

@@ -16,6 +16,9 @@ void openFile(PlotWindow& window);
 bool openNamedFile(PlotWindow& window, const std::string& name);
 /// "Save &as..."; true when the state was written (it is then that of the file).
 bool saveFile(PlotWindow& window);
+/// "Save" (Ctrl+S): without asking, into the file last opened or saved, or as saveFile when
+/// there is none; true when the state was written.
+bool saveCurrentFile(PlotWindow& window);
 /// "Open and &merge...": appends the functions of a file, asking for new names where they
 /// collide.
 void mergeFile(PlotWindow& window);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MenuCommands.h"
 
+#include "platform/Translatable.h"
 #include "window/PlotWindow.h"
 
 #include "families/Overview.h"
@@ -46,7 +47,8 @@ std::optional<long double> askNumber(PlotWindow& window, const char* caption, co
 // else the spacing read (stored all the same when refused as not positive).
 std::optional<long double> askSpacing(PlotWindow& window) {
     const std::optional<long double> spacing =
-        askNumber(window, "Draw a family", "Spacing (1=screen width) :", window.familySpacing);
+        askNumber(window, DROVAN_TEXT("Draw a family"), DROVAN_TEXT("Spacing (1=screen width) :"),
+                  window.familySpacing);
     if (spacing) window.familySpacing = *spacing;
     return spacing;
 }
@@ -83,8 +85,8 @@ void selectFunction(PlotWindow& window, const std::optional<std::string>& select
 }
 
 void askLevel(PlotWindow& window) {
-    const std::optional<long double> level =
-        askNumber(window, "Search for a level curve", "Value to search :", window.searchLevel);
+    const std::optional<long double> level = askNumber(window, DROVAN_TEXT("Search for a level curve"),
+                                                       DROVAN_TEXT("Value to search :"), window.searchLevel);
     if (!level) return;
     // Any value is accepted.
     window.searchLevel = *level;

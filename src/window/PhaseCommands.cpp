@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/PhaseCommands.h"
 
+#include "platform/Translatable.h"
 #include "window/PlotWindow.h"
 
 #include "functions/DirectionField.h"
@@ -9,8 +10,8 @@
 namespace drovan {
 
 namespace {
-constexpr const char* NullclinesCaption = "Draw nullclines";
-constexpr const char* NoNullcline = "No nullcline found in this view";
+constexpr const char* NullclinesCaption = DROVAN_TEXT("Draw nullclines");
+constexpr const char* NoNullcline = DROVAN_TEXT("No nullcline found in this view");
 } // namespace
 
 void toggleDirectionField(PlotWindow& window) {

@@ -2,6 +2,7 @@
 #include "window/PlotWindow.h"
 
 #include "functions/DirectionField.h"
+#include "tracers/PointBudget.h"
 #include "view/FieldPicture.h"
 #include "view/ScaleLabels.h"
 
@@ -126,7 +127,7 @@ void PlotWindow::resizeView(int width, int height) {
     if (width <= 0 || height <= 0) return;
     ImageSurface image(width, height);
     if (image.isNull()) {
-        m_services.messageBox("No memory left", "No memory left", MessageIcon::Error, MessageButtons::Ok);
+        m_services.messageBox(PointBudgetCaption, PointBudgetCaption, MessageIcon::Error, MessageButtons::Ok);
         return;
     }
     backBuffer = std::move(image);

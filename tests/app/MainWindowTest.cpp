@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, MenuHoldsTheCommandsWithTheirTexts) {
     EXPECT_EQ(bar->objectName(), QStringLiteral("MENU_1"));
     const QList<QAction*> titles = bar->actions();
     // The Edit menu follows them (see EditMenuUndoesAndRedoes).
-    ASSERT_EQ(titles.size(), 4);
+    ASSERT_GE(titles.size(), 4);
     EXPECT_EQ(titles[3]->text(), QStringLiteral("&Edit"));
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(titles[m]->text(), QLatin1String(menus[m].title));
@@ -679,7 +679,7 @@ TEST_F(MainWindowTest, ClassicFormulaSyntaxIsACheckMarkKeptInTheSettings) {
 
 TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     const QList<QAction*> titles = window.menuBar()->actions();
-    ASSERT_EQ(titles.size(), 4);
+    ASSERT_GE(titles.size(), 4);
     QAction* nullclines = window.commandAction(CmdNullclines);
     QAction* field = window.commandAction(CmdDirectionField);
     ASSERT_TRUE(nullclines && field);
@@ -921,7 +921,9 @@ TEST_F(MainWindowTest, EditMenuUndoesAndRedoes) {
     QAction* redo = window.commandAction(CmdRedo);
     ASSERT_TRUE(undo && redo);
     const QList<QAction*> titles = window.menuBar()->actions();
-    EXPECT_EQ(titles.back()->menu()->actions(), (QList<QAction*>{undo, redo}));
+    // The Edit menu follows the Graphic menu (the Help menu comes after it).
+    ASSERT_GE(titles.size(), 4);
+    EXPECT_EQ(titles[3]->menu()->actions(), (QList<QAction*>{undo, redo}));
     EXPECT_EQ(undo->text(), QStringLiteral("&Undo\tCtrl+Z"));
     EXPECT_EQ(redo->text(), QStringLiteral("&Redo\tCtrl+Shift+Z"));
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));

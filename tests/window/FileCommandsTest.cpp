@@ -3,6 +3,7 @@
 #include "files/AtomicFile.h"
 #include "files/FunctionFile.h"
 #include "tracers/PointBudget.h"
+#include "window/CommandDispatcher.h"
 #include "window/WindowFixture.h"
 
 #include <sys/stat.h>
@@ -327,6 +328,43 @@ TEST_F(FileCommands, TheLargestMergeKeepsTheOrderAndSavesAgain) {
     save(path("again.fct"));
     EXPECT_TRUE(services.log.empty());
     EXPECT_EQ(contentOf(path("again.fct")).size(), contentOf(file).size());
+}
+
+// Ctrl+S: the first Save asks for a name; later ones write the file last opened or saved
+// without asking, and a merge or a failed save leaves that file as it was.
+TEST_F(FileCommands, SaveWritesTheFileLastOpenedOrSaved) {
+    testing::NoDialogs dialogs;
+    const auto bytesOfState = [this] {
+        return *encodeFunctionFile(window.view, window.functions, window.cells).bytes;
+    };
+    addLevel("first", "x*y");
+    const std::string named = path("named.fct");
+    services.queueFileName(named);
+    runCommand(window, dialogs, CmdSave);
+    EXPECT_EQ(contentOf(named), bytesOfState());
+    EXPECT_EQ(window.changes().file(), named);
+
+    addLevel("second", "x-y");
+    runCommand(window, dialogs, CmdSave);
+    EXPECT_EQ(contentOf(named), bytesOfState());
+
+    const std::string other = path("other.fct");
+    fs::copy_file(named, other);
+    open(other);
+    addLevel("third", "x+y");
+    merge(named);
+    runCommand(window, dialogs, CmdSave);
+    EXPECT_EQ(contentOf(other), bytesOfState());
+    EXPECT_NE(contentOf(named), contentOf(other));
+
+    // A file that cannot be written any more answers "Invalid file." and stays the target.
+    fs::remove(other);
+    fs::create_directory(other);
+    const std::size_t logged = services.log.size();
+    runCommand(window, dialogs, CmdSave);
+    ASSERT_GT(services.log.size(), logged);
+    EXPECT_EQ(services.log[logged], "message: Save: Invalid file.");
+    EXPECT_EQ(window.changes().file(), other);
 }
 
 TEST_F(FileCommands, BitmapOfThePlotArea) {

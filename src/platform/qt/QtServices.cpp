@@ -4,6 +4,7 @@
 #include "platform/qt/DialogCaption.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -120,6 +121,15 @@ class QtServices::DialogScope {
     bool m_arrow;
 };
 
+QString translatedText(const std::string& text) {
+    const QString source = fromUtf8(text);
+    for (const char* context : {"drovan::text", "drovan", "std"}) {
+        QString translation = QCoreApplication::translate(context, text.c_str());
+        if (translation != source) return translation;
+    }
+    return source;
+}
+
 QtServices::QtServices(QWidget* dialogParent) : m_dialogParent(dialogParent) {
     m_endTimer.setSingleShot(true);
     m_endTimer.setInterval(0);
@@ -146,7 +156,7 @@ void QtServices::withdrawReason() {
 MessageAnswer QtServices::messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                                      MessageButtons buttons) {
     DialogScope scope(*this);
-    QMessageBox box(toQt(icon), fromUtf8(caption), fromUtf8(text), toQt(buttons), m_dialogParent);
+    QMessageBox box(toQt(icon), translatedText(caption), translatedText(text), toQt(buttons), m_dialogParent);
     fitCaption(box);
     return answerOf(box.exec(), buttons);
 }
@@ -156,9 +166,9 @@ std::optional<std::string> QtServices::inputText(const std::string& caption, con
     DialogScope scope(*this);
     QDialog dialog(m_dialogParent);
     dialog.setObjectName(QStringLiteral("inputTextDialog"));
-    dialog.setWindowTitle(fromUtf8(caption));
+    dialog.setWindowTitle(translatedText(caption));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(fromUtf8(prompt), &dialog);
+    auto* label = new QLabel(translatedText(prompt), &dialog);
     label->setObjectName(QStringLiteral("prompt"));
     auto* edit = new QLineEdit(&dialog);
     edit->setObjectName(QStringLiteral("edit"));
@@ -179,7 +189,7 @@ std::optional<std::string> QtServices::inputText(const std::string& caption, con
 
 std::optional<std::string> QtServices::openFileName(const std::string& caption, const std::string& filter) {
     DialogScope scope(*this);
-    QFileDialog dialog(m_dialogParent, fromUtf8(caption));
+    QFileDialog dialog(m_dialogParent, translatedText(caption));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(fromUtf8(filter));
@@ -189,7 +199,7 @@ std::optional<std::string> QtServices::openFileName(const std::string& caption, 
 
 std::optional<std::string> QtServices::saveFileName(const std::string& caption, const std::string& filter) {
     DialogScope scope(*this);
-    QFileDialog dialog(m_dialogParent, fromUtf8(caption));
+    QFileDialog dialog(m_dialogParent, translatedText(caption));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(fromUtf8(filter));

@@ -13,6 +13,12 @@
 
 namespace drovan {
 
+/// A text of the core (marked with DROVAN_TEXT) in the user's language: its translation by
+/// the installed translators, the text itself when there is none. The core's texts are
+/// marked at namespace scope, where the translation tools put them in the context "drovan",
+/// "drovan::text" or (after a declaration of a std:: type) "std".
+QString translatedText(const std::string& text);
+
 /// UserServices on Qt Widgets: message boxes, a one-line input dialog, file dialogs, the
 /// application's override cursor and the right-button poll of long actions.
 ///
