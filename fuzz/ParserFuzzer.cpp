@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads arbitrary text as a formula. The first byte picks the variable list and the variable
-// of the derivative; the rest is the formula, parsed with the parser's shortcuts and without
-// them, to the same tree. The tree and its derivative are printed, read back and printed
-// again: the printed text must settle (the second printing repeats the first) and the tree
-// read back must evaluate as the printed one does.
+// Reads arbitrary text as a formula, in the classic and in the standard reading. The first
+// byte picks the variable list and the variable of the derivative; the rest is the formula,
+// parsed in each reading with the parser's shortcuts and without them, to the same tree. Each
+// tree and its derivative are printed, read back and printed again: the printed text must
+// settle (the second printing repeats the first), the tree read back must evaluate as the
+// printed one does, and the printed text must read to the same tree in both readings.
 //
 // Pairs have a meaning only at the top of a formula (a parametric function's two formulas);
-// a pair inside an operation evaluates to nothing, and such trees are not checked.
+// a pair inside an operation evaluates to nothing, and such trees are not checked: the
+// classic reading does not read their printed text back ("tan((x , sqrt y)*t)" reads as
+// tan(x , (sqrt y)*t)), so neither does it read it as the standard reading does.
 //
 // Two known exceptions: a constant printed in exponent form ("1E-05") reads back as an "E"
 // formula, so its text may change once before it settles; and a sum whose left part ends in
@@ -92,14 +95,14 @@ void setCells(VariableCells& cells, const Point& p) {
 }
 
 // Constants the formula text cannot hold exactly as they are: exponent forms read back as "E"
-// formulas, and infinity and NaN as error nodes.
+// formulas, and NaN as an error node (infinity, the undefined value, reads back as itself).
 bool holdsLiteralConstants(const ExprNode& tree) {
     std::vector<const ExprNode*> pending{&tree};
     while (!pending.empty()) {
         const ExprNode* n = pending.back();
         pending.pop_back();
         if (n->type == NodeConst) {
-            if (!std::isfinite(n->value)) return false;
+            if (std::isnan(n->value)) return false;
             if (formatNumber(n->value).find('E') != std::string::npos) return false;
         }
         if (n->left) pending.push_back(n->left.get());
@@ -178,6 +181,8 @@ void checkRoundTrip(VariableCells& cells, std::span<const Variable* const> list,
     if (holdsInnerPair(tree)) return;
     const std::string first = printExpression(tree);
     const ExprTree back = parseExpression(first, list);
+    if (!treesEqual(*back, *parseExpression(first, list, {.reading = Reading::Standard})))
+        fail("the printed text reads otherwise in the standard reading", first, printExpression(*back));
     const std::string second = printExpression(*back);
     if (holdsLiteralConstants(tree)) {
         if (second != first) fail("the printed text does not settle", first, second);
@@ -196,13 +201,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const Variable* const> list = lists.pick(data[0]);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const ExprTree tree = parseExpression(text, list);
-    // The parser's shortcuts must give the tree that every step over every piece gives.
-    if (!treesEqual(*tree, *parseExpression(text, list, {.shortcuts = false})))
-        fail("the shortcuts change the tree", printExpression(*tree), std::string(text));
-    checkRoundTrip(lists.cells, list, *tree);
     const Variable& by = *list[(data[0] / 7) % list.size()];
-    const ExprTree derived = derivative(*tree, by);
-    checkRoundTrip(lists.cells, list, *derived);
+    for (const Reading reading : {Reading::Classic, Reading::Standard}) {
+        const ExprTree tree = parseExpression(text, list, {.reading = reading});
+        // The parser's shortcuts must give the tree that every step over every piece gives.
+        if (!treesEqual(*tree, *parseExpression(text, list, {.reading = reading, .shortcuts = false})))
+            fail("the shortcuts change the tree", printExpression(*tree), std::string(text));
+        checkRoundTrip(lists.cells, list, *tree);
+        const ExprTree derived = derivative(*tree, by);
+        checkRoundTrip(lists.cells, list, *derived);
+    }
     return 0;
 }

@@ -4,13 +4,15 @@
 // that it stays there and stays fast:
 // - the operand of a file command becomes one of a few names in the scratch folder, keeping a
 //   known extension, so the fuzzer never writes outside it and can open what it saved;
-// - client areas are at most 160 pixels a side and steps at least 0.001, so no tracing runs
-//   for long;
+// - client areas are at most 400 by 200 pixels (wider than the 180-pixel panel, so that a
+//   window the script sets still has a plot area), steps are at least 0.001 and the spacings
+//   of families and overviews at least 0.05, so no tracing runs for long;
 // - a script holds at most MaxLines command lines.
 // Whatever the script does, the run must end normally with a status of 0, 1 or 2.
 #include "cli/RunCommand.h"
 #include "cli/ScriptReader.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,8 +28,10 @@ using drovan::cli::ScriptWord;
 
 constexpr std::size_t MaxScript = 2048;
 constexpr int MaxLines = 24;
-constexpr int MaxSide = 160;
+constexpr int MaxWidth = 400;
+constexpr int MaxHeight = 200;
 constexpr long double MinStep = 0.001L;
+constexpr long double MinSpacing = 0.05L;
 
 bool isFileCommand(std::string_view command) {
     for (std::string_view c : {"open", "merge", "save", "bitmap", "png", "svg"})
@@ -50,9 +54,14 @@ std::string scratchName(std::string_view given) {
     return name;
 }
 
-void limitSide(std::string& word) {
+void limitSide(std::string& word, int most) {
     const long double side = std::strtold(word.c_str(), nullptr);
-    if (side > MaxSide) word = std::to_string(MaxSide);
+    if (side > most) word = std::to_string(most);
+}
+
+void limitSpacing(std::string& word) {
+    const long double spacing = std::strtold(word.c_str(), nullptr);
+    if (!(std::fabs(spacing) >= MinSpacing)) word = "0.05";
 }
 
 void limitStep(std::string& word) {
@@ -93,7 +102,8 @@ std::string confined(std::string_view input) {
             for (char& c : word)
                 if (c == '\n' || c == '\r' || c == '\0') c = ' ';
             if (i > 0 && isFileCommand(command)) word = scratchName(word);
-            if (i > 0 && command == "window") limitSide(word);
+            if (i > 0 && command == "window") limitSide(word, i == 1 ? MaxWidth : MaxHeight);
+            if (i > 0 && (command == "family" || command == "overview")) limitSpacing(word);
             if (i > 0 && command == "define") limitStep(word);
             if (!first) script += ' ';
             first = false;

@@ -522,6 +522,10 @@
         <source>Stop</source>
         <translation>Anhalten</translation>
     </message>
+    <message>
+        <source>Classic formula syntax</source>
+        <translation>Klassische Formelschreibweise</translation>
+    </message>
 </context>
 <context>
     <name>drovan::OptionsDialogView</name>
@@ -697,6 +701,46 @@
     <message>
         <source>Not a function file</source>
         <translation>Keine Funktionsdatei</translation>
+    </message>
+    <message>
+        <source>Reads as: </source>
+        <translation>Gelesen als: </translation>
+    </message>
+    <message>
+        <source>Cannot be read after </source>
+        <translation>Nicht lesbar nach </translation>
+    </message>
+    <message>
+        <source>Cannot be read from its start</source>
+        <translation>Von Anfang an nicht lesbar</translation>
+    </message>
+    <message>
+        <source> in standard syntax</source>
+        <translation> in Standardschreibweise</translation>
+    </message>
+    <message>
+        <source> in classic syntax</source>
+        <translation> in klassischer Schreibweise</translation>
+    </message>
+    <message>
+        <source> (standard syntax reads </source>
+        <translation> (Standardschreibweise liest </translation>
+    </message>
+    <message>
+        <source> (classic syntax reads </source>
+        <translation> (klassische Schreibweise liest </translation>
+    </message>
+    <message>
+        <source> (standard syntax cannot read it)</source>
+        <translation> (Standardschreibweise kann sie nicht lesen)</translation>
+    </message>
+    <message>
+        <source> (classic syntax cannot read it)</source>
+        <translation> (klassische Schreibweise kann sie nicht lesen)</translation>
+    </message>
+    <message>
+        <source>Amplitude too far from the tick spacing: change the scale first</source>
+        <translation>Amplitude zu weit vom Teilstrichabstand entfernt: erst den Maßstab ändern</translation>
     </message>
 </context>
 <context>

@@ -134,8 +134,15 @@ FunctionsDialogView::FunctionsDialogView(PlotWindow& window, QWidget* parent, Qt
     auto* expression = new QGroupBox(tr("Expression"), this);
     expression->setObjectName(idName(ExpressionGroup));
     m_formula = makeEdit(FormulaEdit, FunctionsDialogControls::FormulaLimit, expression);
+    // How the formula reads as it is typed, before Confirm.
+    m_readsAs = new QLabel(expression);
+    m_readsAs->setObjectName(QStringLiteral("readsAs"));
+    m_readsAs->setWordWrap(true);
+    m_readsAs->setTextFormat(Qt::PlainText);
+    m_readsAs->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* expressionLayout = new QVBoxLayout(expression);
     expressionLayout->addWidget(m_formula);
+    expressionLayout->addWidget(m_readsAs);
 
     auto* type = new QGroupBox(tr("Type"), this);
     type->setObjectName(idName(TypeGroup));
@@ -281,6 +288,9 @@ void FunctionsDialogView::refresh() {
     m_options->setVisible(controls.optionsShown);
     m_options->setEnabled(controls.optionsEnabled);
     showEdit(*m_formula, controls.formula);
+    m_readsAs->setText(
+        toQt(m_model.readsAs([](const char* piece) { return translatedText(piece).toStdString(); })));
+    m_readsAs->setVisible(controls.formula.visible);
     showList(*m_types, controls.types, translatedText);
     showEdit(*m_step, controls.step);
     m_interval->setTitle(translatedText(controls.intervalTitle));

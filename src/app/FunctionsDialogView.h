@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -66,6 +67,7 @@ class FunctionsDialogView final : public QDialog {
     std::array<QRadioButton*, 5> m_natures{};
     QPushButton* m_options;
     QLineEdit* m_formula;
+    QLabel* m_readsAs;
     QListWidget* m_types;
     QLineEdit* m_step;
     QGroupBox* m_interval;

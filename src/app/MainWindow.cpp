@@ -86,6 +86,7 @@ constexpr MenuEntry FunctionEntries[] = {
     {CmdCrossing, QT_TRANSLATE_NOOP("drovan::MainWindow", "Search for a crossing")},
     {CmdInflection, QT_TRANSLATE_NOOP("drovan::MainWindow", "Points of inflection")},
     {CmdNullclines, QT_TRANSLATE_NOOP("drovan::MainWindow", "Draw nullclines")},
+    {CmdClassicSyntax, QT_TRANSLATE_NOOP("drovan::MainWindow", "Classic formula syntax")},
 };
 // The text after the tab is shown as the shortcut text, so Qt adds none of its own.
 constexpr MenuEntry GraphicEntries[] = {
@@ -106,6 +107,12 @@ constexpr MenuEntry EditEntries[] = {
     {CmdUndo, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Undo\tCtrl+Z")},
     {CmdRedo, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Redo\tCtrl+Shift+Z")},
 };
+
+constexpr const char* RecentFilesKey = "recentFiles";
+constexpr const char* ClassicSyntaxKey = "classicFormulaSyntax";
+QSettings userSettings() {
+    return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
+}
 
 bool isDeleteAccelerator(const QKeyEvent& event) {
     return event.key() == Qt::Key_Delete && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -330,6 +337,11 @@ MainWindow::MainWindow() {
     m_reasonTimer.setInterval(ReasonTime);
     connect(&m_reasonTimer, &QTimer::timeout, this,
             [this] { m_status->setText(shownText(m_shown.statusLine)); });
+    // Typed formulas read as a user of other plotters expects, unless the user chose the
+    // reading of function files.
+    m_core.formulaReading = userSettings().value(QLatin1String(ClassicSyntaxKey), false).toBool()
+                                ? Reading::Classic
+                                : Reading::Standard;
     createMenu();
     m_client = new ClientArea(*this);
     setCentralWidget(m_client);
@@ -388,6 +400,7 @@ void MainWindow::createMenu() {
     m_actions.at(CmdDirectionField)->setCheckable(true);
     m_actions.at(CmdExactPixels)->setCheckable(true);
     m_actions.at(CmdLegend)->setCheckable(true);
+    m_actions.at(CmdClassicSyntax)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     m_actions.at(CmdUndo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -397,10 +410,6 @@ void MainWindow::createMenu() {
 }
 
 namespace {
-constexpr const char* RecentFilesKey = "recentFiles";
-QSettings userSettings() {
-    return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
-}
 void storeRecentFiles(const QList<QByteArray>& files) {
     QVariantList list;
     for (const QByteArray& file : files)
@@ -408,6 +417,10 @@ void storeRecentFiles(const QList<QByteArray>& files) {
     userSettings().setValue(QLatin1String(RecentFilesKey), list);
 }
 } // namespace
+
+void MainWindow::rememberFormulaReading() {
+    userSettings().setValue(QLatin1String(ClassicSyntaxKey), m_core.formulaReading == Reading::Classic);
+}
 
 namespace {
 /// The examples that the build writes, with the titles their entries show.
@@ -640,6 +653,7 @@ void MainWindow::showPanel() {
     m_actions.at(CmdDirectionField)->setChecked(m_core.directionFieldShown);
     m_actions.at(CmdExactPixels)->setChecked(m_core.exactPixels);
     m_actions.at(CmdLegend)->setChecked(m_core.legendShown);
+    m_actions.at(CmdClassicSyntax)->setChecked(m_core.formulaReading == Reading::Classic);
     showTitle();
 }
 
@@ -829,6 +843,11 @@ void MainWindow::runCommand(Command command) {
         return;
     }
     drovan::runCommand(m_core, m_dialogs, command);
+    if (command == CmdClassicSyntax) {
+        rememberFormulaReading();
+        // The open dialog's "Reads as" line follows the new reading at once.
+        if (m_functionsDialog) m_functionsDialog->refresh();
+    }
     // Whatever dialog the command showed has closed.
     focusPlotArea();
     // The check mark follows the core, also when the command did not toggle it.

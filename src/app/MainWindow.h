@@ -160,6 +160,8 @@ class MainWindow final : public QMainWindow {
     QList<QByteArray> recentFiles() const;
     void rememberFile(const std::string& path);
     void forgetFile(const QByteArray& path);
+    /// Keeps "Classic formula syntax" in the user's settings for the next start.
+    void rememberFormulaReading();
     void showRecentFiles();
     void openRecentFile(const QByteArray& path);
     /// The title names the file last opened or saved, with a mark while there are unsaved changes.

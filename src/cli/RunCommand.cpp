@@ -145,10 +145,13 @@ long double number(std::string_view command, const ScriptWord& word) {
 }
 
 // Whether a word may go into a number field: a number, or a formula without variables as the
-// field reads it (the field itself refuses what its number in front does not make whole). No
-// number field holds more than the Zoom dialog's edits, so no more of a word is parsed.
+// field reads it in either reading (the field itself refuses what its number in front does
+// not make whole, or its formula does not read in the script's reading). No number field
+// holds more than the Zoom dialog's edits, so no more of a word is parsed.
 bool numberFieldWord(std::string_view text, LetterCase letters = LetterCase::AsTyped) {
-    return readNumberPrefix(text) || readNumberField(text.substr(0, ZoomDialogFields::TextLimit), letters);
+    const std::string_view field = text.substr(0, ZoomDialogFields::TextLimit);
+    return readNumberPrefix(text) || readNumberField(field, letters) ||
+           readNumberField(field, letters, Reading::Standard);
 }
 
 // A word typed into a number field of a dialog: checked, then passed as written.
@@ -589,6 +592,16 @@ void runRightButton(ScriptSession& s, Args args) {
     s.scripted().queueRightButton(args.empty() ? 1 : wholeNumber("rbutton", args[0], 0, room));
 }
 
+// The reading of the formulas that later define lines give; classic until a script says.
+void runSyntax(ScriptSession& s, Args args) {
+    if (args[0].text == "standard")
+        s.window().formulaReading = Reading::Standard;
+    else if (args[0].text == "classic")
+        s.window().formulaReading = Reading::Classic;
+    else
+        wrongArguments("syntax", "expected standard or classic, got " + inQuotes(args[0].text));
+}
+
 void runShow(ScriptSession& s, Args) {
     const PlotWindow& window = s.window();
     const PanelState& panel = window.panel;
@@ -653,6 +666,7 @@ constexpr CommandEntry Commands[] = {
     {"show", "show", 0, 0, runShow},
     {"exact", "exact", 0, 0, runExact},
     {"legend", "legend", 0, 0, runLegend},
+    {"syntax", "syntax standard|classic", 1, 1, runSyntax},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "expr/Printer.h"
 #include "functions/CurvePalette.h"
+#include "functions/FormulaReading.h"
 #include "functions/NumberText.h"
 #include "platform/Translatable.h"
 #include "tracers/ExplicitTracers.h"
@@ -99,6 +100,14 @@ FunctionDef* FunctionsDialog::loadedFunction() {
     return m_window.functions.at(m_selectedIndex);
 }
 
+std::string FunctionsDialog::readsAs(const ShownPiece& shown) const {
+    const int nature = checkedNature();
+    if (nature < 0) return {};
+    const CurveKind kind = static_cast<CurveKind>(std::max(m_controls.types.selection, 0));
+    return readsAsLine(m_controls.formula.text, static_cast<std::uint8_t>(nature), kind, m_window.cells,
+                       m_window.formulaReading, shown);
+}
+
 int FunctionsDialog::checkedNature() const {
     for (std::uint8_t nature : {Function, DiffEqOrder1, LevelCurve, LevelGradient, DiffEqOrder2})
         if (checked(nature)) return nature;
@@ -181,7 +190,8 @@ std::optional<FunctionsDialog::TypedInterval> FunctionsDialog::readTypedNumbers(
     const auto typed = [](const EditState& edit) {
         return std::string_view(edit.text).substr(0, FunctionsDialogControls::FieldLimit);
     };
-    if (m_controls.step.modified && !readNumberField(typed(m_controls.step))) {
+    const Reading reading = m_window.formulaReading;
+    if (m_controls.step.modified && !readNumberField(typed(m_controls.step), LetterCase::AsTyped, reading)) {
         refuse(notANumber("Step", typed(m_controls.step)));
         return std::nullopt;
     }
@@ -190,7 +200,7 @@ std::optional<FunctionsDialog::TypedInterval> FunctionsDialog::readTypedNumbers(
     for (auto [edit, end, which] : {std::tuple{&m_controls.intervalFrom, &from, " from"},
                                     std::tuple{&m_controls.intervalTo, &to, " to"}}) {
         if (!edit->modified) continue;
-        const std::optional<long double> value = parseIntervalText(typed(*edit));
+        const std::optional<long double> value = parseIntervalText(typed(*edit), reading);
         if (!value) {
             refuse(notANumber(m_controls.intervalTitle + which, typed(*edit)));
             return std::nullopt;
@@ -482,7 +492,8 @@ FunctionsDialog::FormulaApplied FunctionsDialog::applyFormula(FunctionDef& funct
     applied.compiled = true;
     if (function.nature != Function && !function.curves.empty()) m_window.dropHighlightOn(function);
     const std::string_view text = m_controls.formula.text;
-    applied.curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells);
+    applied.curvesRemoved = compileExpression(function, text.substr(0, MaxFormulaLength), m_window.cells,
+                                              m_window.formulaReading);
     // An explicit function loses its curves only when its formula no longer reads.
     if (applied.curvesRemoved && function.nature == Function) m_window.dropHighlightOn(function);
     return applied;
@@ -493,7 +504,7 @@ void FunctionsDialog::applyStepAndInterval(FunctionDef& function, const TypedInt
         m_controls.step.modified = false;
         const std::string_view text = m_controls.step.text;
         if (const std::optional<long double> step =
-                parseStepText(text.substr(0, FunctionsDialogControls::FieldLimit))) {
+                parseStepText(text.substr(0, FunctionsDialogControls::FieldLimit), m_window.formulaReading)) {
             function.step = *step;
             if (function.nature == Function) function.traced = false;
         } else {

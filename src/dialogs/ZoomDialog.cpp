@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace drovan {
 
@@ -22,6 +23,25 @@ ZoomDialogFields setupZoomDialog(const PlotWindow& window) {
     return fields;
 }
 
+namespace {
+
+// The tick spacing that keeps the ticks where they are on the screen: scale · new / old, in
+// that order of operations where it stays in range, as it does at every ordinary amplitude.
+// Where that product leaves the extended range only on its way (a quotient of amplitudes
+// beyond it), another order gives the spacing; where the spacing itself is out of range,
+// none: such a zoom is refused, since a spacing of 0 or infinity could not be saved.
+std::optional<long double> rescaledSpacing(long double scale, long double oldAmplitude,
+                                           long double newAmplitude) {
+    const long double orders[] = {(newAmplitude / oldAmplitude) * scale,
+                                  newAmplitude * (scale / oldAmplitude),
+                                  (newAmplitude * scale) / oldAmplitude};
+    for (const long double spacing : orders)
+        if (spacing > 0 && std::isfinite(spacing)) return spacing;
+    return std::nullopt;
+}
+
+} // namespace
+
 Verdict acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     PlotView& view = window.view;
     UserServices& services = window.services();
@@ -32,7 +52,7 @@ Verdict acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
                                          {fields.centreY, "Centre ordinate"},
                                          {fields.amplitudeX, "Horizontal amplitude"},
                                          {fields.amplitudeY, "Vertical amplitude"}},
-                                        ZoomDialogFields::TextLimit, values);
+                                        ZoomDialogFields::TextLimit, values, window.formulaReading);
         !read)
         return read;
     const auto [centreX, centreY, newX, newY] = values;
@@ -45,11 +65,14 @@ Verdict acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
     // An infinite amplitude would make every transform undefined: it is refused like zero.
     if (!(newX > 0) || !(newY > 0) || std::isinf(newX) || std::isinf(newY))
         return refused(services, text::AmplitudeRefused);
+    // The ticks keep their spacing on the screen.
+    const std::optional<long double> scaleX = rescaledSpacing(view.scaleX, oldX, newX);
+    const std::optional<long double> scaleY = rescaledSpacing(view.scaleY, oldY, newY);
+    if (!scaleX || !scaleY) return refused(services, text::AmplitudeBeyondScale);
     view.amplitudeX = newX;
     view.amplitudeY = newY;
-    // The ticks keep their spacing on the screen.
-    view.scaleX = (newX / oldX) * view.scaleX;
-    view.scaleY = (newY / oldY) * view.scaleY;
+    view.scaleX = *scaleX;
+    view.scaleY = *scaleY;
     view.adjustMode = fields.adjustMode == MinimalAmplitude || fields.adjustMode == MaximalAmplitude
                           ? fields.adjustMode
                           : NonUniform;

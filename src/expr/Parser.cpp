@@ -331,6 +331,9 @@ bool wrapNames(Text& text, std::span<const Variable* const> list, const CharSet&
         } else if (startsWith(t, p, "pi")) {
             wrap(p, 2);
             p += 2;
+        } else if (startsWith(t, p, "inf")) {
+            wrap(p, 3);
+            p += 3;
         } else {
             ++p;
         }
@@ -511,6 +514,13 @@ class Parser {
             node->value = Pi;
             return node;
         }
+        // The printer's text for a constant holding the undefined value (a derivative of y/0
+        // holds one), read back to the same constant so that what is saved reads back as it was.
+        if (text == "inf") {
+            node->type = NodeConst;
+            node->value = UndefinedValue;
+            return node;
+        }
         for (const Variable* v : m_list) {
             if (v->name == text) {
                 node->type = NodeVar;
@@ -638,7 +648,7 @@ class Parser {
     std::int16_t m_count;
     bool m_shortcuts;
     bool m_oneLetterNames = true;
-    CharSet m_nameFirstChars{"pacelstE"}; // "pi", the function names, "Error", then the listed names
+    CharSet m_nameFirstChars{"piacelstE"}; // "pi", "inf", the function names, "Error", then the listed names
     NumericLocale m_numbers;
 };
 
@@ -648,7 +658,9 @@ ExprTree parseExpression(std::string_view text, std::span<const Variable* const>
     // A formula ends at its terminator; whatever a caller's buffer holds after one was never
     // part of it.
     text = text.substr(0, text.find('\0'));
-    return Parser(list, options).parse(Text(std::string(text), options.shortcuts), 1);
+    std::string classic =
+        options.reading == Reading::Standard ? standardAsClassic(text, list) : std::string(text);
+    return Parser(list, options).parse(Text(std::move(classic), options.shortcuts), 1);
 }
 
 std::size_t functionNameLength(std::string_view text, std::size_t p) {

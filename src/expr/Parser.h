@@ -2,6 +2,7 @@
 #pragma once
 
 #include "expr/ExprNode.h"
+#include "expr/Reading.h"
 
 #include <cstddef>
 #include <span>
@@ -17,18 +18,22 @@ namespace drovan {
 /// being rewritten 32767 times over. A 249-character formula needs at most 250 levels.
 inline constexpr int MaxParseDepth = 512;
 
-/// How the parser goes about its work; the result never depends on it.
+/// How the parser reads a text and goes about its work.
 struct ParseOptions {
-    /// The parser skips steps that it knows would leave a piece of text unchanged, keeps the
-    /// matches of long groups for the pieces cut from a text, and splits chains of products
-    /// from their operators alone. Off, it takes every step over every piece as the
-    /// algorithm states it: the reference that the shortcuts are tested against.
+    /// Which reading of the text: classic unless told (function files are always classic).
+    Reading reading = Reading::Classic;
+    /// The result never depends on this one. The parser skips steps that it knows would leave
+    /// a piece of text unchanged, keeps the matches of long groups for the pieces cut from a
+    /// text, and splits chains of products from their operators alone. Off, it takes every
+    /// step over every piece as the algorithm states it: the reference that the shortcuts are
+    /// tested against.
     bool shortcuts = true;
 };
 
 /// Parses formula text over the listed variables (first listed name wins). Never fails:
 /// unreadable pieces become NodeError nodes (see hasError). The text ends at its first NUL,
-/// if it holds one. Every node made carries varCount = list.size().
+/// if it holds one. Every node made carries varCount = list.size(). Besides pi, the name
+/// "inf" is a constant: the undefined value, which the printer writes so.
 ExprTree parseExpression(std::string_view text, std::span<const Variable* const> list,
                          ParseOptions options = {});
 

@@ -339,7 +339,7 @@ class CutFinder {
     CutFinder(std::string_view text, const std::vector<const Variable*>& variables) : m_text(text) {
         // One pass marks where the reader's ")" stand and where function names start, as
         // its name wrapping segments the text: function names first, then "Error", then
-        // variable names.
+        // variable names, then "inf" (the undefined constant's text).
         m_closeAt.assign(text.size() + 1, false);
         m_nameAt.assign(text.size() + 1, false);
         std::size_t p = 0;
@@ -358,6 +358,7 @@ class CutFinder {
             for (const Variable* v : variables)
                 if (!length && !v->name.empty() && text.compare(p, v->name.size(), v->name) == 0)
                     length = v->name.size();
+            if (!length && text.compare(p, 3, "inf") == 0) length = 3;
             if (length) {
                 m_closeAt[p + length] = true;
                 p += length;

@@ -129,14 +129,21 @@ ExprTree deriveField(const ExprNode& expression, std::uint8_t nature, CurveKind 
     return field == 1 ? deriveTotalX(expression, cells.plane()) : deriveTotalY(expression, cells.plane());
 }
 
-bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells) {
+FormulaVariables formulaVariables(std::uint8_t nature, CurveKind kind, const VariableCells& cells) {
+    if (nature == Function) return {{&explicitVariable(static_cast<ExplicitKind>(kind), cells)}, 1};
+    if (nature == DiffEqOrder1) return {{&cells.variableX, &cells.variableY}, 2};
+    return {{&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA}, 4};
+}
+
+bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells,
+                       Reading reading) {
+    const ParseOptions options{.reading = reading};
     if (text.size() > MaxFormulaLength) text = text.substr(0, MaxFormulaLength);
+    const FormulaVariables variables = formulaVariables(function.nature, function.kind, cells);
     bool curvesRemoved = false;
     function.expression.reset();
     if (function.nature == Function) {
-        const Variable& v = explicitVariable(function.explicitKind(), cells);
-        const Variable* list[] = {&v};
-        function.expression = parseExpression(text, list);
+        function.expression = parseExpression(text, variables.list(), options);
         function.derivative1 = deriveField(*function.expression, Function, function.kind, 1, cells);
         function.traced = false;
         // A formula that is traced again replaces its curves then; one that no longer reads
@@ -152,17 +159,9 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
         clearCurves(function.curves);
         curvesRemoved = true;
     }
-    if (function.nature == DiffEqOrder1) {
-        const Variable* list[] = {&cells.variableX, &cells.variableY};
-        function.expression = parseExpression(text, list);
-        function.derivative1 = deriveField(*function.expression, DiffEqOrder1, function.kind, 1, cells);
-        function.derivative2 = deriveField(*function.expression, DiffEqOrder1, function.kind, 2, cells);
-    } else {
-        const Variable* list[] = {&cells.variableX, &cells.variableY, &cells.variableR, &cells.variableA};
-        function.expression = parseExpression(text, list);
-        function.derivative1 = deriveField(*function.expression, function.nature, function.kind, 1, cells);
-        function.derivative2 = deriveField(*function.expression, function.nature, function.kind, 2, cells);
-    }
+    function.expression = parseExpression(text, variables.list(), options);
+    function.derivative1 = deriveField(*function.expression, function.nature, function.kind, 1, cells);
+    function.derivative2 = deriveField(*function.expression, function.nature, function.kind, 2, cells);
     return curvesRemoved;
 }
 
@@ -175,17 +174,17 @@ bool removeFunction(FunctionList& functions, int index) {
     return functions.removeAt(index);
 }
 
-std::optional<long double> parseIntervalText(std::string_view text) {
+std::optional<long double> parseIntervalText(std::string_view text, Reading reading) {
     if (text == "SCREEN") return UndefinedValue;
-    return readNumberField(text, LetterCase::Upper);
+    return readNumberField(text, LetterCase::Upper, reading);
 }
 
 std::string formatIntervalText(long double value) {
     return value == UndefinedValue ? std::string("SCREEN") : formatLg(value);
 }
 
-std::optional<long double> parseStepText(std::string_view text) {
-    const std::optional<long double> step = readNumberField(text);
+std::optional<long double> parseStepText(std::string_view text, Reading reading) {
+    const std::optional<long double> step = readNumberField(text, LetterCase::AsTyped, reading);
     if (!step || !(*step > MinimumStep)) return std::nullopt;
     return step;
 }

@@ -4,12 +4,15 @@
 #include "curves/CurveVector.h"
 #include "expr/CompiledTree.h"
 #include "expr/ExprNode.h"
+#include "expr/Reading.h"
 #include "expr/VariableCells.h"
 #include "functions/IntegratorChoice.h"
 #include "platform/Colour.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -115,10 +118,19 @@ FunctionDef makeBlank();
 FunctionDef makeFromTemplate(std::string_view name, const FunctionDef& templ);
 /// Index of the first function whose name equals the text exactly, or -1.
 int findByName(const FunctionList& functions, std::string_view name);
+/// The variables a formula of that nature and kind is written in, in the order the parser
+/// tries them.
+struct FormulaVariables {
+    std::array<const Variable*, 4> names{};
+    std::size_t count = 0;
+    std::span<const Variable* const> list() const { return {names.data(), count}; }
+};
+FormulaVariables formulaVariables(std::uint8_t nature, CurveKind kind, const VariableCells& cells);
 /// Parses the text with the variables of the function's kind and rebuilds the derived trees;
 /// true when curves were removed. An explicit function keeps its curves until it is traced
 /// again, unless the text does not read: an erroneous function keeps no curves.
-bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells);
+bool compileExpression(FunctionDef& function, std::string_view text, const VariableCells& cells,
+                       Reading reading = Reading::Classic);
 /// The tree compileExpression derives from the formula for derivative1 (field 1) or
 /// derivative2 (field 2) of a function of that nature and kind; null for a field it does not
 /// derive (derivative2 of an explicit function).
@@ -134,12 +146,12 @@ const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells);
 /// The value of an interval end typed in its upper-case field: "SCREEN" stands for
 /// UndefinedValue; any other text is a number or a formula without variables
 /// (readNumberField); nullopt when it is neither.
-std::optional<long double> parseIntervalText(std::string_view text);
+std::optional<long double> parseIntervalText(std::string_view text, Reading reading = Reading::Classic);
 /// "%Lg", or "SCREEN" for UndefinedValue.
 std::string formatIntervalText(long double value);
 /// The step a text asks for (a number or a formula without variables), or nullopt when it
 /// reads as none or is not above MinimumStep.
-std::optional<long double> parseStepText(std::string_view text);
+std::optional<long double> parseStepText(std::string_view text, Reading reading = Reading::Classic);
 std::string formatStepText(long double step);
 
 } // namespace drovan

@@ -30,7 +30,7 @@ bool readStartField(PlotWindow& window, std::string_view field, const char* labe
     const std::string_view text = field.substr(0, FromFieldLength);
     value.reset();
     if (text == "mouse") return true;
-    value = readNumberField(text, LetterCase::Lower);
+    value = readNumberField(text, LetterCase::Lower, window.formulaReading);
     if (value) return true;
     window.services().refuse(notANumber(label, text));
     return false;

@@ -115,6 +115,11 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
     case CmdLegend:
         toggleShown(window, window.legendShown);
         break;
+    case CmdClassicSyntax:
+        window.formulaReading =
+            window.formulaReading == Reading::Classic ? Reading::Standard : Reading::Classic;
+        window.host().panelChanged();
+        break;
     default:
         break;
     }

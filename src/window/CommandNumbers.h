@@ -30,6 +30,7 @@ enum Command : int {
     CmdNullclines = 125,
     CmdExactPixels = 126,
     CmdLegend = 127,
+    CmdClassicSyntax = 128,
     /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
     CmdSave = 130,
     CmdExportCsv = 132,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "expr/Reading.h"
 #include "expr/VariableCells.h"
 #include "functions/FunctionDef.h"
 #include "platform/Clock.h"
@@ -92,6 +93,9 @@ class PlotWindow {
     std::vector<EquilibriumMark> equilibriumMarks;
     /// Device pixels per client pixel of the screen the window is on.
     double pixelRatio = 1;
+    /// How the Functions dialog reads a typed formula. Classic here, in drovan-cli and in the
+    /// tests; the desktop program reads standard unless "Classic formula syntax" is checked.
+    Reading formulaReading = Reading::Classic;
     ImageSurface backBuffer;
     int clientWidth = 0;
     int clientHeight = 0;

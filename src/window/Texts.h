@@ -26,6 +26,8 @@ inline constexpr const char* FamilyHint =
     DROVAN_TEXT("Click on screen to draw a family of curves from a point");
 // Why an input was refused, next to the beep.
 inline constexpr const char* AmplitudeRefused = DROVAN_TEXT("Amplitude must be positive");
+inline constexpr const char* AmplitudeBeyondScale =
+    DROVAN_TEXT("Amplitude too far from the tick spacing: change the scale first");
 inline constexpr const char* CentreRefused = DROVAN_TEXT("Centre must be a number within range");
 inline constexpr const char* ScaleRefused = DROVAN_TEXT("Scale must be positive");
 inline constexpr const char* AxesCentreRefused = DROVAN_TEXT("Axes position must be a number within range");

@@ -3,6 +3,7 @@
 #include "app/OptionsDialogView.h"
 
 #include "app/ModalDriver.h"
+#include "expr/Evaluator.h"
 #include "platform/qt/DialogCaption.h"
 #include "window/WindowFixture.h"
 
@@ -147,6 +148,39 @@ TEST_F(FunctionsView, EnterConfirms) {
     EXPECT_EQ(formula->text(), QStringLiteral("x*y"));
     EXPECT_EQ(window.currentFunction(), &level);
     EXPECT_EQ(window.comboEntries(), std::vector<std::string>{"level"});
+}
+
+// As the user types, the line under the formula says how Confirm will read it.
+TEST_F(FunctionsView, ReadsAsFollowsTheTyping) {
+    window.formulaReading = Reading::Standard;
+    addFunction("f", Function);
+    open();
+    selectRow(NameList, QStringLiteral("f"));
+    QLineEdit* formula = part<QLineEdit>(FormulaEdit);
+    auto* readsAs = dialog->findChild<QLabel*>(QStringLiteral("readsAs"));
+    ASSERT_NE(readsAs, nullptr);
+    EXPECT_TRUE(readsAs->isVisible());
+    formula->setFocus();
+    formula->selectAll();
+    const std::pair<const char*, const char*> typed[] = {
+        {"sin(", "Cannot be read after \"sin(\""},
+        {"x", "Cannot be read after \"sin(x\""},
+        {")", "Reads as: sin x"},
+        {"/x", "Reads as: (sin x)/x in standard syntax (classic syntax reads sin(x/x))"},
+    };
+    for (const auto& [keys, line] : typed) {
+        QTest::keyClicks(formula, QLatin1String(keys));
+        EXPECT_EQ(readsAs->text(), QLatin1String(line)) << keys;
+    }
+    part<QPushButton>(ConfirmButton)->click();
+    EXPECT_EQ(formula->text(), QStringLiteral("(sin x)/x"));
+    window.cells.cellX = 2;
+    EXPECT_EQ(evaluate(*window.functions[1].expression), std::sin(2.0L) / 2);
+    // A nature with other variables reads the same text otherwise.
+    part<QRadioButton>(DiffEqOrder1Radio)->click();
+    formula->selectAll();
+    QTest::keyClicks(formula, QStringLiteral("t"));
+    EXPECT_EQ(readsAs->text(), QStringLiteral("Cannot be read from its start"));
 }
 
 TEST_F(FunctionsView, ButtonsRunTheirHandlers) {

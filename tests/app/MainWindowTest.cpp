@@ -719,13 +719,47 @@ TEST_F(MainWindowTest, TheStatusLineSaysWhyAnInputWasRefused) {
     EXPECT_EQ(labelText("statusLine"), QLatin1String(ClickHint));
 }
 
+// The desktop reads typed formulas standard unless the check mark, kept for the next start,
+// asks for the reading of function files.
+TEST_F(MainWindowTest, ClassicFormulaSyntaxIsACheckMarkKeptInTheSettings) {
+    QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"))
+        .remove(QStringLiteral("classicFormulaSyntax"));
+    MainWindow fresh;
+    QAction* classic = fresh.commandAction(CmdClassicSyntax);
+    ASSERT_NE(classic, nullptr);
+    const QList<QAction*> entries = fresh.menuBar()->actions()[1]->menu()->actions();
+    EXPECT_EQ(entries.back(), classic);
+    EXPECT_EQ(entries.indexOf(classic), entries.indexOf(fresh.commandAction(CmdNullclines)) + 1);
+    EXPECT_EQ(classic->text(), QStringLiteral("Classic formula syntax"));
+    EXPECT_TRUE(classic->isCheckable());
+    EXPECT_FALSE(classic->isChecked());
+    EXPECT_EQ(fresh.core().formulaReading, Reading::Standard);
+
+    classic->trigger();
+    EXPECT_TRUE(classic->isChecked());
+    EXPECT_EQ(fresh.core().formulaReading, Reading::Classic);
+    {
+        MainWindow later;
+        EXPECT_EQ(later.core().formulaReading, Reading::Classic);
+        EXPECT_TRUE(later.commandAction(CmdClassicSyntax)->isChecked());
+    }
+    classic->trigger();
+    EXPECT_FALSE(classic->isChecked());
+    MainWindow again;
+    EXPECT_EQ(again.core().formulaReading, Reading::Standard);
+    QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"))
+        .remove(QStringLiteral("classicFormulaSyntax"));
+}
+
 TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     const QList<QAction*> titles = window.menuBar()->actions();
     ASSERT_GE(titles.size(), 4);
     QAction* nullclines = window.commandAction(CmdNullclines);
     QAction* field = window.commandAction(CmdDirectionField);
     ASSERT_TRUE(nullclines && field);
-    EXPECT_EQ(titles[1]->menu()->actions().back(), nullclines);
+    const QList<QAction*> functionEntries = titles[1]->menu()->actions();
+    EXPECT_EQ(functionEntries.indexOf(nullclines),
+              functionEntries.indexOf(window.commandAction(CmdInflection)) + 1);
     EXPECT_EQ(nullclines->text(), QStringLiteral("Draw nullclines"));
     // The Graphic menu's later entries follow the direction field: the time plot, then
     // "Exact pixels" and "Legend" at its end.

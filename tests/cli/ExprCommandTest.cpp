@@ -69,6 +69,34 @@ TEST(ExprCommand, PrintsTheLinesInOrder) {
     }
 }
 
+// Classic unless told: the answers scripts rely on stay as they were. Values to 18 digits
+// from a multiple-precision evaluation.
+TEST(ExprCommand, SyntaxChoosesTheReading) {
+    const OutputCase cases[] = {
+        {{"--set", "x=2", "sin(x)/x"}, "printed: sin(x/x)\nerror: no\nvalue: 0.841470984807896507\n"},
+        {{"--syntax", "classic", "--set", "x=2", "sin(x)/x"},
+         "printed: sin(x/x)\nerror: no\nvalue: 0.841470984807896507\n"},
+        {{"--syntax", "standard", "--set", "x=2", "sin(x)/x"},
+         "printed: (sin x)/x\nerror: no\nvalue: 0.454648713412840848\n"},
+        {{"--set", "x=2", "--syntax", "standard", "sin(x)^2", "--derive", "x"},
+         "printed: (sin x)^2\nerror: no\nvalue: 0.826821810431805957\n"
+         "d/dx: 2*(cos x)*(sin x)\nd/dx value: -0.756802495307928251\n"},
+        {{"--syntax", "standard", "e^x", "--set", "x=1"},
+         "printed: 2.71828182845904524^x\nerror: no\nvalue: 2.71828182845904524\n"},
+        {{"e^x"}, "printed: (Error)^x\nerror: yes\nvalue: undefined\n"},
+        {{"--syntax", "standard", "1e3"}, "printed: Error\nerror: yes\nvalue: undefined\n"},
+    };
+    for (const OutputCase& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const CommandResult run = runExpr(c.args);
+        EXPECT_EQ(run.status, ExitSuccess);
+        EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_EQ(runExpr({"--syntax", "modern", "x"}).err,
+              "drovan-cli: --syntax: expected standard or classic, got 'modern'\n");
+    EXPECT_EQ(runExpr({"--syntax", "standard", "--syntax", "classic", "x"}).status, ExitUsage);
+}
+
 TEST(ExprCommand, FormulasThatDoNotParseAreNotUsageErrors) {
     const OutputCase cases[] = {
         {{"x+"}, "printed: x+Error\nerror: yes\nvalue: undefined\n"},

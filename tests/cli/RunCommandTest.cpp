@@ -3,6 +3,7 @@
 
 #include "CliSession.h"
 #include "cli/FctCommand.h"
+#include "expr/Printer.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,9 @@ TEST(RunCommand, LinesThatCannotBeRunEndTheRunWithTheirLineNumber) {
          "s:1: error: wrong arguments to pen: expected pen NAME R G B WIDTH\n", 2},
         {"answer", "", "s:1: error: wrong arguments to answer: expected answer TEXT|cancel\n", 2},
         {"trace now", "", "s:1: error: wrong arguments to trace: expected trace\n", 2},
+        {"syntax modern", "",
+         "s:1: error: wrong arguments to syntax: expected standard or classic, got 'modern'\n", 2},
+        {"syntax", "", "s:1: error: wrong arguments to syntax: expected syntax standard|classic\n", 2},
         {"show\nshow 1", "\n\n\n\nvalue: \nparam: \ncombo: \ncurrent: Default values\n",
          "s:2: error: wrong arguments to show: expected show\n", 2},
     };
@@ -686,6 +690,34 @@ TEST(RunCommand, FilesRoundTripThroughSaveOpenAndDump) {
     EXPECT_NE(dump.find("  nature: LevelCurve\n"), std::string::npos);
     EXPECT_NE(dump.find("  curves: 2\n  curve: 3\n  curve: 0\nfunction: graph\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("  intervalFrom: -1\n  intervalTo: undefined\n"), std::string::npos) << dump;
+}
+
+// A script reads classic until it says otherwise.
+TEST(RunCommand, SyntaxChoosesHowLaterFormulasRead) {
+    TempDir dir;
+    CliSession cli;
+    const auto printed = [&](const char* name) {
+        return printExpression(*cli.window().functions[findByName(cli.window().functions, name)].expression);
+    };
+    ASSERT_EQ(cli.run("define c1 level 0 \"sin(x)/x+e\"\n"
+                      "syntax standard\ndefine s level 0 \"sin(x)/x+e\"\n"
+                      "syntax classic\ndefine c2 level 0 \"sin(x)/x\"\nsave " +
+                      dir.file("a.fct"))
+                  .status,
+              0);
+    EXPECT_EQ(printed("c1"), "(sin(x/x))+Error");
+    EXPECT_EQ(printed("s"), "(sin x)/x+2.71828182845904524");
+    EXPECT_EQ(printed("c2"), "sin(x/x)");
+    // Number fields read their formulas the same way.
+    ASSERT_EQ(cli.run("zoom 0 0 sqrt(16)/2 4").status, 0);
+    EXPECT_EQ(cli.window().view.amplitudeX, std::sqrt(8.0L));
+    ASSERT_EQ(cli.run("syntax standard\nzoom 0 0 sqrt(16)/2 4\nsyntax classic").status, 0);
+    EXPECT_EQ(cli.window().view.amplitudeX, 2);
+    // The file holds the printed text, which reads back classic to the same formula.
+    CliSession reopened;
+    ASSERT_EQ(reopened.run("open " + dir.file("a.fct")).status, 0);
+    const FunctionList& functions = reopened.window().functions;
+    EXPECT_EQ(printExpression(*functions[findByName(functions, "s")].expression), printed("s"));
 }
 
 TEST(RunCommand, MergeRenamesFromTheAnswersAndNeverLoops) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AxesDialog.h"
 #include "dialogs/ZoomDialog.h"
+#include "files/FunctionFile.h"
+#include "functions/DecimalText.h"
 #include "tracers/ExplicitTracers.h"
 #include "window/CommandDispatcher.h"
 #include "window/MenuCommands.h"
@@ -8,6 +10,7 @@
 #include "Approx.h"
 #include "window/WindowFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -69,6 +72,51 @@ TEST_F(Zoom, NonPositiveAmplitudeBeepsAndKeepsTheCentre) {
         EXPECT_EQ(window.view.amplitudeX, 4);
         EXPECT_EQ(window.view.amplitudeY, 4);
         EXPECT_EQ(window.view.scaleX, 1);
+    }
+}
+
+// The tick spacing follows the amplitude; a zoom that would take it to 0 or infinity is
+// refused, so that every state a zoom leaves can be saved.
+TEST_F(Zoom, SpacingsOutOfRangeAreRefusedAndEveryAcceptedZoomSaves) {
+    struct Case {
+        long double amplitude, scale; // the vertical ones before the zoom
+        const char* newAmplitude;
+        bool accepted;
+        long double newScale;
+    };
+    const Case cases[] = {
+        {4, 1, "5E-4951", false, 1},           // the spacing would underflow to 0
+        {4, 1E+10L, "1E+4930", false, 1E+10L}, // and there beyond the largest value
+        {4, 1, "4E-4930", true, 1E-4930L},
+        // The quotient of the amplitudes is out of range, the spacing is not.
+        {1E-4930L, 1E-20L, "1E+10", true, 1E+4920L},
+        {1E+4930L, 1E+4900L, "1E-30", true, 1E-60L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newAmplitude);
+        window.view.amplitudeY = c.amplitude;
+        window.view.scaleY = c.scale;
+        ZoomDialogFields fields = setupZoomDialog(window);
+        fields.amplitudeX = "4";
+        fields.amplitudeY = c.newAmplitude;
+        const int beeps = services.beeps();
+        EXPECT_EQ(bool(acceptZoomDialog(window, fields)), c.accepted);
+        EXPECT_EQ(services.beeps(), beeps + (c.accepted ? 0 : 1));
+        EXPECT_EQ(window.view.amplitudeY, c.accepted ? readDecimal(c.newAmplitude, 30) : c.amplitude);
+        EXPECT_CLOSE(window.view.scaleY, c.newScale);
+        EXPECT_TRUE(writeFunctionFile(window.view, window.functions, window.cells));
+    }
+}
+
+// The fields read their formulas as the window reads formulas: sqrt(16)/2 is sqrt(8) in
+// the classic reading, 2 in the standard one.
+TEST_F(Zoom, FieldsReadFormulasInTheWindowsReading) {
+    for (const Reading reading : {Reading::Classic, Reading::Standard}) {
+        window.formulaReading = reading;
+        ZoomDialogFields fields = setupZoomDialog(window);
+        fields.amplitudeX = "sqrt(16)/2";
+        ASSERT_TRUE(acceptZoomDialog(window, fields));
+        EXPECT_EQ(window.view.amplitudeX, reading == Reading::Standard ? 2 : std::sqrt(8.0L));
     }
 }
 
@@ -166,6 +214,13 @@ TEST_F(Reasons, EveryRefusalBeepsAndSaysWhy) {
              EXPECT_FALSE(acceptZoomDialog(w, f));
          },
          "Amplitude must be positive"},
+        {"amplitude whose tick spacing is out of range",
+         [](PlotWindow& w) {
+             ZoomDialogFields f = setupZoomDialog(w);
+             f.amplitudeY = "5E-4951";
+             EXPECT_FALSE(acceptZoomDialog(w, f));
+         },
+         "Amplitude too far from the tick spacing: change the scale first"},
         {"centre beyond the extended range",
          [](PlotWindow& w) {
              ZoomDialogFields f = setupZoomDialog(w);

@@ -7,6 +7,7 @@
 #include "expr/Cells.h"
 #include "expr/Derivative.h"
 #include "expr/HandBuiltTrees.h"
+#include "expr/OracleFormulas.h"
 #include "expr/Parser.h"
 #include "expr/TotalDerivative.h"
 
@@ -24,6 +25,7 @@ namespace drovan {
 namespace {
 
 using testing::Cells;
+using testing::oracleFormulas;
 
 using testing::binary;
 using testing::c;
@@ -197,60 +199,6 @@ TEST(CompiledExpression, PowerFunctionGivesTheProductsWhereTheyAreUsed) {
         ASSERT_TRUE(sameBits(x * x * x, std::pow(x, 3.0L))) << bits(x);
     }
 }
-
-const char* const oracleFormulas[] = {
-    "x^3-2*x^2+3*x-4",
-    "(x^2+1)/(x-3)",
-    "sin(x)*cos(y)",
-    "sqrt(x*x+y*y)",
-    "(exp(-x^2))/(1+y^2)",
-    "1/x",
-    "x+1",
-    "x^y",
-    "y#x",
-    "3#x",
-    "x#(-8)",
-    "sqrt(x)",
-    "log(x)",
-    "exp(x)",
-    "acos(x)",
-    "asin(y)",
-    "atan(x)",
-    "tan(x)",
-    "abs(x)",
-    "-x",
-    "x^2",
-    "x^3",
-    "x^4",
-    "x^-2",
-    "x^0.5",
-    "(x+y)^2",
-    "(x+1)^3*(x+1)^2",
-    "1.5E2.9*x",
-    "2E-2*x+y",
-    "1E1999*x",
-    "1E-4933*x",
-    "x*1E-5000",
-    "x^2+y^2-r^2",
-    "a*r+t",
-    "(x+1)*(x+1)",
-    "sin(x)^2+cos(x)^2",
-    "exp(x)*exp(x)-exp(2*x)",
-    "x,y",
-    "x^2,sin(y)",
-    "(x,y),t",
-    "x/(y-y)",
-    "log(x*x)",
-    "ln(abs(x)+1)",
-    "x^(1/3)",
-    "2^x",
-    "(-2)^x",
-    "0^x",
-    "x^0",
-    "tan(x)/sin(x)",
-    "x*y*r*a*t",
-    "1/(1/x)",
-};
 
 TEST(CompiledExpression, OracleFormulasAndTheirDerivatives) {
     Cells cells;

@@ -3,15 +3,20 @@
 
 #include "Approx.h"
 #include "expr/Cells.h"
+#include "expr/Derivative.h"
 #include "expr/Evaluator.h"
 #include "expr/HandBuiltTrees.h"
+#include "expr/OracleFormulas.h"
 #include "expr/Parser.h"
+#include "expr/TotalDerivative.h"
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace drovan {
 namespace {
@@ -280,8 +285,10 @@ TEST_F(PrinterTest, ConstantsWithoutAFormulaText) {
     EXPECT_EQ(evaluate(*parse(formatNumber(1e4000L))), U);
     EXPECT_EQ(evaluate(*parse(formatNumber(1e2000L))), U);
 
+    // The undefined value's text reads back as that constant, so that it saves again alike.
     const ExprTree infinity = parse(formatNumber(U));
-    EXPECT_TRUE(hasError(*infinity));
+    EXPECT_FALSE(hasError(*infinity));
+    EXPECT_EQ(infinity->type, NodeConst);
     EXPECT_EQ(evaluate(*infinity), U);
     EXPECT_TRUE(hasError(*parse(formatNumber(std::numeric_limits<long double>::quiet_NaN()))));
 
@@ -340,6 +347,21 @@ TEST_F(PrinterTest, PrintedFormulasReadBackToTheSameTree) {
     }
     EXPECT_EQ(printExpression(*parse("exp((x*y/2)*(cos x))")), "exp((x*y/2)*(cos x))");
     EXPECT_EQ(printExpression(*parse("(((x*y/t)/a)/r)/x")), "(((x*y/t)/a)/r)/x");
+}
+
+// The undefined constant's text "inf" is a name to the reader, which puts a ")" after it as
+// after a variable: where that moves the end of a call, the printer encloses as it does for
+// a variable in its place.
+TEST_F(PrinterTest, UndefinedConstantsInsideCallsReadBack) {
+    const auto inside = [this](ExprTree leaf) {
+        return unary(NodeSin, binary(NodeMul, binary(NodeMul, x(), x()),
+                                     binary(NodeDiv, std::move(leaf), unary(NodeSqrt, x()))));
+    };
+    for (const bool undefined : {true, false}) {
+        const ExprTree tree = inside(undefined ? c(U) : y());
+        const std::string text = printExpression(*tree);
+        EXPECT_TRUE(treesEqual(*parse(text), *tree)) << text;
+    }
 }
 
 bool holdsNegativeConstant(const ExprNode& tree) {
@@ -471,60 +493,93 @@ TEST_F(PrinterTest, RandomTreesReadBackToThemselves) {
     }
 }
 
+// Typed formulas of every shape the reader knows, and a few it refuses.
+const char* const parsedFormulas[] = {
+    "2x^2",
+    "x2",
+    "rat",
+    "a sin x",
+    "sin x cos x",
+    "sin x + 1",
+    "sin(x)*2",
+    "sin(x)/x",
+    "(sin x)^2",
+    "-x^2",
+    "-x-1",
+    "x^-1",
+    "x--y",
+    "2*-3",
+    "2^3^2",
+    "2^3#8",
+    "#9",
+    "3#x",
+    "1.5E3",
+    "2E-2",
+    "x*2E-2",
+    "pi/2",
+    "2pi",
+    "x,y",
+    "x,y,t",
+    "r-a+t",
+    "x-y+t",
+    "x+y-t",
+    "x*y/t",
+    "x/y*t",
+    "x/y/t",
+    "(x+1)(x-1)",
+    "sqrt(x^2+y^2)-atan(y/x)",
+    "exp -x*y",
+    "abs(x-1)/(t+2)",
+    "log(x^2+1)-ln(y^2+2)",
+    "x^0.00001",
+    "0.00001*x+100000000000000000000",
+    "2E0.00001",
+    "2E100000000000000000000",
+    "x^x*((log x)+x/x)",
+    "tgx+atg y-arccos(x/3)+arcsin(y/2)",
+    "1/3*x",
+    "x+",
+    "(x",
+    "",
+};
+
 TEST_F(PrinterTest, ParsedFormulasReadBackFromTheirPrintedText) {
-    const char* const formulas[] = {
-        "2x^2",
-        "x2",
-        "rat",
-        "a sin x",
-        "sin x cos x",
-        "sin x + 1",
-        "sin(x)*2",
-        "sin(x)/x",
-        "(sin x)^2",
-        "-x^2",
-        "-x-1",
-        "x^-1",
-        "x--y",
-        "2*-3",
-        "2^3^2",
-        "2^3#8",
-        "#9",
-        "3#x",
-        "1.5E3",
-        "2E-2",
-        "x*2E-2",
-        "pi/2",
-        "2pi",
-        "x,y",
-        "x,y,t",
-        "r-a+t",
-        "x-y+t",
-        "x+y-t",
-        "x*y/t",
-        "x/y*t",
-        "x/y/t",
-        "(x+1)(x-1)",
-        "sqrt(x^2+y^2)-atan(y/x)",
-        "exp -x*y",
-        "abs(x-1)/(t+2)",
-        "log(x^2+1)-ln(y^2+2)",
-        "x^0.00001",
-        "0.00001*x+100000000000000000000",
-        "2E0.00001",
-        "2E100000000000000000000",
-        "x^x*((log x)+x/x)",
-        "tgx+atg y-arccos(x/3)+arcsin(y/2)",
-        "1/3*x",
-        "x+",
-        "(x",
-        "",
-    };
-    for (const char* formula : formulas) {
+    for (const char* formula : parsedFormulas) {
         SCOPED_TRACE(formula);
         const ExprTree tree = parse(formula);
         expectReadsBack(*tree, printExpression(*tree));
     }
+}
+
+// Files hold the printer's text and are read classic, while the desktop reads what is typed
+// standard: every text the printer writes must read to the same tree both ways. Over the
+// typed formulas, the oracle formulas and random trees, each with derivatives (which bring
+// undefined constants), and trees holding error nodes.
+TEST_F(PrinterTest, PrintedTextsReadAlikeInBothReadings) {
+    std::vector<ExprTree> trees;
+    for (const char* formula : parsedFormulas)
+        trees.push_back(parse(formula));
+    for (const char* formula : testing::oracleFormulas)
+        trees.push_back(parse(formula));
+    for (const char* formula : {"y/0", "sin(x)*(exp(Error)-t)", "x+Error*sin Error"})
+        trees.push_back(parse(formula));
+    RandomTrees random(*this, 20270103);
+    for (int i = 0; i < 3000; ++i)
+        trees.push_back(random.make(i < 2000 ? 4 : 6));
+    const PlaneVariables plane{cells.vx, cells.vy, cells.vr, cells.va};
+    for (std::size_t i = 0, typed = trees.size(); i < typed; ++i) {
+        trees.push_back(derivative(*trees[i], cells.vx));
+        trees.push_back(deriveTotalY(*trees[i], plane));
+    }
+    int failures = 0;
+    for (const ExprTree& tree : trees) {
+        const std::string text = printExpression(*tree);
+        const ExprTree standard = parseExpression(text, cells.all, {.reading = Reading::Standard});
+        if (!treesEqual(*parse(text), *standard) && ++failures <= 5)
+            ADD_FAILURE() << text
+                          << " reads otherwise in the standard reading: " << printExpression(*standard);
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 } // namespace

@@ -485,6 +485,20 @@ TEST_F(FunctionFileRoundTrip, PartlyErroneousFormulasDoNotGrowFromSaveToSave) {
     EXPECT_EQ(sizes, std::vector<std::size_t>(4, sizes[0]));
 }
 
+// A derivative of y/0 holds the undefined constant, written "inf": it must read back as that
+// constant, so that Save, Open and Save write the same bytes.
+TEST_F(FunctionFileRoundTrip, UndefinedConstantsSaveAlikeAfterOpening) {
+    const FunctionDef& level = add("undefined", LevelCurve, 0, "y/0+x*y");
+    ASSERT_NE(printExpression(*level.derivative2).find("inf"), std::string::npos);
+    const std::string bytes = *writeFunctionFile(view, functions, cells);
+    const auto contents = readFunctionFile(bytes, cells);
+    ASSERT_TRUE(contents);
+    const FunctionDef& read = contents->functions[functions.count() - 1];
+    EXPECT_TRUE(treesEqual(*read.derivative1, *level.derivative1));
+    EXPECT_TRUE(treesEqual(*read.derivative2, *level.derivative2));
+    EXPECT_TRUE(*writeFunctionFile(viewOf(*contents), contents->functions, cells) == bytes);
+}
+
 // A balanced sum of constants: its text grows with the leaves, its depth only with their log.
 ExprTree wideSum(int leaves) {
     if (leaves == 1) return makeConstant(1.2345678901234567L);

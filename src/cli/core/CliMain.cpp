@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: drovan-cli expr [--vars LIST] [--set NAME=VALUE]... [--derive NAME]... [--total]\n"
-    "                       [--sweep NAME=FROM:TO:COUNT] [--] FORMULA\n"
+    "                       [--sweep NAME=FROM:TO:COUNT] [--syntax standard|classic] [--] FORMULA\n"
     "       drovan-cli fct dump FILE\n"
     "       drovan-cli fct render FILE [--size WxH] -o OUT\n"
     "       drovan-cli run SCRIPT|-\n"

@@ -34,6 +34,7 @@ struct ExprOptions {
     std::vector<const Variable*> derivatives;
     bool total = false;
     std::optional<Sweep> sweep;
+    Reading reading = Reading::Classic;
     std::optional<std::string_view> formula;
 };
 
@@ -80,6 +81,12 @@ std::uint64_t sweepCount(std::string_view text) {
     return static_cast<std::uint64_t>(*value);
 }
 
+Reading readSyntax(std::string_view text) {
+    if (text == "standard") return Reading::Standard;
+    if (text == "classic") return Reading::Classic;
+    throw UsageError("--syntax: expected standard or classic, got " + inQuotes(text));
+}
+
 Sweep readSweep(const VariableCells& cells, std::string_view text) {
     const auto name = splitAt(text, '=');
     if (!name) throw UsageError("--sweep: expected NAME=FROM:TO:COUNT, got " + inQuotes(text));
@@ -98,6 +105,7 @@ Sweep readSweep(const VariableCells& cells, std::string_view text) {
 ExprOptions readOptions(const VariableCells& cells, std::span<const std::string_view> args) {
     ExprOptions options;
     bool varsGiven = false;
+    bool syntaxGiven = false;
     ArgumentCursor cursor(args);
     while (const std::optional<Argument> argument = cursor.next()) {
         const std::string_view text = argument->text;
@@ -112,6 +120,10 @@ ExprOptions readOptions(const VariableCells& cells, std::span<const std::string_
             applySetting(cells, cursor.valueOf(text));
         } else if (text == "--derive") {
             options.derivatives.push_back(&variableNamed(cells, cursor.valueOf(text), "--derive"));
+        } else if (text == "--syntax") {
+            if (syntaxGiven) throw UsageError("--syntax given twice");
+            syntaxGiven = true;
+            options.reading = readSyntax(cursor.valueOf(text));
         } else if (text == "--total") {
             options.total = true;
         } else if (text == "--sweep") {
@@ -180,7 +192,7 @@ int runExprCommand(std::span<const std::string_view> args, std::ostream& out, st
         return ExitUsage;
     }
 
-    const ExprTree tree = parseExpression(*options.formula, options.parserList);
+    const ExprTree tree = parseExpression(*options.formula, options.parserList, {.reading = options.reading});
     out << "printed: " << printExpression(*tree) << '\n';
     out << "error: " << (hasError(*tree) ? "yes" : "no") << '\n';
     out << "value: " << formatValue(evaluate(*tree)) << '\n';
