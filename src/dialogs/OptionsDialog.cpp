@@ -17,8 +17,9 @@ std::string toleranceText(long double tolerance) {
 } // namespace
 
 OptionsFields setupOptionsDialog(const FunctionDef& function) {
-    return {function.continueAtSingularities, function.stopOnRightButton, function.stopNearStart,
-            function.stopNearDrawn, function.integrator.method, toleranceText(function.integrator.tolerance)};
+    return {function.continueAtSingularities, function.stopOnRightButton,
+            function.stopNearStart,           function.stopNearDrawn,
+            function.integrator.method,       toleranceText(function.integrator.tolerance)};
 }
 
 std::optional<long double> readTolerance(std::string_view text) {
