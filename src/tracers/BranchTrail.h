@@ -52,7 +52,6 @@ class BranchTrail {
     /// trail. Once a point cannot be placed (not finite, far beyond the scan bounds) or no
     /// memory is left, the trail stops watching and answers None until the next restart.
     TrailReturn add(long double x, long double y);
-    std::size_t size() const { return m_points.size(); }
 
   private:
     static constexpr std::uint32_t None = GridCells::None;

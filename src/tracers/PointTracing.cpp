@@ -12,7 +12,7 @@ namespace drovan {
 PointTracing::PointTracing(TraceContext& context, FunctionDef& function, DrawingSurface& surface,
                            long double x0, long double y0, PointTracingRules rules)
     : m_context(context), m_function(function), m_surface(surface), m_x0(x0), m_y0(y0), m_s0(function.step),
-      m_rules(rules), m_trail(context.view, function.step),
+      m_nearStart(context.view, x0, y0, function.step), m_rules(rules), m_trail(context.view, function.step),
       m_watchTrail(context.state.endSettledBranches && !function.stopNearDrawn) {}
 
 bool PointTracing::createCurve() {

@@ -179,6 +179,7 @@ class PointTracing {
     const long double m_x0;
     const long double m_y0;
     const long double m_s0;
+    const NearStartTest m_nearStart;
     const PointTracingRules m_rules;
     // The size of the curve when the current branch started.
     std::size_t m_branchStartSize = 0;
@@ -241,8 +242,7 @@ inline bool PointTracing::afterStep(long double arc) {
             if (d == 0) return false;
         }
     }
-    if (!f.stopNearDrawn && f.stopNearStart && nearStartArmed &&
-        nearStartPoint(view, m_x0, m_y0, x, y, m_s0)) {
+    if (!f.stopNearDrawn && f.stopNearStart && nearStartArmed && m_nearStart(x, y)) {
         branch = NoBranch;
         return false;
     }

@@ -5,6 +5,8 @@
 #include "tracers/TracerState.h"
 #include "view/PlotView.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace drovan {
@@ -30,6 +32,34 @@ inline bool nearStartPoint(const PlotView& view, long double x0, long double y0,
                            long double step) {
     return normalisedSquare(view, x - x0, y - y0) <= step * step / 4;
 }
+
+/// nearStartPoint for one start point and step, with a cheap rejection first: a point more
+/// than one step away along either axis (in the normalised metric) is never within half a
+/// step, so only the points inside that box take the two divisions of the exact test. Every
+/// answer is nearStartPoint's: the box is used only where its corners and the square of the
+/// step are normal numbers, so that no rounding can bring a point outside it within reach.
+class NearStartTest {
+  public:
+    NearStartTest(const PlotView& view, long double x0, long double y0, long double step)
+        : m_view(view), m_x0(x0), m_y0(y0), m_step(step), m_reachX(reach(view.amplitudeX, step)),
+          m_reachY(reach(view.amplitudeY, step)) {}
+
+    bool operator()(long double x, long double y) const {
+        if (std::fabs(x - m_x0) > m_reachX || std::fabs(y - m_y0) > m_reachY) return false;
+        return nearStartPoint(m_view, m_x0, m_y0, x, y, m_step);
+    }
+
+  private:
+    static long double reach(long double amplitude, long double step) {
+        constexpr long double Infinity = std::numeric_limits<long double>::infinity();
+        const long double least = std::numeric_limits<long double>::min();
+        const long double r = amplitude * step;
+        return std::isfinite(r) && r >= least && step * step / 4 >= least ? r : Infinity;
+    }
+
+    const PlotView& m_view;
+    const long double m_x0, m_y0, m_step, m_reachX, m_reachY;
+};
 
 /// Which coordinate a point tracer's interval applies to.
 enum class IntervalAxis { X, Y, None };

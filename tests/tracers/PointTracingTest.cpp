@@ -10,7 +10,9 @@
 #include "tracers/LevelCurveTracers.h"
 #include "tracers/TracerFixture.h"
 
+#include <cmath>
 #include <memory>
+#include <random>
 
 namespace drovan {
 namespace {
@@ -67,6 +69,41 @@ class PointTracingTest : public testing::TracerFixture {
         state.checkFamilyCurves = 1;
     }
 };
+
+// The near-start test with its box first answers as the exact test, at ordinary views and at
+// amplitudes and steps whose products leave the normal range, for points on and around the
+// edge of the half step, and for undefined and infinite points.
+TEST(NearStartTest, AnswersAsTheExactTest) {
+    std::mt19937_64 random(2027);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const long double amplitudes[] = {1, 4, 0.003L, 1e-4000L, 1e-4940L, 1e4900L, 3e-4925L};
+    const long double steps[] = {0.01L, 1.1e-8L, 0.5L, 3};
+    const long double specials[] = {NAN, INFINITY, -INFINITY, 0};
+    int near = 0;
+    for (const long double ax : amplitudes)
+        for (const long double ay : {1.0L, ax})
+            for (const long double step : steps) {
+                PlotView view;
+                view.amplitudeX = ax;
+                view.amplitudeY = ay;
+                const long double x0 = 0.25L * ax, y0 = -0.5L * ay;
+                const NearStartTest test(view, x0, y0, step);
+                for (int i = 0; i < 4000; ++i) {
+                    // Within a few half steps of the start, densest near the edge of the half step.
+                    const long double scale = step * (i % 3 == 0 ? 0.5L : 2 * std::fabs(unit(random)));
+                    long double x = x0 + ax * scale * static_cast<long double>(unit(random));
+                    long double y = y0 + ay * scale * static_cast<long double>(unit(random));
+                    if (i % 97 == 0) x = specials[i % 4];
+                    if (i % 89 == 0) y = specials[i % 4];
+                    const bool exact = nearStartPoint(view, x0, y0, x, y, step);
+                    near += exact;
+                    ASSERT_EQ(test(x, y), exact)
+                        << "amplitudes " << static_cast<double>(ax) << ", " << static_cast<double>(ay)
+                        << ", step " << static_cast<double>(step) << ", point " << i;
+                }
+            }
+    EXPECT_GT(near, 1000); // the table reaches both answers
+}
 
 TEST_F(PointTracingTest, FamilyModeIsObeyedOrIgnoredByTheRules) {
     // Obeyed: nothing drawn while tracing, the countdown finds the family curve at the first
