@@ -371,10 +371,6 @@
         <translation>Nullklinen zeichnen</translation>
     </message>
     <message>
-        <source>Classic formula syntax</source>
-        <translation>Klassische Formelschreibweise</translation>
-    </message>
-    <message>
         <source>Parameters</source>
         <translation>Parameter</translation>
     </message>
@@ -413,6 +409,14 @@
     <message>
         <source>Time plot</source>
         <translation>Zeitverlauf</translation>
+    </message>
+    <message>
+        <source>Exact pixels</source>
+        <translation>Exakte Pixel</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legende</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -522,9 +526,33 @@
         <source>Stop</source>
         <translation>Anhalten</translation>
     </message>
+    <message>
+        <source>Classic formula syntax</source>
+        <translation>Klassische Formelschreibweise</translation>
+    </message>
 </context>
 <context>
     <name>drovan::OptionsDialogView</name>
+    <message>
+        <source>Integrator</source>
+        <translation>Integrator</translation>
+    </message>
+    <message>
+        <source>Tolerance :</source>
+        <translation>Toleranz :</translation>
+    </message>
+    <message>
+        <source>As drawn</source>
+        <translation>Wie gezeichnet</translation>
+    </message>
+    <message>
+        <source>Runge–Kutta 4</source>
+        <translation>Runge–Kutta 4</translation>
+    </message>
+    <message>
+        <source>Adaptive</source>
+        <translation>Adaptiv</translation>
+    </message>
     <message>
         <source>Options</source>
         <translation>Optionen</translation>
@@ -706,10 +734,6 @@
         <translation>Die Amplitude muss positiv sein</translation>
     </message>
     <message>
-        <source>Amplitude too far from the tick spacing: change the scale first</source>
-        <translation>Amplitude zu weit vom Abstand der Teilstriche entfernt: zuerst die Skala ändern</translation>
-    </message>
-    <message>
         <source>Centre must be a number within range</source>
         <translation>Der Mittelpunkt muss eine Zahl im gültigen Bereich sein</translation>
     </message>
@@ -726,8 +750,56 @@
         <translation>Der Abstand muss positiv sein</translation>
     </message>
     <message>
+        <source>Image size in pixels (width x height) :</source>
+        <translation>Bildgröße in Pixeln (Breite x Höhe) :</translation>
+    </message>
+    <message>
+        <source>Image size must be two whole numbers such as 1600x1200</source>
+        <translation>Die Bildgröße muss aus zwei ganzen Zahlen bestehen, etwa 1600x1200</translation>
+    </message>
+    <message>
         <source>Not a function file</source>
         <translation>Keine Funktionsdatei</translation>
+    </message>
+    <message>
+        <source>Reads as: </source>
+        <translation>Gelesen als: </translation>
+    </message>
+    <message>
+        <source>Cannot be read after </source>
+        <translation>Nicht lesbar nach </translation>
+    </message>
+    <message>
+        <source>Cannot be read from its start</source>
+        <translation>Von Anfang an nicht lesbar</translation>
+    </message>
+    <message>
+        <source> in standard syntax</source>
+        <translation> in Standardschreibweise</translation>
+    </message>
+    <message>
+        <source> in classic syntax</source>
+        <translation> in klassischer Schreibweise</translation>
+    </message>
+    <message>
+        <source> (standard syntax reads </source>
+        <translation> (Standardschreibweise liest </translation>
+    </message>
+    <message>
+        <source> (classic syntax reads </source>
+        <translation> (klassische Schreibweise liest </translation>
+    </message>
+    <message>
+        <source> (standard syntax cannot read it)</source>
+        <translation> (Standardschreibweise kann sie nicht lesen)</translation>
+    </message>
+    <message>
+        <source> (classic syntax cannot read it)</source>
+        <translation> (klassische Schreibweise kann sie nicht lesen)</translation>
+    </message>
+    <message>
+        <source>Amplitude too far from the tick spacing: change the scale first</source>
+        <translation>Amplitude zu weit vom Teilstrichabstand entfernt: erst den Maßstab ändern</translation>
     </message>
 </context>
 <context>

@@ -288,7 +288,8 @@ void FunctionsDialogView::refresh() {
     m_options->setVisible(controls.optionsShown);
     m_options->setEnabled(controls.optionsEnabled);
     showEdit(*m_formula, controls.formula);
-    m_readsAs->setText(toQt(m_model.readsAs()));
+    m_readsAs->setText(
+        toQt(m_model.readsAs([](const char* piece) { return translatedText(piece).toStdString(); })));
     m_readsAs->setVisible(controls.formula.visible);
     showList(*m_types, controls.types, translatedText);
     showEdit(*m_step, controls.step);

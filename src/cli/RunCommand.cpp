@@ -152,10 +152,13 @@ long double number(std::string_view command, const ScriptWord& word) {
 }
 
 // Whether a word may go into a number field: a number, or a formula without variables as the
-// field reads it (the field itself refuses what its number in front does not make whole). No
-// number field holds more than the Zoom dialog's edits, so no more of a word is parsed.
+// field reads it in either reading (the field itself refuses what its number in front does
+// not make whole, or its formula does not read in the script's reading). No number field
+// holds more than the Zoom dialog's edits, so no more of a word is parsed.
 bool numberFieldWord(std::string_view text, LetterCase letters = LetterCase::AsTyped) {
-    return readNumberPrefix(text) || readNumberField(text.substr(0, ZoomDialogFields::TextLimit), letters);
+    const std::string_view field = text.substr(0, ZoomDialogFields::TextLimit);
+    return readNumberPrefix(text) || readNumberField(field, letters) ||
+           readNumberField(field, letters, Reading::Standard);
 }
 
 // A word typed into a number field of a dialog: checked, then passed as written.
@@ -271,9 +274,20 @@ void runTimePlot(ScriptSession& s, Args args) {
 void runLabels(ScriptSession& s, Args) {
     s.runCommand(CmdScaleLabels);
 }
+void runExact(ScriptSession& s, Args) {
+    s.runCommand(CmdExactPixels);
+}
+void runLegend(ScriptSession& s, Args) {
+    s.runCommand(CmdLegend);
+}
 
 void runPng(ScriptSession& s, Args args) {
-    if (!savePlotAreaPng(s.window(), args[0].text))
+    int width = 0;
+    int height = 0;
+    if (args.size() == 2 && !readImageSize(args[1].text, width, height))
+        throw ScriptError("png: SIZE must be WxH with sides 1 to " + std::to_string(MaxImageSide) + ", got " +
+                          inQuotes(args[1].text));
+    if (!savePlotAreaPng(s.window(), args[0].text, width, height))
         throw ScriptError("png: cannot write " + inQuotes(args[0].text), 1);
 }
 
@@ -641,7 +655,7 @@ constexpr CommandEntry Commands[] = {
     {"merge", "merge FILE", 1, 1, runMerge},
     {"save", "save FILE", 1, 1, runSave},
     {"bitmap", "bitmap FILE", 1, 1, runBitmap},
-    {"png", "png FILE", 1, 1, runPng},
+    {"png", "png FILE [WxH]", 1, 2, runPng},
     {"svg", "svg FILE", 1, 1, runSvg},
     {"csv", "csv FILE", 1, 1, runCsv},
     {"timeplot", "timeplot FILE", 1, 1, runTimePlot},
@@ -681,6 +695,8 @@ constexpr CommandEntry Commands[] = {
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
+    {"exact", "exact", 0, 0, runExact},
+    {"legend", "legend", 0, 0, runLegend},
     {"param", "param NAME VALUE [FROM TO [STEP]]", 2, 5, runParam},
     {"syntax", "syntax standard|classic", 1, 1, runSyntax},
 };

@@ -31,7 +31,7 @@ Verdict acceptAxesDialog(PlotWindow& window, const AxesDialogFields& fields) {
                                          {fields.axesY, "Axes ordinate"},
                                          {fields.scaleX, "Horizontal scale"},
                                          {fields.scaleY, "Vertical scale"}},
-                                        AxesDialogFields::TextLimit, values);
+                                        AxesDialogFields::TextLimit, values, window.formulaReading);
         !read)
         return read;
     const auto [axesX, axesY, scaleX, scaleY] = values;

@@ -2,6 +2,7 @@
 #include "dialogs/FunctionsDialog.h"
 
 #include "expr/Printer.h"
+#include "functions/CurvePalette.h"
 #include "functions/FormulaReading.h"
 #include "functions/NumberText.h"
 #include "platform/Translatable.h"
@@ -99,12 +100,12 @@ FunctionDef* FunctionsDialog::loadedFunction() {
     return m_window.functions.at(m_selectedIndex);
 }
 
-std::string FunctionsDialog::readsAs() const {
+std::string FunctionsDialog::readsAs(const ShownPiece& shown) const {
     const int nature = checkedNature();
     if (nature < 0) return {};
     const CurveKind kind = static_cast<CurveKind>(std::max(m_controls.types.selection, 0));
     return readsAsLine(m_controls.formula.text, static_cast<std::uint8_t>(nature), kind, m_window.cells,
-                       m_window.formulaReading);
+                       m_window.formulaReading, shown);
 }
 
 int FunctionsDialog::checkedNature() const {
@@ -189,7 +190,8 @@ std::optional<FunctionsDialog::TypedInterval> FunctionsDialog::readTypedNumbers(
     const auto typed = [](const EditState& edit) {
         return std::string_view(edit.text).substr(0, FunctionsDialogControls::FieldLimit);
     };
-    if (m_controls.step.modified && !readNumberField(typed(m_controls.step))) {
+    const Reading reading = m_window.formulaReading;
+    if (m_controls.step.modified && !readNumberField(typed(m_controls.step), LetterCase::AsTyped, reading)) {
         refuse(notANumber("Step", typed(m_controls.step)));
         return std::nullopt;
     }
@@ -198,7 +200,7 @@ std::optional<FunctionsDialog::TypedInterval> FunctionsDialog::readTypedNumbers(
     for (auto [edit, end, which] : {std::tuple{&m_controls.intervalFrom, &from, " from"},
                                     std::tuple{&m_controls.intervalTo, &to, " to"}}) {
         if (!edit->modified) continue;
-        const std::optional<long double> value = parseIntervalText(typed(*edit));
+        const std::optional<long double> value = parseIntervalText(typed(*edit), reading);
         if (!value) {
             refuse(notANumber(m_controls.intervalTitle + which, typed(*edit)));
             return std::nullopt;
@@ -502,7 +504,7 @@ void FunctionsDialog::applyStepAndInterval(FunctionDef& function, const TypedInt
         m_controls.step.modified = false;
         const std::string_view text = m_controls.step.text;
         if (const std::optional<long double> step =
-                parseStepText(text.substr(0, FunctionsDialogControls::FieldLimit))) {
+                parseStepText(text.substr(0, FunctionsDialogControls::FieldLimit), m_window.formulaReading)) {
             function.step = *step;
             if (function.nature == Function) function.traced = false;
         } else {
@@ -558,7 +560,10 @@ void FunctionsDialog::onNewFunction() {
     if (!accepted) return;
     withdrawReason();
     const std::string& name = *accepted;
-    m_window.functions.append(std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0])));
+    auto created = std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0]));
+    created->pen = newFunctionPen(m_window.functions, m_window.view.backgroundBrush.colour,
+                                  m_window.view.axesPen.colour);
+    m_window.functions.append(std::move(created));
     m_window.noteChange();
     const FunctionDef& function = m_window.functions[m_window.functions.count() - 1];
     // A function that takes a point-initiated nature from the template is listed at once.

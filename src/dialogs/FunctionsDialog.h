@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "functions/FormulaReading.h"
 #include "functions/FunctionDef.h"
 
 #include <array>
@@ -129,7 +130,7 @@ class FunctionsDialog {
     const FunctionsDialogControls& controls() const { return m_controls; }
     /// The line under the formula: how Confirm would read the formula as typed, with the
     /// nature and type checked now and the window's reading (readsAsLine).
-    std::string readsAs() const;
+    std::string readsAs(const ShownPiece& shown = {}) const;
     /// Index in the window's functions of the loaded record, or -1 when none is loaded.
     int selectedIndex() const { return m_selectedIndex; }
     /// The loaded record, or null.

@@ -14,11 +14,11 @@ Verdict refused(UserServices& services, std::string reason) {
 }
 
 Verdict readNumberFields(UserServices& services, std::initializer_list<NumberFieldText> fields,
-                         std::size_t limit, std::span<long double> values) {
+                         std::size_t limit, std::span<long double> values, Reading reading) {
     std::size_t i = 0;
     for (const NumberFieldText& field : fields) {
         const std::string_view text = field.text.substr(0, limit);
-        const std::optional<long double> value = readNumberField(text);
+        const std::optional<long double> value = readNumberField(text, LetterCase::AsTyped, reading);
         if (!value) return refused(services, notANumber(field.label, text));
         values[i++] = *value;
     }

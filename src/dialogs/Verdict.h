@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "expr/Reading.h"
 #include "platform/UserServices.h"
 
 #include <cstddef>
@@ -31,8 +32,8 @@ struct NumberFieldText {
 
 /// Reads the fields, each cut to `limit` characters, into `values` in order (a number or a
 /// formula without variables, as readNumberField reads them); the refusal of the first field
-/// that holds neither, before anything else is read.
+/// that holds neither, before anything else is read. Formulas are read in `reading`.
 Verdict readNumberFields(UserServices& services, std::initializer_list<NumberFieldText> fields,
-                         std::size_t limit, std::span<long double> values);
+                         std::size_t limit, std::span<long double> values, Reading reading);
 
 } // namespace drovan

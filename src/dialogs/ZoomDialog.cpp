@@ -52,7 +52,7 @@ Verdict acceptZoomDialog(PlotWindow& window, const ZoomDialogFields& fields) {
                                          {fields.centreY, "Centre ordinate"},
                                          {fields.amplitudeX, "Horizontal amplitude"},
                                          {fields.amplitudeY, "Vertical amplitude"}},
-                                        ZoomDialogFields::TextLimit, values);
+                                        ZoomDialogFields::TextLimit, values, window.formulaReading);
         !read)
         return read;
     const auto [centreX, centreY, newX, newY] = values;

@@ -22,10 +22,11 @@ inline constexpr int MaxParseDepth = 512;
 struct ParseOptions {
     /// Which reading of the text: classic unless told (function files are always classic).
     Reading reading = Reading::Classic;
-    /// The result never depends on this one. The parser skips steps that it knows would leave a piece of text
-    /// unchanged, keeps the matches of long groups for the pieces cut from a text, and splits chains of
-    /// products from their operators alone. Off, it takes every step over every piece as the algorithm states
-    /// it: the reference that the shortcuts are tested against.
+    /// The result never depends on this one. The parser skips steps that it knows would leave
+    /// a piece of text unchanged, keeps the matches of long groups for the pieces cut from a
+    /// text, and splits chains of products from their operators alone. Off, it takes every
+    /// step over every piece as the algorithm states it: the reference that the shortcuts are
+    /// tested against.
     bool shortcuts = true;
     /// Named values a formula may use wherever it may use a number, read as variables are (a
     /// read of the parameter's cell). They are looked for after the listed variables, pi and

@@ -7,10 +7,6 @@
 namespace drovan {
 namespace {
 
-std::string_view readingName(Reading reading) {
-    return reading == Reading::Standard ? "standard syntax" : "classic syntax";
-}
-
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -18,7 +14,8 @@ std::string quoted(std::string_view text) {
 } // namespace
 
 std::string readsAsLine(std::string_view formula, std::uint8_t nature, CurveKind kind,
-                        const VariableCells& cells, Reading reading) {
+                        const VariableCells& cells, Reading reading, const ShownPiece& shown) {
+    const auto piece = [&](const char* text) { return shown ? shown(text) : std::string(text); };
     formula = formula.substr(0, std::min(formula.size(), MaxFormulaLength));
     if (formula.find_first_not_of(' ') == std::string_view::npos) return {};
     const FormulaVariables variables = formulaVariables(nature, kind, cells);
@@ -31,19 +28,19 @@ std::string readsAsLine(std::string_view formula, std::uint8_t nature, CurveKind
 
     std::string line;
     if (!hasError(*tree)) {
-        line = std::string(text::ReadsAs) + printExpression(*tree);
+        line = piece(text::ReadsAs) + printExpression(*tree);
     } else {
         const std::size_t readable = readableLength(formula, variables.list(), reading, parameters);
-        line = readable == 0 ? std::string(text::CannotBeReadAtStart)
-                             : std::string(text::CannotBeReadAfter) + quoted(formula.substr(0, readable));
+        line = readable == 0 ? piece(text::CannotBeReadAtStart)
+                             : piece(text::CannotBeReadAfter) + quoted(formula.substr(0, readable));
     }
     if (treesEqual(*tree, *otherTree)) return line;
-    line += " in ";
-    line += readingName(reading);
-    line += " (";
-    line += readingName(other);
-    line += hasError(*otherTree) ? " cannot read it)" : " reads " + printExpression(*otherTree) + ")";
-    return line;
+    const bool standard = reading == Reading::Standard;
+    line += piece(standard ? text::InStandardSyntax : text::InClassicSyntax);
+    if (hasError(*otherTree))
+        return line + piece(standard ? text::ClassicSyntaxCannot : text::StandardSyntaxCannot);
+    return line + piece(standard ? text::ClassicSyntaxReads : text::StandardSyntaxReads) +
+           printExpression(*otherTree) + ")";
 }
 
 } // namespace drovan

@@ -174,17 +174,17 @@ bool removeFunction(FunctionList& functions, int index) {
     return functions.removeAt(index);
 }
 
-std::optional<long double> parseIntervalText(std::string_view text) {
+std::optional<long double> parseIntervalText(std::string_view text, Reading reading) {
     if (text == "SCREEN") return UndefinedValue;
-    return readNumberField(text, LetterCase::Upper);
+    return readNumberField(text, LetterCase::Upper, reading);
 }
 
 std::string formatIntervalText(long double value) {
     return value == UndefinedValue ? std::string("SCREEN") : formatLg(value);
 }
 
-std::optional<long double> parseStepText(std::string_view text) {
-    const std::optional<long double> step = readNumberField(text);
+std::optional<long double> parseStepText(std::string_view text, Reading reading) {
+    const std::optional<long double> step = readNumberField(text, LetterCase::AsTyped, reading);
     if (!step || !(*step > MinimumStep)) return std::nullopt;
     return step;
 }

@@ -146,12 +146,12 @@ const Variable& explicitVariable(ExplicitKind kind, const VariableCells& cells);
 /// The value of an interval end typed in its upper-case field: "SCREEN" stands for
 /// UndefinedValue; any other text is a number or a formula without variables
 /// (readNumberField); nullopt when it is neither.
-std::optional<long double> parseIntervalText(std::string_view text);
+std::optional<long double> parseIntervalText(std::string_view text, Reading reading = Reading::Classic);
 /// "%Lg", or "SCREEN" for UndefinedValue.
 std::string formatIntervalText(long double value);
 /// The step a text asks for (a number or a formula without variables), or nullopt when it
 /// reads as none or is not above MinimumStep.
-std::optional<long double> parseStepText(std::string_view text);
+std::optional<long double> parseStepText(std::string_view text, Reading reading = Reading::Classic);
 std::string formatStepText(long double step);
 
 } // namespace drovan

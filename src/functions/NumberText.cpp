@@ -79,10 +79,10 @@ bool isPlainNumber(std::string_view text) {
     return i == text.size();
 }
 
-std::optional<long double> readNumberField(std::string_view text, LetterCase letters) {
+std::optional<long double> readNumberField(std::string_view text, LetterCase letters, Reading reading) {
     if (isPlainNumber(text)) return readDecimal(text);
     const std::string formula = inFormulaCase(text, letters);
-    const ExprTree tree = parseExpression(formula, std::span<const Variable* const>{});
+    const ExprTree tree = parseExpression(formula, std::span<const Variable* const>{}, {.reading = reading});
     if (hasError(*tree)) return std::nullopt;
     const long double value = evaluate(*tree);
     // A formula that has no value (1/0, a pair) says nothing a field could hold.

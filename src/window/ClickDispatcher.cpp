@@ -30,7 +30,7 @@ bool readStartField(PlotWindow& window, std::string_view field, const char* labe
     const std::string_view text = field.substr(0, FromFieldLength);
     value.reset();
     if (text == "mouse") return true;
-    value = readNumberField(text, LetterCase::Lower);
+    value = readNumberField(text, LetterCase::Lower, window.formulaReading);
     if (value) return true;
     window.services().refuse(notANumber(label, text));
     return false;
@@ -73,6 +73,16 @@ bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function) {
     return function.expression && (containsVariable(*function.expression, window.cells.variableR) ||
                                    containsVariable(*function.expression, window.cells.variableA));
 }
+
+namespace {
+// The ring of the equilibrium a crossing search found, filled for a stable one.
+void markEquilibrium(PlotWindow& window, const FunctionDef& function, const CrossingPoint& point) {
+    const EquilibriumKind kind = classifyEquilibrium(point.px, point.py, point.qx, point.qy).kind;
+    const bool stable = kind == EquilibriumKind::StableNode ||
+                        kind == EquilibriumKind::StableDegenerateNode || kind == EquilibriumKind::StableFocus;
+    window.equilibriumMarks.push_back({point.x, point.y, stable, &function});
+}
+} // namespace
 
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     FunctionDef* function = window.currentFunction();
@@ -121,7 +131,10 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             TraceContext context = window.traceContext();
             const CrossingSearchEnd end =
                 searchCrossing(context, *function, surface, x, y, field, window.random);
-            if (end.point) crossing = end.point;
+            if (end.point) {
+                crossing = end.point;
+                markEquilibrium(window, *function, *crossing);
+            }
             break;
         }
         case SearchInflection: {

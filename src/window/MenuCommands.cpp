@@ -37,7 +37,8 @@ std::optional<long double> askNumber(PlotWindow& window, const char* caption, co
     const std::optional<std::string> answer =
         window.services().inputText(caption, prompt, formatLg(initial), NumberFieldLength);
     if (!answer) return std::nullopt;
-    const std::optional<long double> value = readNumberField(*answer);
+    const std::optional<long double> value =
+        readNumberField(*answer, LetterCase::AsTyped, window.formulaReading);
     if (!value) window.services().refuse(notANumber(caption, *answer));
     return value;
 }
@@ -139,6 +140,9 @@ void deleteCurveUnderCursor(PlotWindow& window) {
 void deleteCurvesOfCurrent(PlotWindow& window) {
     if (window.isTemplate(window.currentFunction())) return;
     clearCurves(window.currentFunction()->curves);
+    // The marks of its equilibria go with its curves.
+    std::erase_if(window.equilibriumMarks,
+                  [&](const EquilibriumMark& mark) { return mark.function == window.currentFunction(); });
     window.redraw();
 }
 

@@ -10,6 +10,7 @@
 #include "Approx.h"
 #include "window/WindowFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -104,6 +105,18 @@ TEST_F(Zoom, SpacingsOutOfRangeAreRefusedAndEveryAcceptedZoomSaves) {
         EXPECT_EQ(window.view.amplitudeY, c.accepted ? readDecimal(c.newAmplitude, 30) : c.amplitude);
         EXPECT_CLOSE(window.view.scaleY, c.newScale);
         EXPECT_TRUE(writeFunctionFile(window.view, window.functions, window.cells));
+    }
+}
+
+// The fields read their formulas as the window reads formulas: sqrt(16)/2 is sqrt(8) in
+// the classic reading, 2 in the standard one.
+TEST_F(Zoom, FieldsReadFormulasInTheWindowsReading) {
+    for (const Reading reading : {Reading::Classic, Reading::Standard}) {
+        window.formulaReading = reading;
+        ZoomDialogFields fields = setupZoomDialog(window);
+        fields.amplitudeX = "sqrt(16)/2";
+        ASSERT_TRUE(acceptZoomDialog(window, fields));
+        EXPECT_EQ(window.view.amplitudeX, reading == Reading::Standard ? 2 : std::sqrt(8.0L));
     }
 }
 

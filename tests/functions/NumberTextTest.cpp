@@ -65,5 +65,34 @@ TEST(NumberText, ATextThatIsNeitherIsRefusedWithItsField) {
     EXPECT_EQ(notANumber("Horizontal amplitude", "abc"), "Horizontal amplitude: \"abc\" is not a number");
 }
 
+// A field reads its formula as the window reads formulas.
+TEST(NumberText, FormulasReadInTheWindowsReading) {
+    struct Case {
+        const char* text;
+        LetterCase letters;
+        std::optional<long double> classic, standard;
+    };
+    const Case cases[] = {
+        {"sqrt(4)/2", LetterCase::AsTyped, std::sqrt(2.0L), 1},
+        {"2*sin(pi/6)^2", LetterCase::AsTyped, 2 * std::sin(Pi * Pi / 36), 0.5L},
+        {"e", LetterCase::AsTyped, std::nullopt, std::exp(1.0L)},
+        {"2*PI", LetterCase::Upper, 2 * Pi, 2 * Pi},
+        {"1e-3", LetterCase::AsTyped, 1e-3L, 1e-3L}, // a plain number either way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<long double> classic = readNumberField(c.text, c.letters);
+        const std::optional<long double> standard = readNumberField(c.text, c.letters, Reading::Standard);
+        ASSERT_EQ(classic.has_value(), c.classic.has_value());
+        ASSERT_EQ(standard.has_value(), c.standard.has_value());
+        if (classic) {
+            EXPECT_NEAR(double(*classic), double(*c.classic), 1e-15);
+        }
+        if (standard) {
+            EXPECT_NEAR(double(*standard), double(*c.standard), 1e-15);
+        }
+    }
+}
+
 } // namespace
 } // namespace drovan
