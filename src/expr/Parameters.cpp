@@ -27,6 +27,12 @@ constexpr ReadName constants[] = {
 
 } // namespace
 
+std::span<const Variable* const> formulaVariableNames() {
+    static const Variable x{"x"}, y{"y"}, r{"r"}, a{"a"}, t{"t"};
+    static const Variable* const names[] = {&x, &y, &r, &a, &t};
+    return names;
+}
+
 std::string parameterNameProblem(std::string_view name, std::span<const Variable* const> variables,
                                  std::span<const Variable* const> parameters) {
     if (name.empty()) return "A parameter needs a name.";
@@ -111,10 +117,8 @@ std::string ParameterTable::problem(std::string_view name, long double value,
                                     std::optional<ParameterRange> range) const {
     const Parameter* known = find(name);
     if (!known) {
-        // The variables of every formula: a parameter is never one of them, nor begins with one.
-        static const Variable x{"x"}, y{"y"}, r{"r"}, a{"a"}, t{"t"};
-        static const Variable* const variables[] = {&x, &y, &r, &a, &t};
-        if (std::string problem = parameterNameProblem(name, variables, m_variables); !problem.empty())
+        if (std::string problem = parameterNameProblem(name, formulaVariableNames(), m_variables);
+            !problem.empty())
             return problem;
     }
     return parameterValueProblem(value, rangeFor(known, value, range));

@@ -78,6 +78,10 @@ class ParameterTable {
     std::vector<const Variable*> m_variables;
 };
 
+/// The variables of every formula (x, y, r, a, t), by name and without cells: the names a
+/// parameter's name is checked against.
+std::span<const Variable* const> formulaVariableNames();
+
 /// Why a name cannot be a new parameter beside the variables and the parameters already
 /// defined, or an empty text when it can. A name is a word of letters that the parser would
 /// never read as anything else, in either reading: it is no function name, variable or

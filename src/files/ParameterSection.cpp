@@ -43,12 +43,6 @@ std::string printed(const CompiledTree& tree) {
     return tree ? printExpression(*tree) : std::string("Error");
 }
 
-// The variables a formula of any kind is written in, named as the cells name them.
-struct NamedVariables {
-    Variable x{"x"}, y{"y"}, r{"r"}, a{"a"}, t{"t"};
-    const Variable* all[5] = {&x, &y, &r, &a, &t};
-};
-
 } // namespace
 
 std::optional<std::string> parameterSection(const FunctionList& functions, const ParameterTable& parameters) {
@@ -83,7 +77,6 @@ std::optional<std::string> parameterSection(const FunctionList& functions, const
 std::optional<ParameterSectionContents> readParameterSection(std::string_view payload, int functionCount) {
     PayloadReader in(payload);
     ParameterSectionContents contents;
-    const NamedVariables variables;
     // The names read so far, as the rule sees them.
     std::vector<Variable> names;
     const std::uint16_t count = in.u16();
@@ -99,7 +92,7 @@ std::optional<ParameterSectionContents> readParameterSection(std::string_view pa
         std::vector<const Variable*> earlier;
         for (const Variable& v : names)
             earlier.push_back(&v);
-        if (!parameterNameProblem(p.name, variables.all, earlier).empty() ||
+        if (!parameterNameProblem(p.name, formulaVariableNames(), earlier).empty() ||
             !parameterValueProblem(p.value, p.range).empty())
             return std::nullopt;
         names.push_back(Variable{p.name});
