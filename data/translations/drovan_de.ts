@@ -335,6 +335,10 @@
         <translation>Als S&amp;VG exportieren...</translation>
     </message>
     <message>
+        <source>Export &amp;curve as CSV...</source>
+        <translation>&amp;Kurve als CSV exportieren...</translation>
+    </message>
+    <message>
         <source>&amp;Define...</source>
         <translation>&amp;Definieren...</translation>
     </message>
@@ -397,6 +401,10 @@
     <message>
         <source>Direction field</source>
         <translation>Richtungsfeld</translation>
+    </message>
+    <message>
+        <source>Time plot</source>
+        <translation>Zeitverlauf</translation>
     </message>
     <message>
         <source>&amp;File</source>

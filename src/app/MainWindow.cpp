@@ -74,6 +74,7 @@ constexpr MenuEntry FileEntries[] = {
     {CmdSaveBitmap, QT_TRANSLATE_NOOP("drovan::MainWindow", "Save as &Bitmap...")},
     {CmdSavePng, QT_TRANSLATE_NOOP("drovan::MainWindow", "Save as &PNG...")},
     {CmdExportSvg, QT_TRANSLATE_NOOP("drovan::MainWindow", "Export as S&VG...")},
+    {CmdExportCsv, QT_TRANSLATE_NOOP("drovan::MainWindow", "Export &curve as CSV...")},
 };
 constexpr MenuEntry FunctionEntries[] = {
     {CmdDefine, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Define...")},
@@ -96,6 +97,7 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdDeleteFunctionCurves, QT_TRANSLATE_NOOP("drovan::MainWindow", "Delete curves of &selected function")},
     {CmdScaleLabels, QT_TRANSLATE_NOOP("drovan::MainWindow", "Scale labels")},
     {CmdDirectionField, QT_TRANSLATE_NOOP("drovan::MainWindow", "Direction field")},
+    {CmdTimePlot, QT_TRANSLATE_NOOP("drovan::MainWindow", "Time plot")},
 };
 
 constexpr MenuEntry EditEntries[] = {
@@ -293,6 +295,12 @@ void MainWindow::Host::fileUsed(const std::string& path) {
 void MainWindow::Host::workRunning(bool running) {
     if (m_window.m_stopButton) m_window.m_stopButton->setVisible(running);
 }
+void MainWindow::Host::openTimePlot(FunctionFileContents contents) {
+    auto* plot = new MainWindow;
+    plot->setAttribute(Qt::WA_DeleteOnClose);
+    plot->showState(std::move(contents), QStringLiteral("Time plot"));
+    plot->show();
+}
 void MainWindow::Host::closeFunctionsDialog() {
     // The dialog deletes itself when closed; its model must not outlive the list it indexes.
     if (m_window.m_functionsDialog) m_window.m_functionsDialog->close();
@@ -319,6 +327,14 @@ MainWindow::MainWindow() {
     m_shown = m_core.panel;
     showPanel();
     resize(900, 660);
+}
+
+void MainWindow::showState(FunctionFileContents contents, const QString& title) {
+    m_core.replaceFunctions(std::move(contents.functions));
+    applyToView(contents, m_core.view);
+    m_core.noteSettled(std::string());
+    m_core.redraw();
+    setWindowTitle(title);
 }
 
 MainWindow::~MainWindow() {

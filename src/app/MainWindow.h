@@ -53,6 +53,10 @@ class MainWindow final : public QMainWindow {
     MainWindow();
     ~MainWindow() override;
 
+    /// Shows that state as if opened from a file, under the title given: the window of a time
+    /// plot.
+    void showState(FunctionFileContents contents, const QString& title);
+
     PlotWindow& core() { return m_core; }
     QtServices& services() { return m_services; }
     WindowHost& host() { return m_host; }
@@ -124,6 +128,7 @@ class MainWindow final : public QMainWindow {
         void closeFunctionsDialog() override;
         void fileUsed(const std::string& path) override;
         void workRunning(bool running) override;
+        void openTimePlot(FunctionFileContents contents) override;
 
       private:
         MainWindow& m_window;

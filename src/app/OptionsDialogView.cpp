@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OptionsDialogView.h"
 
+#include "app/ReasonLine.h"
+#include "functions/FunctionDef.h"
 #include "platform/qt/DialogCaption.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -58,6 +64,28 @@ OptionsDialogView::OptionsDialogView(FunctionDef& function, QWidget* parent)
     interruptionLayout->addWidget(m_nearStart);
     interruptionLayout->addWidget(m_nearDrawn);
 
+    // The integrator of a first-order differential equation, after the options of every
+    // point tracing.
+    auto* integrator = new QGroupBox(QStringLiteral("Integrator"), this);
+    integrator->setObjectName(QStringLiteral("109"));
+    m_method = new QComboBox(integrator);
+    m_method->setObjectName(QStringLiteral("110"));
+    for (std::string_view name : IntegratorNames)
+        m_method->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    m_method->setCurrentIndex(static_cast<int>(initial.method));
+    m_tolerance = new QLineEdit(QString::fromStdString(initial.tolerance), integrator);
+    m_tolerance->setObjectName(QStringLiteral("112"));
+    auto* integratorLayout = new QFormLayout(integrator);
+    integratorLayout->addRow(m_method);
+    integratorLayout->addRow(QStringLiteral("Tolerance :"), m_tolerance);
+    const auto showTolerance = [this](int index) {
+        m_tolerance->setEnabled(index == static_cast<int>(IntegratorMethod::Adaptive));
+    };
+    showTolerance(m_method->currentIndex());
+    connect(m_method, &QComboBox::currentIndexChanged, this, showTolerance);
+    integrator->setEnabled(function.nature == DiffEqOrder1);
+    m_reason = new ReasonLine(this);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -65,16 +93,27 @@ OptionsDialogView::OptionsDialogView(FunctionDef& function, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(singularities);
     layout->addWidget(interruption);
+    layout->addWidget(integrator);
+    layout->addWidget(m_reason);
     fitCaption(*this);
 }
 
 OptionsFields OptionsDialogView::fields() const {
-    return {m_tryToGoOn->isChecked(), m_rightButton->isChecked(), m_nearStart->isChecked(),
-            m_nearDrawn->isChecked()};
+    return {m_tryToGoOn->isChecked(),
+            m_rightButton->isChecked(),
+            m_nearStart->isChecked(),
+            m_nearDrawn->isChecked(),
+            static_cast<IntegratorMethod>(m_method->currentIndex()),
+            m_tolerance->text().toStdString()};
 }
 
 void OptionsDialogView::accept() {
-    acceptOptionsDialog(m_function, fields());
+    const OptionsFields typed = fields();
+    if (!acceptOptionsDialog(m_function, typed)) {
+        QApplication::beep();
+        m_reason->say(toleranceRefusal(typed.tolerance));
+        return;
+    }
     QDialog::accept();
 }
 

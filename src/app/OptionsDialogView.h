@@ -6,9 +6,13 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QRadioButton;
 
 namespace drovan {
+
+class ReasonLine;
 
 /// The Options dialog ("ID_OPTDLG1") of one function on Qt widgets: it starts from
 /// setupOptionsDialog and hands its fields to acceptOptionsDialog on OK; Cancel leaves the
@@ -30,6 +34,9 @@ class OptionsDialogView final : public QDialog {
     QCheckBox* m_rightButton;
     QCheckBox* m_nearStart;
     QCheckBox* m_nearDrawn;
+    QComboBox* m_method;
+    QLineEdit* m_tolerance;
+    ReasonLine* m_reason;
 };
 
 } // namespace drovan

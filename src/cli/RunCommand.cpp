@@ -7,12 +7,15 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PenColourDialog.h"
 #include "dialogs/ZoomDialog.h"
+#include "files/AtomicFile.h"
+#include "files/FunctionFile.h"
 #include "functions/NumberText.h"
 #include "window/ClickDispatcher.h"
 #include "window/FileCommands.h"
 #include "window/MenuCommands.h"
 #include "window/MouseTracking.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +37,8 @@
 //   png FILE                 the plot area as a PNG image (with the scale labels while they are
 //                            shown); a file that cannot be written ends the run with status 1
 //   svg FILE                 File menu: Export as SVG, with FILE given to the file dialog
+//   csv FILE                 File menu: Export curve as CSV (the selected function's curves)
+//   timeplot FILE            Graphic menu: Time plot, the window's state saved as FILE
 //   zoom CX CY AX AY [min|max|nonuniform]
 //                            Zoom parameters: the four texts typed into the dialog, the radio
 //                            button checked when given, OK; OK refused with a beep is followed
@@ -51,6 +56,7 @@
 //                            the Functions dialog's buttons on the function picked in its list
 //                            (the delete question is answered Yes)
 //   options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]
+//           [method=drawn|rk4|adaptive] [tolerance=T]
 //   pen NAME R G B WIDTH     the Functions dialog's "Options..." and "Drawing color..." on that
 //                            function, the given fields set, OK; they do what the dialog does
 //                            (no Options for the template or a function of nature Function,
@@ -239,6 +245,25 @@ void runSvg(ScriptSession& s, Args args) {
     fileCommand(s, CmdExportSvg, args[0]);
 }
 
+void runCsv(ScriptSession& s, Args args) {
+    fileCommand(s, CmdExportCsv, args[0]);
+}
+
+// The time plot's window is the state it opens with, saved as a function file.
+void runTimePlot(ScriptSession& s, Args args) {
+    ScriptedHost& host = s.host();
+    host.timePlot.reset();
+    s.runCommand(CmdTimePlot);
+    if (!host.timePlot) return;
+    PlotView view;
+    applyToView(*host.timePlot, view);
+    const std::optional<std::string> bytes =
+        writeFunctionFile(view, host.timePlot->functions, s.window().cells);
+    host.timePlot.reset();
+    if (!bytes || !writeFileAtomically(args[0].text, *bytes))
+        throw ScriptError("timeplot: cannot write " + inQuotes(args[0].text), 1);
+}
+
 void runLabels(ScriptSession& s, Args) {
     s.runCommand(CmdScaleLabels);
 }
@@ -295,6 +320,8 @@ void runAxes(ScriptSession& s, Args args) {
 class ScriptedSubDialogs final : public SubDialogs {
   public:
     std::optional<bool> tryToGoOn, rightButton, nearStart, nearDrawn;
+    std::optional<IntegratorMethod> method;
+    std::optional<std::string> tolerance;
     std::optional<Rgb> colour;
     std::optional<std::string> width;
 
@@ -304,7 +331,10 @@ class ScriptedSubDialogs final : public SubDialogs {
         if (rightButton) fields.rightButton = *rightButton;
         if (nearStart) fields.nearStart = *nearStart;
         if (nearDrawn) fields.nearDrawn = *nearDrawn;
-        acceptOptionsDialog(function, fields);
+        if (method) fields.method = *method;
+        if (tolerance) fields.tolerance = *tolerance;
+        if (!acceptOptionsDialog(function, fields))
+            throw ScriptError("options: " + toleranceRefusal(fields.tolerance));
         return true;
     }
     bool runPenColour(Pen& slot, const Brush&) override {
@@ -349,6 +379,14 @@ void runOptions(ScriptSession& s, Args args) {
             dialogs.nearStart = flagValue("options", key, value);
         } else if (key == "neardrawn") {
             dialogs.nearDrawn = flagValue("options", key, value);
+        } else if (key == "method") {
+            constexpr std::string_view methods[] = {"drawn", "rk4", "adaptive"};
+            const auto* found = std::find(std::begin(methods), std::end(methods), value);
+            if (found == std::end(methods))
+                wrongArguments("options", "method must be drawn, rk4 or adaptive, got " + inQuotes(value));
+            dialogs.method = static_cast<IntegratorMethod>(found - std::begin(methods));
+        } else if (key == "tolerance") {
+            dialogs.tolerance = std::string(value);
         } else {
             wrongArguments("options", "unknown option " + inQuotes(key));
         }
@@ -577,10 +615,15 @@ constexpr CommandEntry Commands[] = {
     {"bitmap", "bitmap FILE", 1, 1, runBitmap},
     {"png", "png FILE", 1, 1, runPng},
     {"svg", "svg FILE", 1, 1, runSvg},
+    {"csv", "csv FILE", 1, 1, runCsv},
+    {"timeplot", "timeplot FILE", 1, 1, runTimePlot},
     {"zoom", "zoom CX CY AX AY [min|max|nonuniform]", 4, 5, runZoom},
     {"axes", "axes X Y SX SY [R G B WIDTH [BR BG BB]]", 4, 11, runAxes},
-    {"options", "options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]", 1, 5,
-     runOptions},
+    {"options",
+     "options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1] "
+     "[method=drawn|rk4|adaptive] "
+     "[tolerance=T]",
+     1, 7, runOptions},
     {"pen", "pen NAME R G B WIDTH", 5, 5, runPen},
     {"define", "define NAME NATURE KIND FORMULA [step=S] [from=F] [to=T] [visible=0|1] [zoom=0|1]", 4, 9,
      runDefine},

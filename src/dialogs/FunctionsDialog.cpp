@@ -623,7 +623,8 @@ void FunctionsDialog::onOptions() {
     FunctionDef* function = loadedFunction();
     if (!function) return;
     const auto options = [](const FunctionDef& f) {
-        return std::tuple{f.continueAtSingularities, f.stopOnRightButton, f.stopNearStart, f.stopNearDrawn};
+        return std::tuple{f.continueAtSingularities, f.stopOnRightButton, f.stopNearStart, f.stopNearDrawn,
+                          f.integrator};
     };
     const auto before = options(*function);
     if (m_subDialogs.runOptions(*function) && options(*function) != before) m_window.noteChange();

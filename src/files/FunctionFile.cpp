@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/FunctionFile.h"
 
+#include "files/ExtensionBlock.h"
+#include "files/IntegratorSection.h"
 #include "files/PieceReader.h"
+#include "files/StoredReal.h"
 
 #include "expr/Parser.h"
 #include "expr/Printer.h"
@@ -23,7 +26,7 @@ static_assert(std::endian::native == std::endian::little, "function files are li
 
 namespace {
 
-constexpr std::size_t RealBytes = 10;
+constexpr std::size_t RealBytes = StoredRealBytes;
 constexpr std::size_t MaxCount = MaxFileCount;
 constexpr std::size_t PointBytes = 3 * RealBytes;
 constexpr std::size_t CurveBytes = 2;
@@ -56,27 +59,6 @@ bool validColour(unsigned v) {
 // in.
 bool validKind(unsigned kind, std::uint8_t nature) {
     return kind < static_cast<unsigned>(kindCount(nature));
-}
-
-// The x87 never produces these encodings by arithmetic: an explicit integer bit that
-// disagrees with the exponent (unnormals, pseudo-infinities, pseudo-NaNs, pseudo-denormals).
-bool canonicalReal(const unsigned char* bytes) {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signExponent, bytes + 8, 2);
-    const bool integerBit = (significand >> 63) != 0;
-    const bool zeroExponent = (signExponent & 0x7FFF) == 0;
-    return integerBit != zeroExponent;
-}
-
-// For a canonical encoding, exactly what std::isnan says of its value.
-bool nanReal(const unsigned char* bytes) {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signExponent, bytes + 8, 2);
-    return (signExponent & 0x7FFF) == 0x7FFF && (significand << 1) != 0;
 }
 
 class FileWriter {
@@ -430,6 +412,19 @@ std::size_t expectedSize(const FunctionList& functions) {
     return size;
 }
 
+// The extension block after the last record; none when the state has no extension data.
+void appendExtensions(FileWriter& writer, const FunctionList& functions) {
+    if (const FunctionDef* unstorable = unstorableIntegrator(functions)) {
+        writer.function = unstorable;
+        writer.fail(SaveProblem::UnstorableValue);
+        return;
+    }
+    ExtensionBlock block;
+    if (std::optional<std::string> integrators = integratorSection(functions))
+        block.add(ExtensionTag::Integrators, std::move(*integrators));
+    block.appendTo(writer.bytes);
+}
+
 } // namespace
 
 FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions,
@@ -439,6 +434,7 @@ FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& f
         writer.bytes.reserve(std::min(largest, expectedSize(functions)));
         transferView(writer, view);
         writer.functions(functions);
+        if (writer.ok) appendExtensions(writer, functions);
         writer.checkSize();
         if (!writer.ok) return {std::nullopt, writer.problem, writer.function};
         return {std::move(writer.bytes), SaveProblem::None, nullptr};
@@ -454,6 +450,20 @@ std::optional<std::string> writeFunctionFile(const PlotView& view, const Functio
 
 namespace {
 
+// The extension block that follows the last record, read whole and checked before any of
+// its sections is applied to the list.
+bool readExtensions(PieceReader& source, FunctionList& functions) {
+    const std::uint64_t left = source.left();
+    if (left == 0 || left > ExtensionBlock::MaxBytes) return false;
+    const unsigned char* raw = source.take(static_cast<std::size_t>(left));
+    if (!raw) return false;
+    const ExtensionBlock::Read read =
+        ExtensionBlock::read({reinterpret_cast<const char*>(raw), static_cast<std::size_t>(left)});
+    if (!read.block || !source.atEnd()) return false;
+    const std::string* integrators = read.block->find(ExtensionTag::Integrators);
+    return !integrators || applyIntegratorSection(*integrators, functions);
+}
+
 std::optional<FunctionFileContents> readFrom(PieceReader& source, const VariableCells& cells) {
     // Every count is checked against the bytes left, so memory stays proportional to the
     // file; an allocation can still fail for a huge file on a small machine.
@@ -465,7 +475,8 @@ std::optional<FunctionFileContents> readFrom(PieceReader& source, const Variable
             contents.functions, MinimumRecordBytes, [] { return std::make_unique<FunctionDef>(makeBlank()); },
             [&reader](FunctionDef& function) { transferRecord(reader, function); });
         // No template means no list to open into.
-        if (!reader.ok || !reader.atEnd() || contents.functions.empty()) return std::nullopt;
+        if (!reader.ok || contents.functions.empty()) return std::nullopt;
+        if (!reader.atEnd() && !readExtensions(source, contents.functions)) return std::nullopt;
         return contents;
     } catch (const std::bad_alloc&) {
         return std::nullopt;

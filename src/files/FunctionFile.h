@@ -62,7 +62,8 @@ struct FunctionFileBytes {
 /// read: each may take a derivative's whole node budget.
 inline constexpr std::size_t MaxRederivedTexts = 32;
 
-/// The bytes of a function file for this view and list, whose trees read these cells; none
+/// The bytes of a function file for this view and list, whose trees read these cells, and
+/// after the last record the extension block when a function has an integrator choice; none
 /// when a value is one that readFunctionFile refuses, so that no file is written that cannot
 /// be opened again. A curve of more than 65535 points is stored as consecutive curves that
 /// share their joining points. A derived tree that prints longer than the format's 16-bit
@@ -78,8 +79,8 @@ std::optional<std::string> writeFunctionFile(const PlotView& view, const Functio
 
 /// Reads a whole function file. Its trees read the given cells, which must outlive them.
 /// nullopt when the bytes are not a complete, well-formed file of at most MaxFileSize bytes
-/// (no function, bytes after the last record, a value the program never writes: colour
-/// components above 255, a nature or kind out of range, a flag above 1, a name over
+/// (no function, bytes after the last record that are no sound extension block, a value the program never
+/// writes: colour components above 255, a nature or kind out of range, a flag above 1, a name over
 /// MaxFunctionNameLength bytes or with a NUL, NaN or a non-canonical 10-byte real, amplitudes
 /// or scales not positive and finite, centre or axes not finite, a step not above
 /// MinimumStep, more than MaxRederivedTexts empty derived texts). Nothing is allocated from a

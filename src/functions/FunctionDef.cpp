@@ -33,6 +33,7 @@ void copyDefinition(FunctionDef& to, const FunctionDef& from) {
     to.stopNearStart = from.stopNearStart;
     to.stopNearDrawn = from.stopNearDrawn;
     to.kind = from.kind;
+    to.integrator = from.integrator;
 }
 
 bool sameTree(const CompiledTree& a, const CompiledTree& b) {
@@ -61,8 +62,9 @@ bool sameDefinition(const FunctionDef& a, const FunctionDef& b) {
            a.nature == b.nature && a.recomputeOnZoom == b.recomputeOnZoom &&
            a.continueAtSingularities == b.continueAtSingularities &&
            a.stopOnRightButton == b.stopOnRightButton && a.stopNearStart == b.stopNearStart &&
-           a.stopNearDrawn == b.stopNearDrawn && a.kind == b.kind && sameTree(a.expression, b.expression) &&
-           sameTree(a.derivative1, b.derivative1) && sameTree(a.derivative2, b.derivative2);
+           a.stopNearDrawn == b.stopNearDrawn && a.kind == b.kind && a.integrator == b.integrator &&
+           sameTree(a.expression, b.expression) && sameTree(a.derivative1, b.derivative1) &&
+           sameTree(a.derivative2, b.derivative2);
 }
 
 FunctionDef makeTemplate() {

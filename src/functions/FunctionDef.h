@@ -6,6 +6,7 @@
 #include "expr/ExprNode.h"
 #include "expr/Reading.h"
 #include "expr/VariableCells.h"
+#include "functions/IntegratorChoice.h"
 #include "platform/Colour.h"
 
 #include <array>
@@ -85,6 +86,8 @@ struct FunctionDef {
     bool stopNearStart = true;
     bool stopNearDrawn = false;
     CurveKind kind = 0;
+    /// How a first-order differential equation is integrated (nature DiffEqOrder1).
+    IntegratorChoice integrator;
 
     ExplicitKind explicitKind() const { return static_cast<ExplicitKind>(kind); }
     DiffEqKind diffEqKind() const { return static_cast<DiffEqKind>(kind); }

@@ -4,12 +4,17 @@
 #include "functions/DirectionField.h"
 #include "tracers/DiffEqTracers.h"
 #include "tracers/GradientTracers.h"
+#include "tracers/IntegratedCurves.h"
 #include "tracers/LevelCurveTracers.h"
 
 namespace drovan {
 
 void traceFieldCurve(TraceContext& context, FunctionDef& function, DrawingSurface& surface, FieldKind kind,
                      long double x0, long double y0, const PointTraceOptions& options) {
+    if (tracedByIntegrator(function, kind)) {
+        traceIntegrated(context, function, surface, kind, x0, y0, options);
+        return;
+    }
     switch (kind) {
     case SlopeYField:
         traceDiffEqY(context, function, surface, x0, y0, options);

@@ -6,6 +6,7 @@
 #include "window/MenuCommands.h"
 #include "window/PhaseCommands.h"
 #include "window/PlotWindow.h"
+#include "window/TimePlot.h"
 #include "window/UnsavedChanges.h"
 
 namespace drovan {
@@ -65,6 +66,12 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
         break;
     case CmdExportSvg:
         exportSvgFile(window);
+        break;
+    case CmdExportCsv:
+        exportCurveCsv(window);
+        break;
+    case CmdTimePlot:
+        showTimePlot(window);
         break;
     case CmdScaleLabels:
         window.scaleLabelsShown = !window.scaleLabelsShown;

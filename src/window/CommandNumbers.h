@@ -31,6 +31,8 @@ enum Command : int {
     CmdClassicSyntax = 126,
     /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
     CmdSave = 130,
+    CmdExportCsv = 132,
+    CmdTimePlot = 133,
     // The Edit menu, after the existing menus.
     CmdUndo = 140,
     CmdRedo = 141,

@@ -6,6 +6,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/BitmapFile.h"
+#include "files/CurveCsv.h"
 #include "files/FunctionFile.h"
 #include "platform/image/SvgSurface.h"
 #include "tracers/PointBudget.h"
@@ -144,6 +145,19 @@ void exportSvgFile(PlotWindow& window) {
         reportInvalidFile(window, DROVAN_TEXT("Export as SVG"), 0);
     else if (!writeFileAtomically(*name, *svg))
         reportInvalidFile(window, DROVAN_TEXT("Export as SVG"), errno);
+}
+
+void exportCurveCsv(PlotWindow& window) {
+    constexpr const char* Caption = "Export curve as CSV";
+    const FunctionDef* function = window.currentFunction();
+    if (!function || function->curves.empty()) {
+        window.services().refuse("The selected function has no curve");
+        return;
+    }
+    const std::optional<std::string> name = window.services().saveFileName(Caption, "*.csv");
+    if (!name) return;
+    WaitCursor wait(window.services());
+    if (!writeFileAtomically(*name, curvesCsv(function->curves))) reportInvalidFile(window, Caption, errno);
 }
 
 namespace {

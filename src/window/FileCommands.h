@@ -29,6 +29,9 @@ void savePngFile(PlotWindow& window);
 /// "Export as S&VG...": background, axes, ticks, scale labels and every stored curve of
 /// the plot area as vectors.
 void exportSvgFile(PlotWindow& window);
+/// "Export curve as CSV...": the stored curves of the selected function as rows of text
+/// (curvesCsv); a beep and the reason when it has none.
+void exportCurveCsv(PlotWindow& window);
 
 /// The plot area (client x from PANEL_WIDTH on) of the back buffer, with the scale labels
 /// when they are shown, as a PNG file; false when it cannot be written.

@@ -5,6 +5,7 @@
 #include "window/WindowHost.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ class ScriptedHost final : public WindowHost {
     }
     void closeFunctionsDialog() override { ++dialogCloses; }
     void fileUsed(const std::string& path) override { filesUsed.push_back(path); }
+    /// The state of the last time plot opened, and how many were.
+    std::optional<FunctionFileContents> timePlot;
+    int timePlots = 0;
+    void openTimePlot(FunctionFileContents contents) override {
+        timePlot = std::move(contents);
+        ++timePlots;
+    }
     void workRunning(bool running) override {
         workShown = running;
         if (running) ++worksShown;

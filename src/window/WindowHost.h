@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/FunctionFile.h"
 #include "platform/DrawingSurface.h"
 
 #include <string>
@@ -29,6 +30,9 @@ class WindowHost {
     /// A long operation has shown itself (true) or ended (false): the desktop shows its Stop
     /// button meanwhile.
     virtual void workRunning(bool running) { (void)running; }
+    /// "Time plot": a second plot window on that state, with the navigation, labels and
+    /// exports of the main one.
+    virtual void openTimePlot(FunctionFileContents contents) { (void)contents; }
 };
 
 } // namespace drovan

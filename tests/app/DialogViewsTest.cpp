@@ -10,6 +10,7 @@
 #include "window/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,6 +285,39 @@ TEST(OptionsView, ShowsAndStoresTheOptionsOfItsFunction) {
     OptionsDialogView again(function);
     EXPECT_TRUE(part<QRadioButton>(again, "103")->isChecked());
     EXPECT_TRUE(part<QCheckBox>(again, "108")->isChecked());
+}
+
+TEST(OptionsView, TheIntegratorOfADifferentialEquationFollowsTheOtherOptions) {
+    FunctionDef plain = makeFromTemplate("f", makeTemplate());
+    EXPECT_FALSE(part<QGroupBox>(*std::make_unique<OptionsDialogView>(plain), "109")->isEnabled());
+
+    FunctionDef function = makeFromTemplate("orbit", makeTemplate());
+    function.nature = DiffEqOrder1;
+    OptionsDialogView dialog(function);
+    showDialog(dialog);
+    QGroupBox* group = part<QGroupBox>(dialog, "109");
+    EXPECT_EQ(group->title(), QStringLiteral("Integrator"));
+    EXPECT_TRUE(group->isEnabled());
+    auto* method = part<QComboBox>(dialog, "110");
+    ASSERT_EQ(method->count(), 3);
+    EXPECT_EQ(method->itemText(0), QStringLiteral("As drawn"));
+    EXPECT_EQ(method->itemText(1), QString::fromUtf8("Runge\u2013Kutta 4"));
+    EXPECT_EQ(method->itemText(2), QStringLiteral("Adaptive"));
+    EXPECT_EQ(method->currentIndex(), 0);
+    auto* tolerance = part<QLineEdit>(dialog, "112");
+    EXPECT_EQ(tolerance->text(), QStringLiteral("1E-10"));
+    EXPECT_FALSE(tolerance->isEnabled());
+    method->setCurrentIndex(2);
+    EXPECT_TRUE(tolerance->isEnabled());
+    // A tolerance out of range keeps the dialog open and the function as it was.
+    tolerance->setText(QStringLiteral("0.5"));
+    clickButton(dialog, "1");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(function.integrator.isDefault());
+    tolerance->setText(QStringLiteral("1E-13"));
+    clickButton(dialog, "1");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(function.integrator, (IntegratorChoice{IntegratorMethod::Adaptive, 1E-13L}));
 }
 
 TEST(PenColourView, PreviewFollowsTheBarsAndWidthAndOnlyOkStores) {

@@ -687,7 +687,10 @@ TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     EXPECT_EQ(functionEntries.indexOf(nullclines),
               functionEntries.indexOf(window.commandAction(CmdInflection)) + 1);
     EXPECT_EQ(nullclines->text(), QStringLiteral("Draw nullclines"));
-    EXPECT_EQ(titles[2]->menu()->actions().back(), field);
+    // The Graphic menu's later entries (the time plot) follow the direction field.
+    const QList<QAction*> graphic = titles[2]->menu()->actions();
+    EXPECT_EQ(graphic[graphic.indexOf(window.commandAction(CmdScaleLabels)) + 1], field);
+    EXPECT_EQ(graphic.back(), window.commandAction(CmdTimePlot));
     EXPECT_EQ(field->text(), QStringLiteral("Direction field"));
     EXPECT_FALSE(nullclines->isEnabled());
     EXPECT_TRUE(field->isCheckable());

@@ -156,6 +156,30 @@ TEST(FctDump, EachFieldOnItsOwnLine) {
     EXPECT_EQ(dump.out, expected + templateRecord + record);
 }
 
+TEST(FctDump, AnIntegratorChoiceFollowsThePen) {
+    const VariableCells cells;
+    FunctionList functions;
+    functions.append(std::make_unique<FunctionDef>(makeTemplate()));
+    for (const IntegratorChoice choice :
+         {IntegratorChoice{IntegratorMethod::Adaptive, 1E-12L},
+          IntegratorChoice{IntegratorMethod::RungeKutta4, DefaultTolerance}}) {
+        auto f = std::make_unique<FunctionDef>(makeFromTemplate("f", functions[0]));
+        f->integrator = choice;
+        functions.append(std::move(f));
+    }
+    TempDir dir;
+    writeBytes(dir.file("f.fct"), *writeFunctionFile(PlotView{}, functions, cells));
+    const CommandResult dump = runFct({"dump", dir.file("f.fct")});
+    ASSERT_EQ(dump.status, 0);
+    EXPECT_NE(
+        dump.out.find("  pen: 255 255 255 width 1\n  integrator: adaptive tolerance 1e-12\n  curves: 0\n"),
+        std::string::npos)
+        << dump.out;
+    EXPECT_NE(dump.out.find("  pen: 255 255 255 width 1\n  integrator: rk4 tolerance 1e-10\n  curves: 0\n"),
+              std::string::npos)
+        << dump.out;
+}
+
 TEST(FctDump, FilesThatCannotBeReadWhole) {
     TempDir dir;
     CliSession cli;

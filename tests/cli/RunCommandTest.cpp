@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -294,6 +296,23 @@ TEST(RunCommand, TraceHighlightsAndDeletesTheCurveUnderTheCursor) {
     EXPECT_EQ(lev.curves.count(), 1);
     EXPECT_EQ(cli.run("select lev\nclear").status, 0);
     EXPECT_EQ(lev.curves.count(), 0);
+}
+
+TEST(RunCommand, OptionsChooseTheIntegratorOfADifferentialEquation) {
+    CliSession cli;
+    FunctionDef& orbit = cli.addFunction("orbit", DiffEqOrder1, "y");
+    ASSERT_EQ(cli.run("options orbit method=adaptive tolerance=1E-12").status, 0);
+    EXPECT_EQ(orbit.integrator, (IntegratorChoice{IntegratorMethod::Adaptive, 1E-12L}));
+    ASSERT_EQ(cli.run("options orbit method=rk4 nearstart=0").status, 0);
+    EXPECT_EQ(orbit.integrator, (IntegratorChoice{IntegratorMethod::RungeKutta4, 1E-12L}));
+    EXPECT_EQ(orbit.stopNearStart, 0);
+    for (const char* wrong :
+         {"options orbit method=euler", "options orbit tolerance=1", "options orbit tolerance=x"}) {
+        EXPECT_EQ(cli.run(wrong).status, 2) << wrong;
+        EXPECT_EQ(orbit.integrator, (IntegratorChoice{IntegratorMethod::RungeKutta4, 1E-12L})) << wrong;
+    }
+    ASSERT_EQ(cli.run("options orbit method=drawn tolerance=1E-10").status, 0);
+    EXPECT_TRUE(orbit.integrator.isDefault());
 }
 
 TEST(RunCommand, OptionsAndPenDialogsOfAFunction) {
@@ -745,6 +764,51 @@ TEST(RunCommand, PicturesAreSavedAsTheMenuAndThePlotAreaSaveThem) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(failed.err, "s:1: error: png: cannot write '" + dir.file("no/such/dir.png") + "'\n");
+}
+
+TEST(RunCommand, AnAdaptiveOrbitIsExportedAsRowsOfTimeAndPlace) {
+    TempDir dir;
+    CliSession cli;
+    const std::string file = dir.file("orbit.csv");
+    ASSERT_EQ(
+        cli.run("define orbit diffeq1 2 \"-y,x\"\noptions orbit method=adaptive\nselect orbit\nfrom 2 0\n"
+                "click 0 0\ncsv " +
+                file)
+            .status,
+        0);
+    const FunctionDef& orbit = cli.window().functions[1];
+    ASSERT_EQ(orbit.curves.count(), 1);
+    std::istringstream rows(readBytes(file));
+    std::string row;
+    ASSERT_TRUE(std::getline(rows, row));
+    EXPECT_EQ(row, "curve,x,y,param");
+    std::size_t count = 0;
+    while (std::getline(rows, row)) {
+        long double x = 0, y = 0, t = 0;
+        ASSERT_EQ(std::sscanf(row.c_str(), "1,%Lg,%Lg,%Lg", &x, &y, &t), 3) << row;
+        // x = 2 cos t, y = 2 sin t: the parameter is the time.
+        EXPECT_LT(std::hypot(x - 2 * std::cos(t), y - 2 * std::sin(t)), 1E-9L) << row;
+        ++count;
+    }
+    EXPECT_EQ(count, orbit.curves[0].size());
+    EXPECT_GT(count, 300u);
+    // The time plot, saved by timeplot, reads back with x(t) and y(t).
+    ASSERT_EQ(cli.run("timeplot " + dir.file("plot.fct")).status, 0);
+    const VariableCells cells;
+    const auto plot = readFunctionFile(readBytes(dir.file("plot.fct")), cells);
+    ASSERT_TRUE(plot);
+    ASSERT_EQ(plot->functions.count(), 3);
+    EXPECT_EQ(plot->functions[1].name, "x(t)");
+    EXPECT_EQ(plot->functions[2].name, "y(t)");
+    ASSERT_EQ(plot->functions[1].curves.count(), 1);
+    EXPECT_EQ(plot->functions[1].curves[0].size(), count);
+    // A function without curves has nothing to export or plot: a beep each, and no file.
+    const ScriptResult none =
+        cli.run("clear\ncsv " + dir.file("none.csv") + "\ntimeplot " + dir.file("none.fct"));
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "beep\nbeep\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.fct")));
 }
 
 TEST(RunCommand, ScriptFilesAndUsage) {

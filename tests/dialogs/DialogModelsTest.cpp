@@ -27,6 +27,35 @@ TEST(OptionsDialog, ShowsAndStoresTheFourOptions) {
     EXPECT_EQ(f.stopNearDrawn, 1);
 }
 
+TEST(OptionsDialog, ShowsAndStoresTheIntegratorAndRefusesABadTolerance) {
+    FunctionDef f = makeFromTemplate("f", makeTemplate());
+    OptionsFields fields = setupOptionsDialog(f);
+    EXPECT_EQ(fields.method, IntegratorMethod::AsDrawn);
+    EXPECT_EQ(fields.tolerance, "1E-10");
+    fields.method = IntegratorMethod::Adaptive;
+    fields.tolerance = "1E-12";
+    ASSERT_TRUE(acceptOptionsDialog(f, fields));
+    EXPECT_EQ(f.integrator, (IntegratorChoice{IntegratorMethod::Adaptive, 1E-12L}));
+    // A tolerance of more digits than the field shows is kept when the field is left alone.
+    f.integrator.tolerance = 1.23456789E-9L;
+    fields = setupOptionsDialog(f);
+    EXPECT_EQ(fields.tolerance, "1.23457E-09");
+    ASSERT_TRUE(acceptOptionsDialog(f, fields));
+    EXPECT_EQ(f.integrator.tolerance, 1.23456789E-9L);
+    for (const char* text : {"abc", "0", "-1E-10", "0.5", "1E-19", ""}) {
+        const FunctionDef before = f;
+        fields = setupOptionsDialog(f);
+        fields.method = IntegratorMethod::RungeKutta4;
+        fields.nearDrawn = true;
+        fields.tolerance = text;
+        EXPECT_FALSE(acceptOptionsDialog(f, fields)) << text;
+        EXPECT_TRUE(sameDefinition(f, before)) << text;
+    }
+    fields.tolerance = "1/1024";
+    EXPECT_TRUE(acceptOptionsDialog(f, fields));
+    EXPECT_EQ(f.integrator, (IntegratorChoice{IntegratorMethod::RungeKutta4, 1.0L / 1024}));
+}
+
 TEST(PenColourDialog, ReadsBarsAndWidth) {
     Pen slot{{10, 20, 30}, 2};
     PenColourFields fields = setupPenColourDialog(slot);

@@ -63,6 +63,12 @@ void printFunction(std::ostream& out, const FunctionDef& f) {
     out << "  intervalFrom: " << formatValue(f.intervalFrom) << '\n';
     out << "  intervalTo: " << formatValue(f.intervalTo) << '\n';
     printPen(out, "  pen", f.pen);
+    // Only a choice the file's extension block holds: a file without one dumps as it did.
+    if (!f.integrator.isDefault()) {
+        constexpr const char* methods[] = {"drawn", "rk4", "adaptive"};
+        out << "  integrator: " << methods[static_cast<int>(f.integrator.method)] << " tolerance "
+            << formatValue(f.integrator.tolerance) << '\n';
+    }
     out << "  curves: " << f.curves.count() << '\n';
     for (const auto& curve : f.curves)
         out << "  curve: " << curve->size() << '\n';
