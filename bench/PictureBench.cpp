@@ -10,6 +10,8 @@
 #include "window/MouseTracking.h"
 #include "window/PlotWindow.h"
 
+#include <QGuiApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -61,6 +63,24 @@ void redrawPicture(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(redrawPicture)->Unit(benchmark::kMillisecond);
+
+// The same picture drawn smooth, as the window shows it: anti-aliased from the stored points
+// at the screen's pixel ratio (the argument, in tenths), the whole picture made again.
+void redrawSmoothPicture(benchmark::State& state) {
+    Picture& p = picture();
+    const double ratio = static_cast<double>(state.range(0)) / 10;
+    SmoothSurface image(1920, 1080, ratio, PANEL_WIDTH, STATUS_HEIGHT);
+    const SmoothArea area{1920, 1080, false};
+    for (auto _ : state) {
+        image.paint([&](Canvas& canvas) {
+            drawSmoothBackground(canvas, p.window.view, area);
+            drawSmoothAxes(canvas, p.window.view, area);
+            drawSmoothCurves(canvas, p.window.view, p.window.functions, area);
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * Points);
+}
+BENCHMARK(redrawSmoothPicture)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // The floor of a redraw: the pixel of every stored point, nothing drawn.
 void worldToPixel(benchmark::State& state) {
@@ -296,6 +316,10 @@ long residentBytes() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The smooth picture's labels need the fonts of an application; no display is used.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
     {
         // Resident memory per stored point, measured on a window of its own before anything else.
         ScriptedServices services;

@@ -407,6 +407,14 @@
         <translation>Zeitverlauf</translation>
     </message>
     <message>
+        <source>Exact pixels</source>
+        <translation>Exakte Pixel</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -521,6 +529,26 @@
 </context>
 <context>
     <name>drovan::OptionsDialogView</name>
+    <message>
+        <source>Integrator</source>
+        <translation>Integrator</translation>
+    </message>
+    <message>
+        <source>Tolerance :</source>
+        <translation>Toleranz :</translation>
+    </message>
+    <message>
+        <source>As drawn</source>
+        <translation>Wie gezeichnet</translation>
+    </message>
+    <message>
+        <source>Runge–Kutta 4</source>
+        <translation>Runge–Kutta 4</translation>
+    </message>
+    <message>
+        <source>Adaptive</source>
+        <translation>Adaptiv</translation>
+    </message>
     <message>
         <source>Options</source>
         <translation>Optionen</translation>
@@ -681,6 +709,14 @@
     <message>
         <source>Spacing must be positive</source>
         <translation>Der Abstand muss positiv sein</translation>
+    </message>
+    <message>
+        <source>Image size in pixels (width x height) :</source>
+        <translation>Bildgröße in Pixeln (Breite x Höhe) :</translation>
+    </message>
+    <message>
+        <source>Image size must be two whole numbers such as 1600x1200</source>
+        <translation>Die Bildgröße muss aus zwei ganzen Zahlen bestehen, etwa 1600x1200</translation>
     </message>
     <message>
         <source>Not a function file</source>

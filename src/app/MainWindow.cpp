@@ -8,6 +8,7 @@
 #include "app/Translations.h"
 #include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
+#include "platform/image/PainterCanvas.h"
 #include "platform/qt/DialogCaption.h"
 #include "window/ClickDispatcher.h"
 #include "window/FileCommands.h"
@@ -98,6 +99,8 @@ constexpr MenuEntry GraphicEntries[] = {
     {CmdScaleLabels, QT_TRANSLATE_NOOP("drovan::MainWindow", "Scale labels")},
     {CmdDirectionField, QT_TRANSLATE_NOOP("drovan::MainWindow", "Direction field")},
     {CmdTimePlot, QT_TRANSLATE_NOOP("drovan::MainWindow", "Time plot")},
+    {CmdExactPixels, QT_TRANSLATE_NOOP("drovan::MainWindow", "Exact pixels")},
+    {CmdLegend, QT_TRANSLATE_NOOP("drovan::MainWindow", "Legend")},
 };
 
 constexpr MenuEntry EditEntries[] = {
@@ -145,8 +148,14 @@ class MainWindow::ClientArea final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override {
+        if (devicePixelRatioF() != m_owner.m_core.pixelRatio) {
+            // Moved to a screen of another pixel ratio: the smooth picture is made again for it.
+            m_owner.m_core.pixelRatio = devicePixelRatioF();
+            if (!m_owner.m_core.exactPixels) m_owner.m_core.paintSmooth(m_owner.m_smoothWindow);
+        }
         QPainter painter(this);
-        const QImage& image = m_owner.m_window.image();
+        const bool exact = m_owner.m_core.exactPixels;
+        const QImage& image = exact ? m_owner.m_window.image() : m_owner.m_smoothWindow.image();
         const QRect exposed = event->rect();
         if (m_drag) {
             // While the picture is dragged the plot area shows it moved; the view changes when
@@ -154,18 +163,31 @@ class MainWindow::ClientArea final : public QWidget {
             const QRect plotArea(PANEL_WIDTH, STATUS_HEIGHT, width() - PANEL_WIDTH, height() - STATUS_HEIGHT);
             painter.setClipRect(plotArea & exposed);
             painter.fillRect(plotArea, Qt::black);
-            painter.drawImage(m_dragOffset, image);
+            painter.drawImage(QPointF(m_dragOffset), image);
             painter.end();
             return;
         }
-        const QRect shown = exposed & image.rect();
-        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
+        const QRect picture(QPoint(0, 0), image.deviceIndependentSize().toSize());
+        const QRect shown = exposed & picture;
+        if (!shown.isEmpty()) {
+            if (exact)
+                painter.drawImage(shown.topLeft(), image, shown);
+            else
+                painter.drawImage(QPointF(0, 0), image);
+        }
         // Outside the picture (before the first resize, or after a resize that found no
         // memory) the window shows its black class background.
         for (const QRect& rest : QRegion(exposed).subtracted(QRegion(shown)))
             painter.fillRect(rest, Qt::black);
-        PainterSurface overlay(painter, width(), height());
-        m_owner.m_core.paintOverlay(overlay);
+        if (exact) {
+            PainterSurface overlay(painter, width(), height());
+            m_owner.m_core.paintOverlay(overlay);
+        } else {
+            painter.setClipRect(
+                QRect(PANEL_WIDTH, STATUS_HEIGHT, width() - PANEL_WIDTH, height() - STATUS_HEIGHT) & exposed);
+            PainterCanvas overlay(painter, devicePixelRatioF());
+            m_owner.m_core.paintSmoothOverlay(overlay);
+        }
         painter.end();
         m_owner.clientPainted();
     }
@@ -376,6 +398,8 @@ void MainWindow::createMenu() {
     m_actions.at(CmdTrace)->setCheckable(true);
     m_actions.at(CmdScaleLabels)->setCheckable(true);
     m_actions.at(CmdDirectionField)->setCheckable(true);
+    m_actions.at(CmdExactPixels)->setCheckable(true);
+    m_actions.at(CmdLegend)->setCheckable(true);
     m_actions.at(CmdClassicSyntax)->setCheckable(true);
     // Accelerator "Acc1". A grey action's shortcut does not fire, so a grey 109 is not sent.
     m_actions.at(CmdDeleteCurve)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -627,6 +651,8 @@ void MainWindow::showPanel() {
     m_actions.at(CmdTrace)->setChecked(m_core.traceChecked());
     m_actions.at(CmdScaleLabels)->setChecked(m_core.scaleLabelsShown);
     m_actions.at(CmdDirectionField)->setChecked(m_core.directionFieldShown);
+    m_actions.at(CmdExactPixels)->setChecked(m_core.exactPixels);
+    m_actions.at(CmdLegend)->setChecked(m_core.legendShown);
     m_actions.at(CmdClassicSyntax)->setChecked(m_core.formulaReading == Reading::Classic);
     showTitle();
 }
@@ -714,12 +740,20 @@ void MainWindow::showFunctionList() {
 }
 
 void MainWindow::refillWindow() {
+    // The exact image is kept in both views, so that switching shows it at once.
     m_core.paint(m_window);
+    if (!m_core.exactPixels) m_core.paintSmooth(m_smoothWindow);
     if (m_client) m_client->update();
+}
+
+DrawingSurface& MainWindow::windowSurface() {
+    if (m_core.exactPixels) return m_window;
+    return m_bothImages;
 }
 
 void MainWindow::flushWindow() {
     if (!m_client) return;
+    m_smoothWindow.flush();
     const QRect plotArea(PANEL_WIDTH, 0, std::max(m_client->width() - PANEL_WIDTH, 0), m_client->height());
     if (m_sinceFlush.isValid() && !m_sinceFlush.hasExpired(FlushInterval)) {
         m_client->update(plotArea);
@@ -730,6 +764,7 @@ void MainWindow::flushWindow() {
 }
 
 void MainWindow::clientResized(int width, int height) {
+    m_core.pixelRatio = m_client ? m_client->devicePixelRatioF() : devicePixelRatioF();
     m_core.resizeView(width, height);
     refillWindow();
 }
@@ -784,6 +819,18 @@ bool MainWindow::Dialogs::zoomDialog(PlotWindow& core) {
 bool MainWindow::Dialogs::axesDialog(PlotWindow& core) {
     AxesDialogView dialog(core, &m_window);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::Dialogs::pngSize(PlotWindow& core, ImageSize& size) {
+    const std::optional<std::string> answer =
+        core.services().inputText("Save as PNG", text::ImageSizePrompt,
+                                  std::to_string(size.width) + "x" + std::to_string(size.height), 30);
+    if (!answer) return false;
+    if (!readImageSize(*answer, size.width, size.height)) {
+        core.services().refuse(text::ImageSizeRefused);
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::Dialogs::functionsDialog(PlotWindow&) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/TeeSurface.h"
 #include "platform/image/ImageSurface.h"
+#include "platform/image/SmoothSurface.h"
 #include "platform/qt/QtServices.h"
 #include "window/CommandDispatcher.h"
 #include "window/PlotWindow.h"
@@ -61,6 +63,12 @@ class MainWindow final : public QMainWindow {
     QtServices& services() { return m_services; }
     WindowHost& host() { return m_host; }
     const ImageSurface& windowImage() const { return m_window; }
+    /// The smooth view as the window shows it under its overlay (labels, legend, marks,
+    /// marker): the core's smooth picture and what was drawn on it since.
+    SmoothSurface& smoothImage() { return m_smoothWindow; }
+    /// Where the core draws directly: the window image with "Exact pixels", else both it and
+    /// the smooth image.
+    DrawingSurface& windowSurface();
     /// The widget below the menu bar whose size is the core's client size.
     QWidget* clientArea() const;
     /// The panel's Stop button, shown while a long operation runs.
@@ -122,7 +130,7 @@ class MainWindow final : public QMainWindow {
       public:
         explicit Host(MainWindow& window) : m_window(window) {}
         void repaint() override;
-        DrawingSurface& windowSurface() override { return m_window.m_window; }
+        DrawingSurface& windowSurface() override { return m_window.windowSurface(); }
         void flushWindow() override;
         void panelChanged() override;
         void closeFunctionsDialog() override;
@@ -141,6 +149,7 @@ class MainWindow final : public QMainWindow {
         bool zoomDialog(PlotWindow& core) override;
         bool axesDialog(PlotWindow& core) override;
         void functionsDialog(PlotWindow& core) override;
+        bool pngSize(PlotWindow& core, ImageSize& size) override;
 
       private:
         MainWindow& m_window;
@@ -184,6 +193,8 @@ class MainWindow final : public QMainWindow {
     PlotWindow m_core{m_services, m_host};
     Dialogs m_dialogs{*this};
     ImageSurface m_window;
+    SmoothSurface m_smoothWindow;
+    TeeSurface m_bothImages{m_window, m_smoothWindow};
 
     ClientArea* m_client = nullptr;
     QLabel* m_status = nullptr;

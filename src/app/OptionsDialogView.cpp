@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace drovan {
 
 namespace {
@@ -27,6 +29,12 @@ Button* makeButton(const char* id, const QString& text, bool checked, QWidget* p
     button->setChecked(checked);
     return button;
 }
+
+// The texts of the "Integrator" list, in the order of IntegratorMethod.
+constexpr const char* IntegratorNames[] = {QT_TRANSLATE_NOOP("drovan::OptionsDialogView", "As drawn"),
+                                           QT_TRANSLATE_NOOP("drovan::OptionsDialogView", "Runge–Kutta 4"),
+                                           QT_TRANSLATE_NOOP("drovan::OptionsDialogView", "Adaptive")};
+static_assert(std::size(IntegratorNames) == IntegratorMethodCount);
 
 } // namespace
 
@@ -66,18 +74,18 @@ OptionsDialogView::OptionsDialogView(FunctionDef& function, QWidget* parent)
 
     // The integrator of a first-order differential equation, after the options of every
     // point tracing.
-    auto* integrator = new QGroupBox(QStringLiteral("Integrator"), this);
+    auto* integrator = new QGroupBox(tr("Integrator"), this);
     integrator->setObjectName(QStringLiteral("109"));
     m_method = new QComboBox(integrator);
     m_method->setObjectName(QStringLiteral("110"));
-    for (std::string_view name : IntegratorNames)
-        m_method->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    for (const char* name : IntegratorNames)
+        m_method->addItem(tr(name));
     m_method->setCurrentIndex(static_cast<int>(initial.method));
     m_tolerance = new QLineEdit(QString::fromStdString(initial.tolerance), integrator);
     m_tolerance->setObjectName(QStringLiteral("112"));
     auto* integratorLayout = new QFormLayout(integrator);
     integratorLayout->addRow(m_method);
-    integratorLayout->addRow(QStringLiteral("Tolerance :"), m_tolerance);
+    integratorLayout->addRow(tr("Tolerance :"), m_tolerance);
     const auto showTolerance = [this](int index) {
         m_tolerance->setEnabled(index == static_cast<int>(IntegratorMethod::Adaptive));
     };

@@ -109,7 +109,9 @@ int render(const RenderOptions& options, std::ostream& err) {
     }
     bool written = false;
     if (options.png) {
-        written = savePlotAreaPng(window, options.output);
+        // The back buffer of the whole client height, as the bitmap holds it.
+        const std::optional<std::string> png = window.backBufferPng(0);
+        written = png && writeFileAtomically(options.output, *png);
     } else {
         services.queueFileName(options.output);
         saveAsBitmap(window);

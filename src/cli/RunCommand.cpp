@@ -267,9 +267,20 @@ void runTimePlot(ScriptSession& s, Args args) {
 void runLabels(ScriptSession& s, Args) {
     s.runCommand(CmdScaleLabels);
 }
+void runExact(ScriptSession& s, Args) {
+    s.runCommand(CmdExactPixels);
+}
+void runLegend(ScriptSession& s, Args) {
+    s.runCommand(CmdLegend);
+}
 
 void runPng(ScriptSession& s, Args args) {
-    if (!savePlotAreaPng(s.window(), args[0].text))
+    int width = 0;
+    int height = 0;
+    if (args.size() == 2 && !readImageSize(args[1].text, width, height))
+        throw ScriptError("png: SIZE must be WxH with sides 1 to " + std::to_string(MaxImageSide) + ", got " +
+                          inQuotes(args[1].text));
+    if (!savePlotAreaPng(s.window(), args[0].text, width, height))
         throw ScriptError("png: cannot write " + inQuotes(args[0].text), 1);
 }
 
@@ -613,7 +624,7 @@ constexpr CommandEntry Commands[] = {
     {"merge", "merge FILE", 1, 1, runMerge},
     {"save", "save FILE", 1, 1, runSave},
     {"bitmap", "bitmap FILE", 1, 1, runBitmap},
-    {"png", "png FILE", 1, 1, runPng},
+    {"png", "png FILE [WxH]", 1, 2, runPng},
     {"svg", "svg FILE", 1, 1, runSvg},
     {"csv", "csv FILE", 1, 1, runCsv},
     {"timeplot", "timeplot FILE", 1, 1, runTimePlot},
@@ -653,6 +664,8 @@ constexpr CommandEntry Commands[] = {
     {"answer", "answer TEXT|cancel", 1, 1, runAnswer},
     {"rbutton", "rbutton [N]", 0, 1, runRightButton},
     {"show", "show", 0, 0, runShow},
+    {"exact", "exact", 0, 0, runExact},
+    {"legend", "legend", 0, 0, runLegend},
     {"syntax", "syntax standard|classic", 1, 1, runSyntax},
 };
 

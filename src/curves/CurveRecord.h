@@ -42,9 +42,16 @@ class CurveRecord {
     static constexpr std::size_t ChunkPoints = 64 * BoxPoints;
 
     CurveRecord() = default;
+
+    /// Drawn dashed by the smooth view (a nullcline); the back buffer draws every curve solid,
+    /// and the function file does not keep it.
+    bool dashed = false;
     CurveRecord(const CurveRecord& other) { *this = other; }
     CurveRecord& operator=(const CurveRecord& other) {
-        if (this != &other) m_points = other.empty() ? nullptr : std::make_unique<Points>(*other.m_points);
+        if (this != &other) {
+            m_points = other.empty() ? nullptr : std::make_unique<Points>(*other.m_points);
+            dashed = other.dashed;
+        }
         return *this;
     }
     CurveRecord(CurveRecord&&) noexcept = default;

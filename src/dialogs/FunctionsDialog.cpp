@@ -2,6 +2,7 @@
 #include "dialogs/FunctionsDialog.h"
 
 #include "expr/Printer.h"
+#include "functions/CurvePalette.h"
 #include "functions/FormulaReading.h"
 #include "functions/NumberText.h"
 #include "platform/Translatable.h"
@@ -559,7 +560,10 @@ void FunctionsDialog::onNewFunction() {
     if (!accepted) return;
     withdrawReason();
     const std::string& name = *accepted;
-    m_window.functions.append(std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0])));
+    auto created = std::make_unique<FunctionDef>(makeFromTemplate(name, m_window.functions[0]));
+    created->pen = newFunctionPen(m_window.functions, m_window.view.backgroundBrush.colour,
+                                  m_window.view.axesPen.colour);
+    m_window.functions.append(std::move(created));
     m_window.noteChange();
     const FunctionDef& function = m_window.functions[m_window.functions.count() - 1];
     // A function that takes a point-initiated nature from the template is listed at once.

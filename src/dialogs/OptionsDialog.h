@@ -23,9 +23,6 @@ struct OptionsFields {
     std::string tolerance = "1E-10";
 };
 
-/// The texts of the "Integrator" list, in the order of IntegratorMethod.
-inline constexpr std::string_view IntegratorNames[] = {"As drawn", "Runge\u2013Kutta 4", "Adaptive"};
-
 OptionsFields setupOptionsDialog(const FunctionDef& function);
 /// The tolerance the field asks for, or nullopt when it reads as no number (readNumberField)
 /// or lies outside the range validTolerance allows.

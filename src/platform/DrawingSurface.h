@@ -48,6 +48,21 @@ class DrawingSurface {
                 moveTo(steps[i].x, steps[i].y);
         }
     }
+    /// True for a surface that draws anti-aliased lines between places known to a fraction of
+    /// a pixel: polylines then reach it through smoothTo, the others take the pixels.
+    virtual bool smooth() const { return false; }
+    /// A step of a polyline known to a fraction of a pixel: a line (when `line`) or a move to
+    /// the client place (x, y), which is not finite where the point is undefined. `pixel` is
+    /// the same step as a surface of pixels takes it, which this default does.
+    virtual void smoothTo(double x, double y, bool line, const PathStep& pixel) {
+        (void)x;
+        (void)y;
+        (void)line;
+        if (pixel.line)
+            lineTo(pixel.x, pixel.y);
+        else
+            moveTo(pixel.x, pixel.y);
+    }
     /// Fills [left, right) × [top, bottom) with the brush and outlines it with the pen.
     virtual void rectangle(int left, int top, int right, int bottom) = 0;
 

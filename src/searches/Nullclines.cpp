@@ -231,6 +231,7 @@ class ComponentScan {
         for (const CurvePoint& p : *curve)
             m_trail.add(p.x, p.y);
         const std::size_t size = curve->size();
+        curve->dashed = true;
         try {
             if (m_function.curves.append(std::move(curve))) {
                 ++m_result.pieces;

@@ -7,20 +7,6 @@
 
 namespace drovan {
 
-namespace {
-
-// Calls drawn(function, curve) for each curve drawPicture draws, in its order.
-template <typename Drawn> void forEachDrawnCurve(const FunctionList& functions, Drawn drawn) {
-    for (int i = 1; i < functions.count(); ++i) {
-        const FunctionDef& function = functions[i];
-        if (!function.visible) continue;
-        for (const auto& curve : function.curves)
-            if (!curve->empty()) drawn(function, *curve);
-    }
-}
-
-} // namespace
-
 PictureContents PictureContents::of(const PlotView& view, const FunctionList& functions, int width,
                                     int height) {
     PictureContents contents;
@@ -32,7 +18,7 @@ PictureContents PictureContents::of(const PlotView& view, const FunctionList& fu
     contents.width = width;
     contents.height = height;
     forEachDrawnCurve(functions, [&](const FunctionDef& function, const CurveRecord& curve) {
-        contents.curves.push_back({curve.serial(), curve.size(), function.pen});
+        contents.curves.push_back({curve.serial(), curve.size(), function.pen, curve.dashed});
     });
     return contents;
 }

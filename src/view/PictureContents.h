@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "functions/FunctionDef.h"
 #include "platform/Colour.h"
 #include "view/PlotView.h"
 
@@ -19,6 +20,7 @@ struct PictureContents {
         std::uint64_t serial;
         std::size_t size;
         Pen pen;
+        bool dashed;
         friend bool operator==(const DrawnCurve&, const DrawnCurve&) = default;
     };
 
@@ -34,6 +36,17 @@ struct PictureContents {
     /// the same view and size, and the curves of `earlier` are the first curves of this.
     bool extends(const PictureContents& earlier) const;
 };
+
+/// Calls drawn(function, curve) for each curve drawPicture draws (of a visible function, not
+/// empty), in its order.
+template <typename Drawn> void forEachDrawnCurve(const FunctionList& functions, Drawn drawn) {
+    for (int i = 1; i < functions.count(); ++i) {
+        const FunctionDef& function = functions[i];
+        if (function.visible == 0) continue;
+        for (const auto& curve : function.curves)
+            if (!curve->empty()) drawn(function, *curve);
+    }
+}
 
 /// Draws the curves drawPicture draws after its first `skipped` curves (counted as in
 /// PictureContents::curves), in the same order and with the same pens.

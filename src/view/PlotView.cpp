@@ -97,10 +97,20 @@ std::int32_t PlotView::screenY(long double y) const {
     const std::int32_t py = screenY(y);
     // An undefined point saturates to an arbitrary far pixel; a stroke into it would cross
     // the whole picture, so it breaks the line like a point over the panel.
-    if (px > PANEL_WIDTH && py > STATUS_HEIGHT && isDefinedPoint(x, y))
+    const bool defined = isDefinedPoint(x, y);
+    const bool line = px > PANEL_WIDTH && py > STATUS_HEIGHT && defined;
+    if (surface.smooth()) {
+        // A smooth surface takes the place itself and clips at the plot area's edges.
+        const long double fx = static_cast<long double>(originX) + ((x - centreX) * pixelsX) / amplitudeX;
+        const long double fy =
+            static_cast<long double>(originY) + (-(((y - centreY) * pixelsY) / amplitudeY));
+        surface.smoothTo(defined ? static_cast<double>(fx) : NAN, defined ? static_cast<double>(fy) : NAN,
+                         defined, {px, py, line});
+    } else if (line) {
         surface.lineTo(px, py);
-    else
+    } else {
         surface.moveTo(px, py);
+    }
 }
 
 void PlotView::drawMarker(DrawingSurface& surface, long double x, long double y) const {

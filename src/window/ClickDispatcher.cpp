@@ -75,6 +75,16 @@ const char* clickWorkName(std::uint8_t mode) {
 
 } // namespace
 
+namespace {
+// The ring of the equilibrium a crossing search found, filled for a stable one.
+void markEquilibrium(PlotWindow& window, const FunctionDef& function, const CrossingPoint& point) {
+    const EquilibriumKind kind = classifyEquilibrium(point.px, point.py, point.qx, point.qy).kind;
+    const bool stable = kind == EquilibriumKind::StableNode ||
+                        kind == EquilibriumKind::StableDegenerateNode || kind == EquilibriumKind::StableFocus;
+    window.equilibriumMarks.push_back({point.x, point.y, stable, &function});
+}
+} // namespace
+
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function) || px < PANEL_WIDTH || py < STATUS_HEIGHT) return;
@@ -122,7 +132,10 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
             TraceContext context = window.traceContext();
             const CrossingSearchEnd end =
                 searchCrossing(context, *function, surface, x, y, field, window.random);
-            if (end.point) crossing = end.point;
+            if (end.point) {
+                crossing = end.point;
+                markEquilibrium(window, *function, *crossing);
+            }
             break;
         }
         case SearchInflection: {

@@ -11,6 +11,15 @@
 
 namespace drovan {
 
+namespace {
+// A check mark of the Graphic menu that changes only what the window shows.
+void toggleShown(PlotWindow& window, bool& shown) {
+    shown = !shown;
+    window.host().repaint();
+    window.host().panelChanged();
+}
+} // namespace
+
 void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
     if (!window.commandEnabled(command)) return;
     if (command == CmdUndo) {
@@ -62,7 +71,7 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
         dialogs.functionsDialog(window);
         break;
     case CmdSavePng:
-        savePngFile(window);
+        savePngFile(window, [&](ImageSize& size) { return dialogs.pngSize(window, size); });
         break;
     case CmdExportSvg:
         exportSvgFile(window);
@@ -74,9 +83,7 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
         showTimePlot(window);
         break;
     case CmdScaleLabels:
-        window.scaleLabelsShown = !window.scaleLabelsShown;
-        window.host().repaint();
-        window.host().panelChanged();
+        toggleShown(window, window.scaleLabelsShown);
         break;
     case CmdFamily:
         askFamily(window);
@@ -101,6 +108,12 @@ void runCommand(PlotWindow& window, CommandDialogs& dialogs, Command command) {
         break;
     case CmdNullclines:
         drawNullclinesOfCurrent(window);
+        break;
+    case CmdExactPixels:
+        toggleShown(window, window.exactPixels);
+        break;
+    case CmdLegend:
+        toggleShown(window, window.legendShown);
         break;
     case CmdClassicSyntax:
         window.formulaReading =

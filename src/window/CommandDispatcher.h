@@ -2,6 +2,7 @@
 #pragma once
 
 #include "window/CommandNumbers.h"
+#include "window/FileCommands.h"
 
 namespace drovan {
 
@@ -18,6 +19,13 @@ class CommandDialogs {
     virtual bool axesDialog(PlotWindow& window) = 0;
     /// "&Define...": the Functions dialog (modeless in the desktop program).
     virtual void functionsDialog(PlotWindow& window) = 0;
+    /// "Save as &PNG...", after the file name: the size of the image, from `proposed` (twice
+    /// the plot area); false when cancelled. Scripts take the size proposed.
+    virtual bool pngSize(PlotWindow& window, ImageSize& size) {
+        (void)window;
+        (void)size;
+        return true;
+    }
 };
 
 /// Runs the menu command with that number (a Command); a grey command does nothing, as a

@@ -28,7 +28,9 @@ enum Command : int {
     CmdExportSvg = 123,
     CmdDirectionField = 124,
     CmdNullclines = 125,
-    CmdClassicSyntax = 126,
+    CmdExactPixels = 126,
+    CmdLegend = 127,
+    CmdClassicSyntax = 128,
     /// Ctrl+S: Save to the file last opened or saved, "Save as" when there is none.
     CmdSave = 130,
     CmdExportCsv = 132,

@@ -8,7 +8,7 @@
 #include "files/BitmapFile.h"
 #include "files/CurveCsv.h"
 #include "files/FunctionFile.h"
-#include "platform/image/SvgSurface.h"
+#include "platform/image/SmoothExport.h"
 #include "tracers/PointBudget.h"
 
 #include <algorithm>
@@ -87,14 +87,55 @@ std::optional<FunctionFileContents> readFile(PlotWindow& window, const std::stri
 }
 } // namespace
 
-bool savePlotAreaPng(const PlotWindow& window, const std::string& path) {
-    const int width = std::max(window.clientWidth - PANEL_WIDTH, 0);
-    if (width == 0 || window.backBuffer.isNull()) return false;
-    ImageSurface picture;
-    picture.copyPixelsFrom(window.backBuffer);
-    window.paintOverlay(picture);
-    const std::optional<std::string> png = picture.encodePng(PANEL_WIDTH, 0, width, window.clientHeight);
+namespace {
+/// The plot area below the status line, as the user sees it.
+ClientRect plotAreaOf(const PlotWindow& window) {
+    return {PANEL_WIDTH, STATUS_HEIGHT, std::max(window.clientWidth - PANEL_WIDTH, 0),
+            std::max(window.clientHeight - STATUS_HEIGHT, 0)};
+}
+} // namespace
+
+bool savePlotAreaPng(PlotWindow& window, const std::string& path, int width, int height) {
+    const ClientRect area = plotAreaOf(window);
+    if (area.width == 0 || area.height == 0 || window.backBuffer.isNull()) return false;
+    std::optional<std::string> png;
+    if (window.exactPixels) {
+        png = window.backBufferPng(area.top);
+    } else {
+        if (width <= 0 || height <= 0) {
+            width = std::min(2 * area.width, MaxImageSide);
+            height = std::min(2 * area.height, MaxImageSide);
+        }
+        png = smoothPng(area, width, height,
+                        [&](Canvas& canvas) { window.drawSmoothPictureOn(canvas, false); });
+    }
     return png && writeFileAtomically(path, *png);
+}
+
+bool readImageSize(std::string_view text, int& width, int& height) {
+    // "W x H", "WxH" or "W X H", each a whole number from 1 to MaxImageSide.
+    const auto number = [&](std::size_t& at, int& value) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        const std::size_t start = at;
+        long long v = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 7)
+            v = v * 10 + (text[at++] - '0');
+        if (at == start || v < 1 || v > MaxImageSide) return false;
+        value = static_cast<int>(v);
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        return true;
+    };
+    std::size_t at = 0;
+    int w = 0;
+    int h = 0;
+    if (!number(at, w) || at >= text.size() || (text[at] != 'x' && text[at] != 'X')) return false;
+    ++at;
+    if (!number(at, h) || at != text.size()) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 void openFile(PlotWindow& window) {
@@ -117,22 +158,21 @@ bool openNamedFile(PlotWindow& window, const std::string& name) {
     return true;
 }
 
-void savePngFile(PlotWindow& window) {
+void savePngFile(PlotWindow& window, const std::function<bool(ImageSize&)>& chooseSize) {
     const std::optional<std::string> name =
         window.services().saveFileName(DROVAN_TEXT("Save as PNG"), "*.png");
     if (!name) return;
+    const ClientRect area = plotAreaOf(window);
+    ImageSize size{std::min(2 * area.width, MaxImageSide), std::min(2 * area.height, MaxImageSide)};
+    if (!window.exactPixels && !chooseSize(size)) return;
     WaitCursor wait(window.services());
     errno = 0;
-    if (!savePlotAreaPng(window, *name)) reportInvalidFile(window, DROVAN_TEXT("Save as PNG"), errno);
+    if (!savePlotAreaPng(window, *name, size.width, size.height))
+        reportInvalidFile(window, DROVAN_TEXT("Save as PNG"), errno);
 }
 
 std::optional<std::string> plotAreaSvg(PlotWindow& window) {
-    const int width = std::max(window.clientWidth - PANEL_WIDTH, 0);
-    if (width == 0 || window.clientHeight <= 0) return std::nullopt;
-    SvgSurface svg(PANEL_WIDTH, width, window.clientHeight);
-    window.drawPictureOn(svg);
-    window.paintOverlay(svg);
-    return svg.finish();
+    return smoothSvg(plotAreaOf(window), [&](Canvas& canvas) { window.drawSmoothPictureOn(canvas, true); });
 }
 
 void exportSvgFile(PlotWindow& window) {

@@ -140,6 +140,9 @@ void deleteCurveUnderCursor(PlotWindow& window) {
 void deleteCurvesOfCurrent(PlotWindow& window) {
     if (window.isTemplate(window.currentFunction())) return;
     clearCurves(window.currentFunction()->curves);
+    // The marks of its equilibria go with its curves.
+    std::erase_if(window.equilibriumMarks,
+                  [&](const EquilibriumMark& mark) { return mark.function == window.currentFunction(); });
     window.redraw();
 }
 

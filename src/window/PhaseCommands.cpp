@@ -39,6 +39,8 @@ void drawNullclinesOfCurrent(PlotWindow& window) {
                                      MessageButtons::Ok);
     window.clickMode = DrawCurve;
     window.setStatus(text::ClickHint);
+    // The pieces were drawn as they were traced; the picture shows them as nullclines.
+    window.host().repaint();
 }
 
 } // namespace drovan

@@ -2,6 +2,7 @@
 #include "window/PlotWindow.h"
 
 #include "functions/DirectionField.h"
+#include "platform/CanvasSurface.h"
 #include "tracers/PointBudget.h"
 #include "view/FieldPicture.h"
 #include "view/ScaleLabels.h"
@@ -62,6 +63,7 @@ void PlotWindow::functionsChanged() {
 void PlotWindow::replaceFunctions(FunctionList&& replacement) {
     functions = std::move(replacement);
     highlight.forget();
+    equilibriumMarks.clear();
     m_current = &functions[0];
     clickMode = DrawCurve;
     m_host.panelChanged();
@@ -74,6 +76,7 @@ void PlotWindow::removeFunctionAt(int index) {
     // Trace mode may still point at one of its curves; "Delete curve under cursor" would
     // then reach a released record.
     dropHighlightOn(*function);
+    std::erase_if(equilibriumMarks, [&](const EquilibriumMark& mark) { return mark.function == function; });
     removeFunction(functions, index);
     m_host.panelChanged();
 }
@@ -210,6 +213,74 @@ void PlotWindow::paint(ImageSurface& window) const {
 
 void PlotWindow::paintOverlay(DrawingSurface& window) const {
     if (scaleLabelsShown) drawScaleLabels(window, view, clientWidth, clientHeight);
+}
+
+std::optional<std::string> PlotWindow::backBufferPng(int top) const {
+    const int width = std::max(clientWidth - PANEL_WIDTH, 0);
+    if (width == 0 || backBuffer.isNull() || top >= clientHeight) return std::nullopt;
+    ImageSurface picture;
+    picture.copyPixelsFrom(backBuffer);
+    paintOverlay(picture);
+    return picture.encodePng(PANEL_WIDTH, top, width, clientHeight - top);
+}
+
+void PlotWindow::paintSmooth(SmoothSurface& window) {
+    if (clientWidth <= 0 || clientHeight <= 0) return;
+    const SmoothArea area{clientWidth, clientHeight, false};
+    PictureContents contents = PictureContents::of(view, functions, clientWidth, clientHeight);
+    const bool sameImage = !m_smoothPicture.isNull() && m_smoothPicture.width() == clientWidth &&
+                           m_smoothPicture.height() == clientHeight && m_smoothPicture.ratio() == pixelRatio;
+    if (m_smoothValid && sameImage && contents.extends(m_smoothContents)) {
+        // Only curves were added after the others: they are drawn over the last picture.
+        if (contents.curves.size() > m_smoothContents.curves.size())
+            m_smoothPicture.paint([&](Canvas& canvas) {
+                drawSmoothCurves(canvas, view, functions, area, m_smoothContents.curves.size());
+            });
+    } else {
+        m_smoothPicture = SmoothSurface(clientWidth, clientHeight, pixelRatio, PANEL_WIDTH, STATUS_HEIGHT);
+        m_smoothPicture.paint([&](Canvas& canvas) { drawSmoothBase(canvas, area); });
+    }
+    if (legendShown)
+        m_smoothPicture.paint(
+            [&](Canvas& canvas) { m_legendCorner = legendCorner(canvas, view, functions, area); });
+    m_smoothValid = !fieldDrawn();
+    m_smoothContents = std::move(contents);
+    window.copyPixelsFrom(m_smoothPicture);
+}
+
+void PlotWindow::drawSmoothBase(Canvas& canvas, const SmoothArea& area) {
+    drawSmoothBackground(canvas, view, area);
+    // The field lies under the axes, the curves over both.
+    if (fieldDrawn()) {
+        const PixelArea plotArea{PANEL_WIDTH, STATUS_HEIGHT, clientWidth, clientHeight};
+        CanvasSurface field(canvas, plotArea.left, plotArea.top, plotArea.right, plotArea.bottom);
+        drawDirectionField(field, view, *currentFunction(), cells, plotArea,
+                           dimColour(currentFunction()->pen.colour, view.backgroundBrush.colour));
+        field.flush();
+    }
+    drawSmoothAxes(canvas, view, area);
+    drawSmoothCurves(canvas, view, functions, area);
+}
+
+void PlotWindow::paintSmoothOverlay(Canvas& canvas, bool withMarker) {
+    const SmoothArea area{clientWidth, clientHeight, false};
+    if (scaleLabelsShown) drawSmoothLabels(canvas, view, area);
+    // A mark whose function has gone is dropped.
+    std::erase_if(equilibriumMarks, [&](const EquilibriumMark& mark) {
+        for (int i = 1; i < functions.count(); ++i)
+            if (&functions[i] == mark.function) return false;
+        return true;
+    });
+    drawEquilibriumMarks(canvas, view, equilibriumMarks, area);
+    if (legendShown) drawLegend(canvas, view, functions, area, m_legendCorner);
+    if (withMarker && highlight.shown()) drawSmoothMarker(canvas, view, highlight.x, highlight.y);
+}
+
+void PlotWindow::drawSmoothPictureOn(Canvas& canvas, bool wholePieces) {
+    const SmoothArea area{clientWidth, clientHeight, wholePieces};
+    drawSmoothBase(canvas, area);
+    if (legendShown) m_legendCorner = legendCorner(canvas, view, functions, area);
+    paintSmoothOverlay(canvas, false);
 }
 
 } // namespace drovan

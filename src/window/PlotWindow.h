@@ -7,11 +7,13 @@
 #include "platform/Clock.h"
 #include "platform/UserServices.h"
 #include "platform/image/ImageSurface.h"
+#include "platform/image/SmoothSurface.h"
 #include "searches/LevelSearch.h"
 #include "tracers/TraceContext.h"
 #include "tracers/TracerState.h"
 #include "view/PictureContents.h"
 #include "view/PlotView.h"
+#include "view/SmoothPicture.h"
 #include "window/CommandNumbers.h"
 #include "window/LongWork.h"
 #include "window/Texts.h"
@@ -83,6 +85,14 @@ class PlotWindow {
     /// "Direction field": the field of the selected function is drawn into the picture
     /// under the stored curves.
     bool directionFieldShown = false;
+    /// "Exact pixels": the window shows the back buffer itself instead of the smooth picture.
+    bool exactPixels = false;
+    /// "Legend": the smooth picture lists the visible functions in a corner.
+    bool legendShown = true;
+    /// The equilibria "Search for a crossing" found, marked until their function's curves go.
+    std::vector<EquilibriumMark> equilibriumMarks;
+    /// Device pixels per client pixel of the screen the window is on.
+    double pixelRatio = 1;
     /// How the Functions dialog reads a typed formula. Classic here, in drovan-cli and in the
     /// tests; the desktop program reads standard unless "Classic formula syntax" is checked.
     Reading formulaReading = Reading::Classic;
@@ -167,6 +177,19 @@ class PlotWindow {
     /// What the window shows over the picture without keeping it in its image: the scale
     /// labels when they are shown.
     void paintOverlay(DrawingSurface& window) const;
+    /// The back buffer right of the panel from client row `top` down, with the scale labels
+    /// when they are shown, as the bytes of a PNG file; nullopt when it cannot be made.
+    std::optional<std::string> backBufferPng(int top) const;
+    /// What a paint of the smooth view shows under its overlay: the smooth picture of the
+    /// state (background, direction field, axes and ticks, stored curves), made again only
+    /// when the state changed, as redrawPicture does.
+    void paintSmooth(SmoothSurface& window);
+    /// What the smooth view shows over its picture: the scale labels when they are shown, the
+    /// equilibria, the legend when it is shown, and the marker cross when it is defined.
+    void paintSmoothOverlay(Canvas& canvas, bool withMarker = true);
+    /// The whole smooth picture of the state on any canvas, with its overlay but no marker,
+    /// as the PNG and the SVG hold it; `wholePieces` as SmoothArea has it.
+    void drawSmoothPictureOn(Canvas& canvas, bool wholePieces);
     void setStatus(const std::string& text);
     // --- unsaved changes ---
     /// Whether the state differs from the file last opened or saved, and which file that was.
@@ -200,6 +223,15 @@ class PlotWindow {
     /// drawn on) and what it shows.
     ImageSurface m_picture;
     PictureContents m_pictureContents;
+    /// The last smooth picture and what it shows; invalid while a direction field is drawn.
+    SmoothSurface m_smoothPicture;
+    PictureContents m_smoothContents;
+    bool m_smoothValid = false;
+    int m_legendCorner = 0;
+
+    /// Background, direction field, axes and stored curves: the smooth picture without its
+    /// overlay.
+    void drawSmoothBase(Canvas& canvas, const SmoothArea& area);
 };
 
 } // namespace drovan

@@ -32,6 +32,9 @@ inline constexpr const char* CentreRefused = DROVAN_TEXT("Centre must be a numbe
 inline constexpr const char* ScaleRefused = DROVAN_TEXT("Scale must be positive");
 inline constexpr const char* AxesCentreRefused = DROVAN_TEXT("Axes position must be a number within range");
 inline constexpr const char* SpacingRefused = DROVAN_TEXT("Spacing must be positive");
+inline constexpr const char* ImageSizePrompt = DROVAN_TEXT("Image size in pixels (width x height) :");
+inline constexpr const char* ImageSizeRefused =
+    DROVAN_TEXT("Image size must be two whole numbers such as 1600x1200");
 /// Followed by the formula printed back, Error standing where reading failed.
 inline constexpr std::string_view FormulaRefused = DROVAN_TEXT("Formula cannot be read: ");
 /// Followed by the name.

@@ -151,6 +151,80 @@ TEST_F(MainWindowTest, AClickWithAFunctionSelectedTracesFromThePoint) {
             << static_cast<double>(x);
 }
 
+TEST_F(MainWindowTest, LiveSegmentsAreDrawnSmoothAndExactAtOnce) {
+    // What a tracing draws as it goes reaches both pictures: the exact window image, pixel for
+    // pixel as always, and the smooth one, anti-aliased at the place of each point.
+    ASSERT_FALSE(core().exactPixels);
+    const PlotView& view = core().view;
+    DrawingSurface& surface = window.windowSurface();
+    EXPECT_TRUE(surface.smooth());
+    ImageSurface expected;
+    expected.copyPixelsFrom(window.windowImage());
+    for (DrawingSurface* drawn : {&surface, static_cast<DrawingSurface*>(&expected)}) {
+        drawn->setPen({{255, 0, 255}, 1});
+        // A line of slope 1/3: its smooth pixels are shared between neighbouring rows.
+        drawn->moveTo(view.screenX(-3), view.screenY(-1));
+        view.lineToWorld(*drawn, 3, 1);
+    }
+    EXPECT_EQ(window.windowImage().image(), expected.image());
+    SmoothSurface& smooth = window.smoothImage();
+    smooth.flush();
+    const QImage& image = smooth.image();
+    const double ratio = smooth.ratio();
+    int full = 0;
+    int partial = 0;
+    for (long double x = -2.5L; x <= 2.5L; x += 0.05L) {
+        const CanvasPoint p = smoothPlace(view, x, x / 3);
+        const int column = static_cast<int>(p.x * ratio);
+        for (int row = static_cast<int>(p.y * ratio) - 3; row <= static_cast<int>(p.y * ratio) + 3; ++row) {
+            const QRgb c = image.pixel(column, row);
+            if (qRed(c) == 255 && qBlue(c) == 255 && qGreen(c) == 0)
+                ++full;
+            else if (qRed(c) == qBlue(c) && qRed(c) > 20 && qRed(c) < 235 && qGreen(c) < qRed(c))
+                ++partial;
+        }
+    }
+    EXPECT_GT(partial, 20);
+    EXPECT_GT(full + partial, 100);
+    // With "Exact pixels" the window draws on its image alone.
+    window.runCommand(CmdExactPixels);
+    EXPECT_TRUE(core().exactPixels);
+    EXPECT_FALSE(window.windowSurface().smooth());
+    EXPECT_TRUE(window.commandAction(CmdExactPixels)->isChecked());
+    EXPECT_TRUE(window.commandAction(CmdLegend)->isChecked());
+}
+
+TEST_F(MainWindowTest, NullclinesShowInTheSmoothViewAsTheyAreDrawnAndAfter) {
+    FunctionDef& f = addFunctionWithCurve("damped", DiffEqOrder1);
+    f.kind = 2;
+    f.curves.clear();
+    ASSERT_FALSE(compileExpression(f, "y , -sin(x) - 0.25*y", core().cells));
+    f.pen = {{86, 180, 233}, 1};
+    selectFunction(core(), std::string("damped"));
+    const auto blue = [&] {
+        const QImage& image = window.smoothImage().image();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qBlue(image.pixel(x, y)) > 150 && qRed(image.pixel(x, y)) < 120;
+        return count;
+    };
+    EXPECT_EQ(blue(), 0);
+    window.runCommand(CmdNullclines);
+    ASSERT_FALSE(f.curves.empty());
+    EXPECT_GT(blue(), 100);
+    // Dashed once drawn: along the nullcline y = -4 sin(x) some places are background.
+    const PlotView& view = core().view;
+    int gaps = 0;
+    for (long double x = -0.6L; x <= 0.6L; x += 0.01L) {
+        const CanvasPoint p = smoothPlace(view, x, -4 * std::sin(x));
+        gaps += window.smoothImage().pixel(static_cast<int>(p.x), static_cast<int>(p.y)) == Rgb{0, 0, 0};
+    }
+    EXPECT_GT(gaps, 10);
+    core().redraw();
+    EXPECT_GT(blue(), 100);
+}
+
 TEST_F(MainWindowTest, PanelControlsSitAtTheirPixelsInCreationOrder) {
     struct Case {
         const char* name;
@@ -687,10 +761,14 @@ TEST_F(MainWindowTest, PhasePlaneEntriesCloseTheirMenus) {
     EXPECT_EQ(functionEntries.indexOf(nullclines),
               functionEntries.indexOf(window.commandAction(CmdInflection)) + 1);
     EXPECT_EQ(nullclines->text(), QStringLiteral("Draw nullclines"));
-    // The Graphic menu's later entries (the time plot) follow the direction field.
+    // The Graphic menu's later entries follow the direction field: the time plot, then
+    // "Exact pixels" and "Legend" at its end.
     const QList<QAction*> graphic = titles[2]->menu()->actions();
     EXPECT_EQ(graphic[graphic.indexOf(window.commandAction(CmdScaleLabels)) + 1], field);
-    EXPECT_EQ(graphic.back(), window.commandAction(CmdTimePlot));
+    ASSERT_GE(graphic.size(), 3);
+    EXPECT_EQ(graphic[graphic.size() - 3], window.commandAction(CmdTimePlot));
+    EXPECT_EQ(graphic[graphic.size() - 2], window.commandAction(CmdExactPixels));
+    EXPECT_EQ(graphic.back(), window.commandAction(CmdLegend));
     EXPECT_EQ(field->text(), QStringLiteral("Direction field"));
     EXPECT_FALSE(nullclines->isEnabled());
     EXPECT_TRUE(field->isCheckable());

@@ -758,7 +758,16 @@ TEST(RunCommand, PicturesAreSavedAsTheMenuAndThePlotAreaSaveThem) {
     const std::string png = readBytes(dir.file("p.png"));
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x2d\0\0\x01\x2c", 8));
+    // The smooth view of the plot area below the status line, 301 x 280, at twice its size.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x5a\0\0\x02\x30", 8));
+
+    // A size chosen; with "Exact pixels" the back buffer itself, below the status line.
+    ASSERT_EQ(cli.run("png " + dir.file("s.png") + " 640x480\nexact\npng " + dir.file("e.png")).out, "");
+    EXPECT_EQ(readBytes(dir.file("s.png")).substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
+    EXPECT_EQ(readBytes(dir.file("e.png")).substr(16, 8), std::string("\0\0\x01\x2d\0\0\x01\x18", 8));
+    const ScriptResult badSize = cli.run("png " + dir.file("x.png") + " 0x480");
+    EXPECT_EQ(badSize.status, 2);
+    EXPECT_EQ(badSize.err, "s:1: error: png: SIZE must be WxH with sides 1 to 16384, got '0x480'\n");
 
     const ScriptResult failed = cli.run("png " + dir.file("no/such/dir.png") + "\nshow");
     EXPECT_EQ(failed.status, 1);

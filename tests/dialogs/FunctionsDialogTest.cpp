@@ -3,6 +3,7 @@
 
 #include "expr/Evaluator.h"
 #include "expr/Printer.h"
+#include "functions/CurvePalette.h"
 #include "functions/DecimalText.h"
 #include "functions/NumberText.h"
 #include "window/MenuCommands.h"
@@ -174,6 +175,18 @@ TEST_F(FunctionsDialogTest, NewFunctionStartsFromTheTemplate) {
     EXPECT_TRUE(controls().drawFunction);
     EXPECT_EQ(f.continueAtSingularities, 1);
     EXPECT_EQ(window.functions.count(), 2);
+}
+
+TEST_F(FunctionsDialogTest, NewFunctionsTakeThePaletteOfTheBackgroundOrTheTemplatePen) {
+    open();
+    // On a white background the palette of white; each function its own colour.
+    window.view.backgroundBrush = {{255, 255, 255}};
+    const Palette light = paletteFor({255, 255, 255});
+    EXPECT_EQ(create("a").pen, (Pen{light[0], 1}));
+    EXPECT_EQ(create("b").pen, (Pen{light[1], 1}));
+    // The pen the user set in "Default values" is kept for every new function.
+    window.functions[0].pen = {{10, 20, 30}, 2};
+    EXPECT_EQ(create("c").pen, (Pen{{10, 20, 30}, 2}));
 }
 
 TEST_F(FunctionsDialogTest, NewFunctionRefusesAUsedName) {

@@ -44,8 +44,11 @@ TEST(ScaleLabels, TheStartUpViewIsLabelledInUnits) {
         if (l.onXAxis) {
             EXPECT_EQ(l.atX, view.screenX(v)) << l.text;
             EXPECT_EQ(l.atY, view.screenY(0));
-            EXPECT_EQ(l.textX, l.atX - textWidth(l.text) / 2) << l.text; // centred over its place
-            EXPECT_LT(l.textY + TextCellHeight, l.atY - 5);              // clear of the ticks
+            if (l.text == "0")
+                EXPECT_LT(l.textX + textWidth(l.text), view.screenX(0)); // clear of the vertical axis
+            else
+                EXPECT_EQ(l.textX, l.atX - textWidth(l.text) / 2) << l.text; // centred over its place
+            EXPECT_LT(l.textY + TextCellHeight, l.atY - 5);                  // clear of the ticks
         } else {
             EXPECT_EQ(l.atY, view.screenY(v)) << l.text;
             EXPECT_EQ(l.atX, view.screenX(0));
@@ -138,6 +141,71 @@ TEST(ScaleLabels, ThePixelFontWritesEveryLabelCharacter) {
     for (int y = 0; y < 10; ++y)
         for (int x = 1 + textWidth("-0.5E+3"); x < 80; ++x)
             EXPECT_EQ(image.pixel(x, y), (Rgb{0, 0, 0}));
+}
+
+TEST(ScaleLabels, OverTheBackBufferTheNumbersStandOnItsOwnTicks) {
+    // After a zoom the tick spacing is rescaled and the ticks run from the view centre: the
+    // numbers shown name those ticks.
+    struct Case {
+        long double cx, cy, ax, scale;
+    };
+    const Case cases[] = {{0, 0, 3, 0.75L}, {0.37L, -0.2L, 4, 1}, {10, 5, 2.5L, 0.125L}, {0, 0, 4, 0.01L}};
+    for (const Case& c : cases) {
+        PlotView view = viewOf(c.cx, c.cy, c.ax, c.ax, 580, 440);
+        view.axesX = c.cx + 0.1L;
+        view.axesY = c.cy + 0.1L;
+        view.scaleX = view.scaleY = c.scale;
+        ImageSurface picture(580, 440);
+        view.drawBackground(picture);
+        const std::vector<ScaleLabel> labels = scaleLabels(view, 580, 440, {}, true);
+        ASSERT_GE(labels.size(), 4u) << static_cast<double>(c.scale);
+        for (const ScaleLabel& l : labels) {
+            const long double v = std::strtold(l.text.c_str(), nullptr);
+            EXPECT_NEAR(static_cast<double>(v), static_cast<double>(l.value),
+                        static_cast<double>(c.scale) * 1e-6)
+                << l.text;
+            const long double ticks = (l.value - (l.onXAxis ? c.cx : c.cy)) / c.scale;
+            EXPECT_NEAR(static_cast<double>(ticks), std::round(static_cast<double>(ticks)), 1e-6) << l.text;
+            // The back buffer's tick is there, five pixels from the axis.
+            const Rgb tick = l.onXAxis ? picture.pixel(l.atX, l.atY - 4) : picture.pixel(l.atX - 4, l.atY);
+            EXPECT_EQ(tick, (Rgb{255, 255, 0})) << l.text << " scale " << static_cast<double>(c.scale);
+        }
+    }
+}
+
+TEST(ScaleLabels, TheNumberOfTheCrossingIsClearOfTheVerticalAxis) {
+    struct Case {
+        long double cx, cy, ax, ay;
+    };
+    const Case cases[] = {{0, 0, 4, 4}, {0.3L, -0.2L, 2, 2}, {1, 1, 3, 3}, {0, 0, 0.004L, 0.004L}};
+    for (const Case& c : cases) {
+        const PlotView view = viewOf(c.cx, c.cy, c.ax, c.ay, 580, 440);
+        const int column = view.screenX(view.axesX);
+        for (const ScaleLabel& l : scaleLabels(view, 580, 440)) {
+            if (!l.onXAxis) continue;
+            EXPECT_FALSE(l.textX <= column && column < l.textX + textWidth(l.text))
+                << l.text << " at " << static_cast<double>(c.cx);
+        }
+    }
+}
+
+TEST(ScaleLabels, HugeAmplitudesGiveOnlyLabelsOnThePlotArea) {
+    // At amplitudes near the end of the extended reals the places of the values saturate;
+    // labels at such places used to overflow the text's place.
+    struct Case {
+        long double cx, cy, ax, ay;
+    };
+    const Case cases[] = {{0, 2, 1E+4931L, 2}, {0, 0, 1E+4931L, 1E+4931L}, {1E+4930L, 0, 1E+4932L, 1E-4000L}};
+    for (const Case& c : cases) {
+        const PlotView view = viewOf(c.cx, c.cy, c.ax, c.ay, 580, 440);
+        for (const ScaleLabel& l : scaleLabels(view, 580, 440)) {
+            EXPECT_GE(l.atX, PANEL_WIDTH) << l.text;
+            EXPECT_LT(l.atX, 580) << l.text;
+            EXPECT_GE(l.atY, STATUS_HEIGHT) << l.text;
+            EXPECT_LT(l.atY, 440) << l.text;
+            EXPECT_GE(l.textX, PANEL_WIDTH) << l.text;
+        }
+    }
 }
 
 } // namespace

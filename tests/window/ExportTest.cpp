@@ -77,10 +77,13 @@ TEST_F(Export, TheSvgHoldsOnePolylinePerStoredCurvePieceWithItsPen) {
     EXPECT_EQ(pointsByPen["#ff0000/3"], (std::vector<int>{3, 2}));
     EXPECT_EQ(pointsByPen["#0000ff/1"], (std::vector<int>{2}));
     EXPECT_FALSE(pointsByPen["#ffff00/1"].empty());                     // the axes and ticks
-    EXPECT_NE(svg->find("viewBox=\"0 0 400 440\""), std::string::npos); // the plot area alone
+    EXPECT_NE(svg->find("viewBox=\"0 0 400 420\""), std::string::npos); // the plot area alone
 }
 
 TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {
+    // With "Exact pixels" the PNG is the back buffer as the window shows it, the labels in the
+    // pixel font.
+    runCommand(window, dialogs, CmdExactPixels);
     const std::string png = dir + "/plot.png";
     const std::string svg = dir + "/plot.svg";
     services.queueFileName(png);
@@ -104,15 +107,42 @@ TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {
         std::find_if(labels.begin(), labels.end(), [](const ScaleLabel& l) { return l.text == "1"; });
     ASSERT_NE(one, labels.end());
     const int x = one->textX + 2 - PANEL_WIDTH;
-    const int y = one->textY;
+    const int y = one->textY - STATUS_HEIGHT;
     EXPECT_EQ(without.pixel(x, y), qRgb(0, 0, 0));
     EXPECT_EQ(withLabels.pixel(x, y), qRgb(255, 255, 0));
     // The back buffer never holds them.
-    EXPECT_EQ(window.backBuffer.pixel(x + PANEL_WIDTH, y), (Rgb{0, 0, 0}));
+    EXPECT_EQ(window.backBuffer.pixel(x + PANEL_WIDTH, y + STATUS_HEIGHT), (Rgb{0, 0, 0}));
 
     services.queueFileName(dir + "/no/such/folder/plot.svg");
     runCommand(window, dialogs, CmdExportSvg);
     EXPECT_EQ(services.log.back(), "message: Export as SVG: Invalid file.");
+}
+
+TEST(ImageSize, ReadsTwoWholeSidesWithinTheLimit) {
+    struct Case {
+        const char* text;
+        bool read;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"800x600", true, 800, 600}, {" 1600 X 1240 ", true, 1600, 1240},
+        {"1x16384", true, 1, 16384}, {"0x600", false, 0, 0},
+        {"800x", false, 0, 0},       {"x600", false, 0, 0},
+        {"16385x10", false, 0, 0},   {"800*600", false, 0, 0},
+        {"800x600x3", false, 0, 0},  {"-800x600", false, 0, 0},
+        {"12345678x9", false, 0, 0}, {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int width = -1;
+        int height = -1;
+        EXPECT_EQ(readImageSize(c.text, width, height), c.read) << c.text;
+        if (c.read) {
+            EXPECT_EQ(width, c.width) << c.text;
+            EXPECT_EQ(height, c.height) << c.text;
+        } else {
+            EXPECT_EQ(width, -1) << c.text; // nothing changes
+        }
+    }
 }
 
 } // namespace
