@@ -27,76 +27,9 @@
 #include <istream>
 #include <streambuf>
 
-// The commands of a script, each what a menu command, dialog or mouse action of the desktop
-// program does, through the same code:
-//
-//   window W H               resize the client area (whole numbers, 0 to 8192; 0 is ignored
-//                            as a minimised window is)
-//   open FILE, merge FILE, save FILE, bitmap FILE
-//                            File menu: Open, Open and merge, Save as, Save as Bitmap, with
-//                            FILE given to the file dialog
-//   png FILE                 the plot area as a PNG image (with the scale labels while they are
-//                            shown); a file that cannot be written ends the run with status 1
-//   svg FILE                 File menu: Export as SVG, with FILE given to the file dialog
-//   csv FILE                 File menu: Export curve as CSV (the selected function's curves)
-//   timeplot FILE            Graphic menu: Time plot, the window's state saved as FILE
-//   zoom CX CY AX AY [min|max|nonuniform]
-//                            Zoom parameters: the four texts typed into the dialog, the radio
-//                            button checked when given, OK; OK refused with a beep is followed
-//                            by Cancel
-//   axes X Y SX SY [R G B WIDTH [BR BG BB]]
-//                            Axes parameters: the four texts, then the axes colour bars
-//                            (0 to 255) and pen width text, then the background bars, OK
-//   define NAME NATURE KIND FORMULA [step=S] [from=F] [to=T] [visible=0|1] [zoom=0|1]
-//                            the Functions dialog: "New function" when no function has the
-//                            name (the name answers its prompt), the function loaded, the
-//                            nature (function, diffeq1, level, gradient, diffeq2) and the type
-//                            (0-based row of the Type list) clicked, the texts typed, the boxes
-//                            set, "Confirm change"
-//   rename OLD NEW, delete NAME
-//                            the Functions dialog's buttons on the function picked in its list
-//                            (the delete question is answered Yes)
-//   options NAME [singular=go|stop] [right=0|1] [nearstart=0|1] [neardrawn=0|1]
-//           [method=drawn|rk4|adaptive] [tolerance=T]
-//   pen NAME R G B WIDTH     the Functions dialog's "Options..." and "Drawing color..." on that
-//                            function, the given fields set, OK; they do what the dialog does
-//                            (no Options for the template or a function of nature Function,
-//                            a redraw after a pen change of a function with curves)
-//   select NAME              a selection of NAME in the panel's function list (a name that no
-//                            function has beeps, as selectFunction does)
-//   from X|mouse Y|mouse     the texts of the panel's "Draw from" fields (lower case, at most
-//                            30 characters, as the edits hold them)
-//   click X Y, clickpx PX PY a left click at the pixel that holds world point (X, Y), as the
-//                            view's transforms give it, or at client pixel (PX, PY)
-//   move X Y, movepx PX PY   a mouse move, likewise
-//   trace, redraw, delete-curve, clear, labels
-//                            Graphic menu: Trace, Redraw, Delete curve under cursor, Delete
-//                            curves of selected function, Scale labels; a grey command does
-//                            nothing
-//   family SPACING           Draw a family, SPACING typed into its dialog, OK (the next click
-//                            draws the family)
-//   limits                   Draw limit curves
-//   overview SPACING         Overview, SPACING typed into its dialog, OK
-//   level VALUE              Search for a level curve, VALUE typed into its dialog, OK
-//   crossing, inflection     Search for a crossing, Points of inflection (the next click searches)
-//   answer TEXT, answer cancel
-//                            queues the answer of the next input dialog or question (see
-//                            ScriptAnswers); `answer "cancel"` types the text cancel
-//   rbutton [N]              queues N right-button presses (default 1) for the next tracing;
-//                            those it does not take end with it
-//   show                     prints the panel:
-//                              the four coordinate lines as they stand ("x = 1.000E+00", ...;
-//                              empty before the first mouse move)
-//                              value: TEXT   (the "Value :" field)
-//                              param: TEXT   ("Curv. absc. or time :", empty while hidden)
-//                              combo: A, B   (the function list in list order, ", " between)
-//                              current: NAME (the selected function, "Default values" at start)
-//                              parameter: NAME = VALUE from FROM to TO step STEP
-//                                            (one line for each parameter, in the order defined)
-//   param NAME VALUE [FROM TO [STEP]]
-//                            defines the parameter or sets its value (and range: STEP is a
-//                            hundredth of it unless given) and traces again every function
-//                            that reads it; a refused name or range ends the run with its reason
+// The commands of a script are those of the table at the end of this file, each what a menu
+// command, dialog or mouse action of the desktop program does, through the same code;
+// drovan-cli(1) documents each of them (the install test checks that it documents every row).
 //
 // A word that must hold a number needs a prefix that strtold reads as one; texts typed into a
 // dialog are passed as written and read by the dialog itself.
