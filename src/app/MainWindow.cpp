@@ -7,7 +7,9 @@
 #include "app/FunctionsDialogView.h"
 #include "app/HelpWindows.h"
 #include "app/PainterSurface.h"
+#include "app/RecentFiles.h"
 #include "app/Translations.h"
+#include "app/UserSettings.h"
 #include "app/ZoomDialogView.h"
 #include "dialogs/ZoomNavigation.h"
 #include "platform/image/PainterCanvas.h"
@@ -35,7 +37,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
-#include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -43,7 +44,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -110,11 +110,7 @@ constexpr MenuEntry EditEntries[] = {
     {CmdRedo, QT_TRANSLATE_NOOP("drovan::MainWindow", "&Redo\tCtrl+Shift+Z")},
 };
 
-constexpr const char* RecentFilesKey = "recentFiles";
 constexpr const char* ClassicSyntaxKey = "classicFormulaSyntax";
-QSettings userSettings() {
-    return QSettings(QStringLiteral("Drovan"), QStringLiteral("Drovan"));
-}
 
 bool isDeleteAccelerator(const QKeyEvent& event) {
     return event.key() == Qt::Key_Delete && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -425,15 +421,6 @@ void MainWindow::createParameterDock() {
             menu->menu()->addAction(toggle);
 }
 
-namespace {
-void storeRecentFiles(const QList<QByteArray>& files) {
-    QVariantList list;
-    for (const QByteArray& file : files)
-        list.append(file);
-    userSettings().setValue(QLatin1String(RecentFilesKey), list);
-}
-} // namespace
-
 void MainWindow::rememberFormulaReading() {
     userSettings().setValue(QLatin1String(ClassicSyntaxKey), m_core.formulaReading == Reading::Classic);
 }
@@ -517,38 +504,19 @@ void MainWindow::showAbout() {
     showAboutBox(this);
 }
 
-QList<QByteArray> MainWindow::recentFiles() const {
-    // Names are kept as bytes; a list written as texts reads as their UTF-8 forms.
-    QList<QByteArray> files;
-    for (const QVariant& file : userSettings().value(QLatin1String(RecentFilesKey)).toList())
-        files.append(file.toByteArray());
-    return files;
-}
-
 void MainWindow::rememberFile(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    const QByteArray name = QByteArray::fromStdString(error ? path : absolute.lexically_normal().string());
-    QList<QByteArray> files = recentFiles();
-    files.removeAll(name);
-    files.prepend(name);
-    while (files.size() > RecentFileCount)
-        files.removeLast();
-    storeRecentFiles(files);
+    recentFiles::remember(path);
     showRecentFiles();
 }
 
 void MainWindow::forgetFile(const QByteArray& path) {
-    QList<QByteArray> files = recentFiles();
-    if (files.removeAll(path) == 0) return;
-    storeRecentFiles(files);
-    showRecentFiles();
+    if (recentFiles::forget(path)) showRecentFiles();
 }
 
 void MainWindow::showRecentFiles() {
     m_recentMenu->clear();
-    const QList<QByteArray> files = recentFiles();
-    for (qsizetype i = 0; i < files.size() && i < RecentFileCount; ++i) {
+    const QList<QByteArray> files = recentFiles::load();
+    for (qsizetype i = 0; i < files.size() && i < recentFiles::Count; ++i) {
         const QByteArray path = files[i];
         QAction* action =
             m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFile::decodeName(path)));

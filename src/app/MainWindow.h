@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/RecentFiles.h"
 #include "platform/TeeSurface.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/image/SmoothSurface.h"
@@ -81,7 +82,7 @@ class MainWindow final : public QMainWindow {
     /// merged, most recent first, kept in the user's settings.
     QMenu* recentFilesMenu() const { return m_recentMenu; }
     /// At most this many recent files are listed.
-    static constexpr int RecentFileCount = 5;
+    static constexpr int RecentFileCount = recentFiles::Count;
     /// The "Examples" submenu of the File menu, after "Recent files": each example function
     /// file of the examples folder, opened as Open opens a file.
     QMenu* examplesMenu() const { return m_examplesMenu; }
@@ -160,8 +161,6 @@ class MainWindow final : public QMainWindow {
     };
 
     void createMenu();
-    /// The recent files, as the bytes of their names.
-    QList<QByteArray> recentFiles() const;
     void rememberFile(const std::string& path);
     void forgetFile(const QByteArray& path);
     /// Keeps "Classic formula syntax" in the user's settings for the next start.
