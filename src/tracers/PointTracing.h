@@ -9,11 +9,14 @@
 #include "tracers/TraceContext.h"
 #include "tracers/TracerFramework.h"
 #include "tracers/TrailIndex.h"
+#include "view/CurvePixels.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace drovan {
 
@@ -167,8 +170,19 @@ class PointTracing {
         m_context.state.drawnPointsExamined += m_curve->size();
         return nearOwnCurve(m_context.view, *m_curve, x, y, m_s0 / 2);
     }
+    // The pixel of a point stored.
+    struct Pixel {
+        std::int32_t x, y;
+    };
+    // Steps drawn on a surface of pixels at once.
+    static constexpr std::size_t PendingSteps = 64;
+
+    bool checkStep(long double arc);
+    void keepPixel(long double x, long double y, std::vector<Pixel>& pixels);
     void finishCurve();
-    void drawTo(long double x, long double y);
+    void drawToStored();
+    void drawPending();
+    void drawStored(DrawingSurface& surface) const;
     void show();
 
     TraceContext& m_context;
@@ -193,6 +207,24 @@ class PointTracing {
     BranchTrail m_trail;
     const bool m_watchTrail;
     TrailReturn m_return = TrailReturn::None;
+    // The point stored last on the current branch (the one a step must move from) and its
+    // pixel.
+    long double m_lastX = 0;
+    long double m_lastY = 0;
+    Pixel m_lastPixel{0, 0};
+    const CurvePixels m_pixels;
+    // The pixels of the points stored, in the order of the curve: those of the backward
+    // branch as they were reached (the curve holds them the other way round), then those of
+    // the start point and the forward branch. The finished curve is drawn from them without
+    // mapping its points again; when there was no memory for them, from its points.
+    std::vector<Pixel> m_frontPixels;
+    std::vector<Pixel> m_backPixels;
+    bool m_pixelsKept = true;
+    // A smooth surface takes each step as it comes, with its place to a fraction of a pixel;
+    // a surface of pixels takes them PendingSteps at a time, and is shown after each batch.
+    const bool m_smooth;
+    PathStep m_pending[PendingSteps];
+    std::size_t m_pendingCount = 0;
 };
 
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
@@ -201,23 +233,46 @@ inline bool PointTracing::familyMode() const {
     return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves;
 }
 
+inline void PointTracing::keepPixel(long double x, long double y, std::vector<Pixel>& pixels) {
+    m_pixels.x(x, m_lastPixel.x);
+    m_pixels.y(y, m_lastPixel.y);
+    if (!m_pixelsKept) return;
+    try {
+        pixels.push_back(m_lastPixel);
+    } catch (const std::bad_alloc&) {
+        // The curve is drawn from its points then; the tracing goes on as it would have.
+        m_pixelsKept = false;
+        m_frontPixels = {};
+        m_backPixels = {};
+    }
+}
+
 inline void PointTracing::store(long double x, long double y, long double arc) {
     if (branch == BackwardBranch)
         m_curve->prependPoint(x, y, -arc);
     else
         m_curve->appendPoint(x, y, arc);
+    m_lastX = x;
+    m_lastY = y;
+    keepPixel(x, y, branch == BackwardBranch ? m_frontPixels : m_backPixels);
     if (m_drawn) m_drawn->add(x, y);
     if (m_watchTrail) m_return = m_trail.add(x, y);
 }
 
 inline bool PointTracing::afterStep(long double arc) {
+    if (checkStep(arc)) return true;
+    // The branch ends with all it drew on the surface.
+    drawPending();
+    return false;
+}
+
+inline bool PointTracing::checkStep(long double arc) {
     const long double x = m_context.cells.cellX;
     const long double y = m_context.cells.cellY;
     // A step can overflow or stall only for absurd slopes or a view finer than the
     // precision of its centre; such a point is not stored and the branch cannot go on.
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
-    const CurvePoint& previous = branch == BackwardBranch ? m_curve->head() : m_curve->last();
-    if (x == previous.x && y == previous.y) return false;
+    if (x == m_lastX && y == m_lastY) return false;
     if (m_curve->size() >= m_room) {
         runOutOfRoom(NoRoom::Budget);
         return false;
@@ -229,12 +284,12 @@ inline bool PointTracing::afterStep(long double arc) {
     const bool family = familyMode();
     if (f.stopNearDrawn && nearDrawn(x, y)) {
         store(x, y, arc);
-        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
+        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawToStored();
         return false;
     }
     store(x, y, arc);
     if (!family) {
-        drawTo(x, y);
+        drawToStored();
     } else {
         d = d - m_s0;
         if (d <= 0) {
@@ -267,9 +322,17 @@ inline bool PointTracing::afterStep(long double arc) {
     return !outsideScanBounds(state, x, y);
 }
 
-inline void PointTracing::drawTo(long double x, long double y) {
-    m_context.view.lineToWorld(m_surface, x, y);
-    show();
+// The segment to the point stored last. Its pixel is screenX and screenY of the point, and
+// the point is finite: the step lineToWorld would take.
+inline void PointTracing::drawToStored() {
+    if (m_smooth) {
+        m_context.view.lineToWorld(m_surface, m_lastX, m_lastY);
+        show();
+        return;
+    }
+    m_pending[m_pendingCount++] = {m_lastPixel.x, m_lastPixel.y,
+                                   m_lastPixel.x > PANEL_WIDTH && m_lastPixel.y > STATUS_HEIGHT};
+    if (m_pendingCount == PendingSteps) drawPending();
 }
 
 inline void PointTracing::show() {
