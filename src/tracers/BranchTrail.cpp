@@ -27,17 +27,24 @@ constexpr double StartSteps = 2 + LookEvery;
 // Room for the points of a curve across the view at the default step, without regrowing.
 constexpr std::size_t InitialPoints = 512;
 
+// floor(v) as an integer, for |v| well within the integers (every cell number is): std::floor
+// is a call into the library on the machines without a rounding instruction.
+std::int64_t floorOf(double v) {
+    const auto truncated = static_cast<std::int64_t>(v);
+    return truncated - (v < static_cast<double>(truncated) ? 1 : 0);
+}
+
 } // namespace
 
 BranchTrail::BranchTrail(const PlotView& view, long double step)
     : m_view(view), m_inverseAx(1 / view.amplitudeX), m_inverseAy(1 / view.amplitudeY),
-      m_step(static_cast<double>(step)), m_inverseCell(1 / (CellSteps * static_cast<double>(step))) {}
+      m_step(static_cast<double>(step)), m_inverseCell(1 / (CellSteps * static_cast<double>(step))),
+      m_farthest(FarthestCell / m_inverseCell) {}
 
 // The cells are numbered from the branch's first point, in the normalised plane; the table
 // does not see coordinates.
 GridCells::Cell BranchTrail::cellOf(double u, double v) const {
-    return {static_cast<std::int64_t>(std::floor(u * m_inverseCell)),
-            static_cast<std::int64_t>(std::floor(v * m_inverseCell))};
+    return {floorOf(u * m_inverseCell), floorOf(v * m_inverseCell)};
 }
 
 void BranchTrail::insert(double u, double v, double path) {
@@ -57,8 +64,12 @@ void BranchTrail::restart(long double x, long double y) {
     m_watching = std::isfinite(m_inverseCell);
     if (!m_watching) return;
     try {
-        // The table's own cell size and reach are not used: the cells come numbered.
-        m_cells.emplace(m_view, 0, 0);
+        // The table's own cell size and reach are not used: the cells come numbered. The
+        // table of the branch before is emptied, keeping its room.
+        if (m_cells)
+            m_cells->clear();
+        else
+            m_cells.emplace(m_view, 0, 0);
         m_points.reserve(InitialPoints);
         insert(0, 0, 0);
     } catch (const std::bad_alloc&) {
@@ -117,12 +128,9 @@ bool BranchTrail::backOnTrail(double u, double v, double du, double dv, double p
     return false;
 }
 
-TrailReturn BranchTrail::add(long double x, long double y) {
-    if (!m_watching) return TrailReturn::None;
-    const double u = static_cast<double>((x - m_x0) * m_inverseAx);
-    const double v = static_cast<double>((y - m_y0) * m_inverseAy);
-    const double farthest = FarthestCell / m_inverseCell;
-    if (!(std::fabs(u) < farthest) || !(std::fabs(v) < farthest)) {
+// (u, v): the point in the normalised plane, from the branch's first point.
+TrailReturn BranchTrail::addPlaced(double u, double v) {
+    if (!(std::fabs(u) < m_farthest) || !(std::fabs(v) < m_farthest)) {
         m_watching = false;
         return TrailReturn::None;
     }

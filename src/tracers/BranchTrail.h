@@ -51,7 +51,13 @@ class BranchTrail {
     /// Adds the branch's next point and tells whether the branch has settled onto its
     /// trail. Once a point cannot be placed (not finite, far beyond the scan bounds) or no
     /// memory is left, the trail stops watching and answers None until the next restart.
-    TrailReturn add(long double x, long double y);
+    /// Called at every step: the point goes on in doubles, so that no extended real crosses
+    /// a call.
+    TrailReturn add(long double x, long double y) {
+        if (!m_watching) return TrailReturn::None;
+        return addPlaced(static_cast<double>((x - m_x0) * m_inverseAx),
+                         static_cast<double>((y - m_y0) * m_inverseAy));
+    }
 
   private:
     static constexpr std::uint32_t None = GridCells::None;
@@ -65,6 +71,7 @@ class BranchTrail {
         std::uint32_t next;
     };
 
+    TrailReturn addPlaced(double u, double v);
     GridCells::Cell cellOf(double u, double v) const;
     void insert(double u, double v, double path);
     bool nearChain(std::uint32_t k, double u, double v, double du, double dv, double behind) const;
@@ -79,6 +86,8 @@ class BranchTrail {
     const long double m_inverseAy;
     const double m_step;
     const double m_inverseCell;
+    // Farther out a coordinate is not placed.
+    const double m_farthest;
     long double m_x0 = 0;
     long double m_y0 = 0;
     /// The length of the path to the last point, summed without the rounding of a float.

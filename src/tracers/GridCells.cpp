@@ -30,7 +30,17 @@ std::size_t GridCells::slotOf(const Cell& cell) const {
     return slot;
 }
 
+void GridCells::clear() {
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_usedSlots = 0;
+    m_lastFar = None;
+    m_lastSlot = NoSlot;
+    m_low = {0, 0};
+    m_high = {-1, -1};
+}
+
 void GridCells::grow() {
+    m_lastSlot = NoSlot;
     std::vector<Slot> old(m_slots.size() * 2);
     old.swap(m_slots);
     for (const Slot& s : old)
@@ -48,8 +58,16 @@ std::uint32_t GridCells::link(long double x, long double y, std::uint32_t index)
 }
 
 std::uint32_t GridCells::link(const Cell& cell, std::uint32_t index) {
+    // A point in the cell of the point linked before it (most of a curve's are) finds its
+    // slot without a look into the table. The table only grows before a new cell needs room.
+    if (m_lastSlot != NoSlot && m_slots[m_lastSlot].cell == cell) {
+        const std::uint32_t next = m_slots[m_lastSlot].last;
+        m_slots[m_lastSlot].last = index;
+        return next;
+    }
     if (2 * (m_usedSlots + 1) > m_slots.size()) grow();
-    Slot& slot = m_slots[slotOf(cell)];
+    m_lastSlot = slotOf(cell);
+    Slot& slot = m_slots[m_lastSlot];
     const std::uint32_t next = slot.last;
     if (slot.last == None) {
         slot.cell = cell;

@@ -29,6 +29,8 @@ class GridCells {
 
     /// The cell of (x, y); false for a point beyond the reach (or with no cell size).
     bool cellOf(long double x, long double y, Cell& cell) const;
+    /// Forgets every point linked; the table keeps its room.
+    void clear();
     /// Links the point numbered `index` at (x, y) into the chain of its cell, or into the far
     /// chain; returns what the point's `next` must hold.
     std::uint32_t link(long double x, long double y, std::uint32_t index);
@@ -56,12 +58,16 @@ class GridCells {
     std::size_t slotOf(const Cell& cell) const;
     void grow();
 
+    static constexpr std::size_t NoSlot = SIZE_MAX;
+
     const PlotView& m_view;
     const long double m_cellSize;
     const long double m_reach;
     std::vector<Slot> m_slots;
     std::size_t m_usedSlots = 0;
     std::uint32_t m_lastFar = None;
+    // The slot of the cell linked into last, NoSlot when none is (or the table has grown).
+    std::size_t m_lastSlot = NoSlot;
     Cell m_low{0, 0};
     Cell m_high{-1, -1};
 };

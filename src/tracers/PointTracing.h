@@ -233,12 +233,19 @@ inline bool PointTracing::familyMode() const {
     return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves;
 }
 
-inline void PointTracing::keepPixel(long double x, long double y, std::vector<Pixel>& pixels) {
-    m_pixels.x(x, m_lastPixel.x);
-    m_pixels.y(y, m_lastPixel.y);
+[[gnu::always_inline]] inline void PointTracing::keepPixel(long double x, long double y,
+                                                           std::vector<Pixel>& pixels) {
+    // Made whole before it is stored: two halves written and the whole read back at once
+    // would wait for the writes.
+    std::int32_t px = 0;
+    std::int32_t py = 0;
+    m_pixels.x(x, px);
+    m_pixels.y(y, py);
+    const Pixel pixel{px, py};
+    m_lastPixel = pixel;
     if (!m_pixelsKept) return;
     try {
-        pixels.push_back(m_lastPixel);
+        pixels.push_back(pixel);
     } catch (const std::bad_alloc&) {
         // The curve is drawn from its points then; the tracing goes on as it would have.
         m_pixelsKept = false;
@@ -247,7 +254,7 @@ inline void PointTracing::keepPixel(long double x, long double y, std::vector<Pi
     }
 }
 
-inline void PointTracing::store(long double x, long double y, long double arc) {
+[[gnu::always_inline]] inline void PointTracing::store(long double x, long double y, long double arc) {
     if (branch == BackwardBranch)
         m_curve->prependPoint(x, y, -arc);
     else
@@ -301,6 +308,9 @@ inline bool PointTracing::checkStep(long double arc) {
         branch = NoBranch;
         return false;
     }
+    // Found before the polls, while the point is at hand (after a call it would be loaded
+    // again, with the bounds); the polls change neither.
+    const bool outside = outsideScanBounds(state, x, y);
     if (f.stopOnRightButton && m_context.services.pollRightButton()) {
         m_context.services.setCursor(CursorShape::Hourglass);
         return false;
@@ -319,7 +329,7 @@ inline bool PointTracing::checkStep(long double arc) {
     }
     // The branch is full; the other branch has its own allowance.
     if (m_curve->size() - m_branchStartSize + 1 >= state.maxTracedPoints) return false;
-    return !outsideScanBounds(state, x, y);
+    return !outside;
 }
 
 // The segment to the point stored last. Its pixel is screenX and screenY of the point, and
