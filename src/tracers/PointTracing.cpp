@@ -33,7 +33,7 @@ bool PointTracing::createCurve() {
 bool PointTracing::storeStart() {
     try {
         m_curve->appendPoint(m_x0, m_y0, 0);
-        keepPixel(m_x0, m_y0, m_backPixels);
+        keepPixel(pixelOf(m_x0, m_y0), m_backPixels);
         if (m_function.stopNearDrawn && m_context.state.indexDrawnPoints) {
             m_drawn.emplace(m_context.view, m_s0 / 2);
             m_drawn->add(m_x0, m_y0);
@@ -66,8 +66,8 @@ void PointTracing::startBranch() {
     // The point the branch moves from: the start point on the backward branch, which comes
     // first, and at the start of the forward branch the curve's last point.
     const CurvePoint from = branch == BackwardBranch ? m_curve->head() : m_curve->last();
-    m_lastX = from.x;
-    m_lastY = from.y;
+    m_lastPixel = pixelOf(from.x, from.y);
+    setBoundPixels();
     const std::int32_t px = m_context.view.screenX(m_x0);
     const std::int32_t py = m_context.view.screenY(m_y0);
     if (m_smooth) {
@@ -76,6 +76,21 @@ void PointTracing::startBranch() {
     }
     m_pending[m_pendingCount++] = {px, py, false};
     if (m_pendingCount == PendingSteps) drawPending();
+}
+
+void PointTracing::setBoundPixels() {
+    const PlotView& view = m_context.view;
+    const TracerState& state = m_context.state;
+    // The transform is monotonic in each coordinate when every quantity it divides by or
+    // multiplies with is a positive finite number.
+    const auto positive = [](long double v) { return v > 0 && std::isfinite(v); };
+    if (!(positive(view.amplitudeX) && positive(view.amplitudeY) && positive(view.pixelsX) &&
+          positive(view.pixelsY) && std::isfinite(view.centreX) && std::isfinite(view.centreY))) {
+        m_boundPixels = {0, 0, 0, 0};
+        return;
+    }
+    m_boundPixels = {view.screenX(state.scanMinX), view.screenX(state.scanMaxX), view.screenY(state.scanMaxY),
+                     view.screenY(state.scanMinY)};
 }
 
 void PointTracing::drawPending() {

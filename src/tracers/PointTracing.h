@@ -178,10 +178,24 @@ class PointTracing {
     static constexpr std::size_t PendingSteps = 64;
 
     bool checkStep(long double arc);
-    void keepPixel(long double x, long double y, std::vector<Pixel>& pixels);
+    Pixel pixelOf(long double x, long double y) const;
+    void keepPixel(const Pixel& pixel, std::vector<Pixel>& pixels);
+    void storeAt(long double x, long double y, long double arc, const Pixel& pixel);
+    // Whether (x, y) is the point stored last on the current branch.
+    bool isLastPoint(long double x, long double y) const {
+        const CurvePoint last = branch == BackwardBranch ? m_curve->head() : m_curve->last();
+        return x == last.x && y == last.y;
+    }
+    // Whether the pixel lies strictly inside the pixels of the scan bounds: the point is then
+    // inside them, screenX rising and screenY falling with their coordinates.
+    bool insideByPixels(const Pixel& p) const {
+        return p.x > m_boundPixels.left && p.x < m_boundPixels.right && p.y > m_boundPixels.top &&
+               p.y < m_boundPixels.bottom;
+    }
     void finishCurve();
-    void drawToStored();
+    void drawToStored(long double x, long double y);
     void drawPending();
+    void setBoundPixels();
     void drawStored(DrawingSurface& surface) const;
     void show();
 
@@ -207,11 +221,14 @@ class PointTracing {
     BranchTrail m_trail;
     const bool m_watchTrail;
     TrailReturn m_return = TrailReturn::None;
-    // The point stored last on the current branch (the one a step must move from) and its
-    // pixel.
-    long double m_lastX = 0;
-    long double m_lastY = 0;
+    // The pixel of the point stored last on the current branch, the one a step must move
+    // from.
     Pixel m_lastPixel{0, 0};
+    // The pixels of the scan bounds, set when a branch starts; none lies inside them when
+    // the view's transform does not rise (or fall) with the coordinates.
+    struct {
+        std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+    } m_boundPixels;
     const CurvePixels m_pixels;
     // The pixels of the points stored, in the order of the curve: those of the backward
     // branch as they were reached (the curve holds them the other way round), then those of
@@ -233,15 +250,17 @@ inline bool PointTracing::familyMode() const {
     return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves;
 }
 
-[[gnu::always_inline]] inline void PointTracing::keepPixel(long double x, long double y,
-                                                           std::vector<Pixel>& pixels) {
+inline PointTracing::Pixel PointTracing::pixelOf(long double x, long double y) const {
     // Made whole before it is stored: two halves written and the whole read back at once
     // would wait for the writes.
     std::int32_t px = 0;
     std::int32_t py = 0;
     m_pixels.x(x, px);
     m_pixels.y(y, py);
-    const Pixel pixel{px, py};
+    return {px, py};
+}
+
+[[gnu::always_inline]] inline void PointTracing::keepPixel(const Pixel& pixel, std::vector<Pixel>& pixels) {
     m_lastPixel = pixel;
     if (!m_pixelsKept) return;
     try {
@@ -254,16 +273,19 @@ inline bool PointTracing::familyMode() const {
     }
 }
 
-[[gnu::always_inline]] inline void PointTracing::store(long double x, long double y, long double arc) {
+[[gnu::always_inline]] inline void PointTracing::storeAt(long double x, long double y, long double arc,
+                                                         const Pixel& pixel) {
     if (branch == BackwardBranch)
         m_curve->prependPoint(x, y, -arc);
     else
         m_curve->appendPoint(x, y, arc);
-    m_lastX = x;
-    m_lastY = y;
-    keepPixel(x, y, branch == BackwardBranch ? m_frontPixels : m_backPixels);
+    keepPixel(pixel, branch == BackwardBranch ? m_frontPixels : m_backPixels);
     if (m_drawn) m_drawn->add(x, y);
     if (m_watchTrail) m_return = m_trail.add(x, y);
+}
+
+inline void PointTracing::store(long double x, long double y, long double arc) {
+    storeAt(x, y, arc, pixelOf(x, y));
 }
 
 inline bool PointTracing::afterStep(long double arc) {
@@ -279,7 +301,9 @@ inline bool PointTracing::checkStep(long double arc) {
     // A step can overflow or stall only for absurd slopes or a view finer than the
     // precision of its centre; such a point is not stored and the branch cannot go on.
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
-    if (x == m_lastX && y == m_lastY) return false;
+    const Pixel pixel = pixelOf(x, y);
+    // Not moved: only a point on the pixel of the last one can be that point.
+    if (pixel.x == m_lastPixel.x && pixel.y == m_lastPixel.y && isLastPoint(x, y)) return false;
     if (m_curve->size() >= m_room) {
         runOutOfRoom(NoRoom::Budget);
         return false;
@@ -290,13 +314,13 @@ inline bool PointTracing::checkStep(long double arc) {
     TracerState& state = m_context.state;
     const bool family = familyMode();
     if (f.stopNearDrawn && nearDrawn(x, y)) {
-        store(x, y, arc);
-        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawToStored();
+        storeAt(x, y, arc, pixel);
+        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawToStored(x, y);
         return false;
     }
-    store(x, y, arc);
+    storeAt(x, y, arc, pixel);
     if (!family) {
-        drawToStored();
+        drawToStored(x, y);
     } else {
         d = d - m_s0;
         if (d <= 0) {
@@ -304,13 +328,13 @@ inline bool PointTracing::checkStep(long double arc) {
             if (d == 0) return false;
         }
     }
-    if (!f.stopNearDrawn && f.stopNearStart && nearStartArmed && m_nearStart(x, y)) {
+    if (!f.stopNearDrawn && f.stopNearStart && nearStartArmed && m_nearStart(x, y, pixel.x, pixel.y)) {
         branch = NoBranch;
         return false;
     }
     // Found before the polls, while the point is at hand (after a call it would be loaded
     // again, with the bounds); the polls change neither.
-    const bool outside = outsideScanBounds(state, x, y);
+    const bool outside = !insideByPixels(pixel) && outsideScanBounds(state, x, y);
     if (f.stopOnRightButton && m_context.services.pollRightButton()) {
         m_context.services.setCursor(CursorShape::Hourglass);
         return false;
@@ -332,11 +356,11 @@ inline bool PointTracing::checkStep(long double arc) {
     return !outside;
 }
 
-// The segment to the point stored last. Its pixel is screenX and screenY of the point, and
-// the point is finite: the step lineToWorld would take.
-inline void PointTracing::drawToStored() {
+// The segment to (x, y), the point stored last. Its pixel is screenX and screenY of the
+// point, and the point is finite: the step lineToWorld would take.
+inline void PointTracing::drawToStored(long double x, long double y) {
     if (m_smooth) {
-        m_context.view.lineToWorld(m_surface, m_lastX, m_lastY);
+        m_context.view.lineToWorld(m_surface, x, y);
         show();
         return;
     }
