@@ -123,8 +123,14 @@ bool BranchTrail::backOnTrail(double u, double v, double du, double dv, double p
     const GridCells::Cell low = cellOf(u - reach, v - reach);
     const GridCells::Cell high = cellOf(u + reach, v + reach);
     for (std::int64_t i = low.i; i <= high.i; ++i)
-        for (std::int64_t j = low.j; j <= high.j; ++j)
-            if (nearChain(m_cells->chainOf({i, j}), u, v, du, dv, behind)) return true;
+        for (std::int64_t j = low.j; j <= high.j; ++j) {
+            // The points of a chain are laid in order, the first one longest ago: when it is
+            // too recent, all are.
+            std::uint32_t first = None;
+            const std::uint32_t chain = m_cells->chainOf({i, j}, first);
+            if (chain == None || m_points[first].path > behind) continue;
+            if (nearChain(chain, u, v, du, dv, behind)) return true;
+        }
     return false;
 }
 

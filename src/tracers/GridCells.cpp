@@ -71,6 +71,7 @@ std::uint32_t GridCells::link(const Cell& cell, std::uint32_t index) {
     const std::uint32_t next = slot.last;
     if (slot.last == None) {
         slot.cell = cell;
+        slot.first = index;
         ++m_usedSlots;
         if (m_usedSlots == 1) {
             m_low = m_high = cell;

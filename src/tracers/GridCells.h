@@ -39,6 +39,12 @@ class GridCells {
     std::uint32_t link(const Cell& cell, std::uint32_t index);
     /// The last point linked into the cell, None for an empty cell.
     std::uint32_t chainOf(const Cell& cell) const { return m_slots[slotOf(cell)].last; }
+    /// The same, and in `first` the first point linked into the cell (the end of its chain).
+    std::uint32_t chainOf(const Cell& cell, std::uint32_t& first) const {
+        const Slot& slot = m_slots[slotOf(cell)];
+        first = slot.first;
+        return slot.last;
+    }
     /// The last point of the far chain, None when there is none.
     std::uint32_t farChain() const { return m_lastFar; }
     std::size_t usedCells() const { return m_usedSlots; }
@@ -53,6 +59,7 @@ class GridCells {
     struct Slot {
         Cell cell;
         std::uint32_t last = None;
+        std::uint32_t first = None;
     };
 
     std::size_t slotOf(const Cell& cell) const;
