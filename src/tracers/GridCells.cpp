@@ -57,14 +57,8 @@ std::uint32_t GridCells::link(long double x, long double y, std::uint32_t index)
     return link(cell, index);
 }
 
-std::uint32_t GridCells::link(const Cell& cell, std::uint32_t index) {
-    // A point in the cell of the point linked before it (most of a curve's are) finds its
-    // slot without a look into the table. The table only grows before a new cell needs room.
-    if (m_lastSlot != NoSlot && m_slots[m_lastSlot].cell == cell) {
-        const std::uint32_t next = m_slots[m_lastSlot].last;
-        m_slots[m_lastSlot].last = index;
-        return next;
-    }
+// The link of a point into another cell than the one linked into before.
+std::uint32_t GridCells::linkAnew(const Cell& cell, std::uint32_t index) {
     if (2 * (m_usedSlots + 1) > m_slots.size()) grow();
     m_lastSlot = slotOf(cell);
     Slot& slot = m_slots[m_lastSlot];

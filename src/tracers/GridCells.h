@@ -36,7 +36,18 @@ class GridCells {
     std::uint32_t link(long double x, long double y, std::uint32_t index);
     /// Links the point numbered `index` into the chain of a cell its index numbers itself
     /// (`cellOf` is then not used); returns what the point's `next` must hold.
-    std::uint32_t link(const Cell& cell, std::uint32_t index);
+    std::uint32_t link(const Cell& cell, std::uint32_t index) {
+        // A point in the cell of the point linked before it (most of a curve's are) finds its
+        // slot without a look into the table. The table only grows before a new cell needs
+        // room.
+        if (m_lastSlot != NoSlot && m_slots[m_lastSlot].cell == cell) {
+            Slot& slot = m_slots[m_lastSlot];
+            const std::uint32_t next = slot.last;
+            slot.last = index;
+            return next;
+        }
+        return linkAnew(cell, index);
+    }
     /// The last point linked into the cell, None for an empty cell.
     std::uint32_t chainOf(const Cell& cell) const { return m_slots[slotOf(cell)].last; }
     /// The same, and in `first` the first point linked into the cell (the end of its chain).
@@ -63,6 +74,7 @@ class GridCells {
     };
 
     std::size_t slotOf(const Cell& cell) const;
+    std::uint32_t linkAnew(const Cell& cell, std::uint32_t index);
     void grow();
 
     static constexpr std::size_t NoSlot = SIZE_MAX;

@@ -11,6 +11,7 @@
 #include "tracers/TracerFixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 
@@ -139,7 +140,8 @@ TEST(NearStartTest, ThePixelFirstAnswersAsTheExactTest) {
                         if (i % 89 == 0) y = specials[i % 4];
                         const bool exact = nearStartPoint(view, x0, y0, x, y, step);
                         near += exact;
-                        far += std::abs(view.screenX(x) - view.screenX(x0)) > step * view.pixelsX + 3;
+                        far += std::abs(std::int64_t{view.screenX(x)} - view.screenX(x0)) >
+                               step * view.pixelsX + 3;
                         ASSERT_EQ(test(x, y, view.screenX(x), view.screenY(y)), exact)
                             << "amplitudes " << static_cast<double>(ax) << ", " << static_cast<double>(ay)
                             << ", step " << static_cast<double>(step) << ", point " << i;
