@@ -17,13 +17,10 @@ constexpr double Reach = 1;
 constexpr double CellSteps = 4;
 // Farther out (in cells) a coordinate is not placed: its cell number must fit the integers.
 constexpr double FarthestCell = 1e15;
-// The points looked at: most of the cost of the trail is in the look, and a branch that has
-// settled goes on settled, so a few points more before it ends cost nothing.
-constexpr std::size_t LookEvery = 4;
 // A return that begins on a segment starting within this many steps of path from the first
 // point comes back to the start: the first segment is a tangent step off the curve, and the
 // return is looked at only every LookEvery points.
-constexpr double StartSteps = 2 + LookEvery;
+constexpr double StartSteps = 2 + BranchTrail::LookEvery;
 // Room for the points of a curve across the view at the default step, without regrowing.
 constexpr std::size_t InitialPoints = 512;
 
@@ -61,6 +58,7 @@ void BranchTrail::restart(long double x, long double y) {
     m_points.clear();
     m_previousBack = false;
     m_backAtStart = false;
+    m_waitingCount = 0;
     m_watching = std::isfinite(m_inverseCell);
     if (!m_watching) return;
     try {
@@ -134,8 +132,20 @@ bool BranchTrail::backOnTrail(double u, double v, double du, double dv, double p
     return false;
 }
 
+// The points waiting, then (u, v), the one looked at. Placed one by one, each as it would have
+// been when it came: a point that cannot be placed ends the watch there.
+TrailReturn BranchTrail::placeWaiting(double u, double v) {
+    const std::size_t waiting = m_waitingCount;
+    m_waitingCount = 0;
+    for (std::size_t k = 0; k < waiting; ++k) {
+        place(m_waiting[k].u, m_waiting[k].v);
+        if (!m_watching) return TrailReturn::None;
+    }
+    return place(u, v);
+}
+
 // (u, v): the point in the normalised plane, from the branch's first point.
-TrailReturn BranchTrail::addPlaced(double u, double v) {
+TrailReturn BranchTrail::place(double u, double v) {
     if (!(std::fabs(u) < m_farthest) || !(std::fabs(v) < m_farthest)) {
         m_watching = false;
         return TrailReturn::None;

@@ -43,6 +43,9 @@ class BranchTrail {
     static constexpr double SettleFraction = 1.0 / 32;
     /// How far back along the path, in steps, the trail must have been laid.
     static constexpr double SettleBehind = 4;
+    /// The points looked at: most of the cost of the trail is in the look, and a branch that
+    /// has settled goes on settled, so a few points more before it ends cost nothing.
+    static constexpr std::size_t LookEvery = 4;
 
     BranchTrail(const PlotView& view, long double step);
 
@@ -55,8 +58,15 @@ class BranchTrail {
     /// a call.
     TrailReturn add(long double x, long double y) {
         if (!m_watching) return TrailReturn::None;
-        return addPlaced(static_cast<double>((x - m_x0) * m_inverseAx),
-                         static_cast<double>((y - m_y0) * m_inverseAy));
+        const double u = static_cast<double>((x - m_x0) * m_inverseAx);
+        const double v = static_cast<double>((y - m_y0) * m_inverseAy);
+        // Only every LookEvery-th point is looked at (the trail then holds a multiple of
+        // LookEvery points); the ones before it wait, and are placed with it.
+        if (m_waitingCount < LookEvery - 1) {
+            m_waiting[m_waitingCount++] = {u, v};
+            return TrailReturn::None;
+        }
+        return placeWaiting(u, v);
     }
 
   private:
@@ -71,7 +81,8 @@ class BranchTrail {
         std::uint32_t next;
     };
 
-    TrailReturn addPlaced(double u, double v);
+    TrailReturn placeWaiting(double u, double v);
+    TrailReturn place(double u, double v);
     GridCells::Cell cellOf(double u, double v) const;
     void insert(double u, double v, double path);
     bool nearChain(std::uint32_t k, double u, double v, double du, double dv, double behind) const;
@@ -95,6 +106,12 @@ class BranchTrail {
     std::vector<Point> m_points;
     std::optional<GridCells> m_cells;
     bool m_watching = false;
+    // The points added since the last look, not yet placed.
+    struct Waiting {
+        double u, v;
+    };
+    Waiting m_waiting[LookEvery - 1] = {};
+    std::size_t m_waitingCount = 0;
     bool m_previousBack = false;
     // The run of points back on the trail began on its first segment.
     bool m_backAtStart = false;
