@@ -293,8 +293,16 @@ class CurveRecord {
         // An end chunk grows by doubling up to ChunkPoints, so that a short curve takes little
         // more than its points; beyond that a new chunk starts.
         static constexpr std::size_t FirstChunkPoints = 8;
+        // The common case inline, the growth out of line.
         void makeRoomAtBack() {
             if (!chunks.empty() && chunks.back().end < chunks.back().capacity) return;
+            growAtBack();
+        }
+        void makeRoomAtFront() {
+            if (!chunks.empty() && chunks.front().begin > 0) return;
+            growAtFront();
+        }
+        [[gnu::noinline]] void growAtBack() {
             if (chunks.empty()) {
                 chunks.emplace_back(FirstChunkPoints);
             } else if (Chunk& last = chunks.back(); last.capacity < ChunkPoints) {
@@ -303,8 +311,7 @@ class CurveRecord {
                 chunks.emplace_back(ChunkPoints);
             }
         }
-        void makeRoomAtFront() {
-            if (!chunks.empty() && chunks.front().begin > 0) return;
+        [[gnu::noinline]] void growAtFront() {
             if (chunks.empty()) {
                 chunks.emplace_back(FirstChunkPoints);
                 chunks.front().begin = chunks.front().end = FirstChunkPoints;
