@@ -122,6 +122,48 @@ TEST(ParameterRuns, ACurveDeletedFromARunStaysDeleted) {
     EXPECT_EQ(followed.curves.count(), 0);
 }
 
+// Curves stored without their origin (a file of an earlier version) are traced again from
+// their start points, which gives what the clicks there give.
+TEST(ParameterRuns, CurvesWithoutOriginsAreTracedFromTheirStartPoints) {
+    const std::string clicks = "define g diffeq1 0 \"k*y\"\nselect g\nclick 0 1\nclick 0.5 -0.5\n";
+    CliSession recorded, unrecorded;
+    ASSERT_EQ(recorded.run(setting("k", 0.5L) + clicks).status, 0);
+    ASSERT_EQ(unrecorded.run(setting("k", 0.5L) + clicks).status, 0);
+    unrecorded.window().functions[1].origins.clear();
+    ASSERT_EQ(recorded.run(setting("k", -1)).status, 0);
+    ASSERT_EQ(unrecorded.run(setting("k", -1)).status, 0);
+    EXPECT_TRUE(sameCurves(unrecorded.window().functions[1], recorded.window().functions[1]));
+    ASSERT_EQ(unrecorded.window().functions[1].origins.size(), 2u);
+    EXPECT_EQ(unrecorded.window().functions[1].origins[1].command, CurveCommand::Click);
+}
+
+// Saved and opened again, the runs follow the parameter as those of the window that saved
+// them; a file whose origins are damaged is refused and the window keeps what it had.
+TEST(ParameterRuns, RunsFollowTheParameterAfterASaveAndAnOpen) {
+    testing::TempDir dir;
+    const std::string file = dir.file("runs.fct");
+    const RunCase& c = runCases[7];
+    CliSession saved;
+    ASSERT_EQ(
+        saved.run(prelude(c, 1) + c.commands + "family 0.5\nclick 1.5 -1\nsave \"" + file + "\"\n").status,
+        0);
+    CliSession opened;
+    ASSERT_EQ(opened.run("zoom 0 0 3 3\nopen \"" + file + "\"\n").status, 0);
+    EXPECT_EQ(opened.window().functions[1].origins, saved.window().functions[1].origins);
+    ASSERT_EQ(saved.run(setting("k", 0.5L)).status, 0);
+    ASSERT_EQ(opened.run(setting("k", 0.5L)).status, 0);
+    EXPECT_TRUE(sameCurves(opened.window().functions[1], saved.window().functions[1]));
+
+    // The origins are the file's last bytes: a file cut inside them is no function file.
+    const std::string bytes = testing::readBytes(file);
+    testing::writeBytes(file, bytes.substr(0, bytes.size() - 5));
+    const FunctionDef kept = opened.window().functions[1];
+    EXPECT_EQ(opened.run("open \"" + file + "\"").out, "message: Open: Invalid file.\n");
+    EXPECT_TRUE(sameCurves(opened.window().functions[1], kept));
+    EXPECT_EQ(opened.window().functions[1].origins, kept.origins);
+    EXPECT_EQ(opened.window().cells.parameters.find("k")->value, 0.5L);
+}
+
 // The largest distance of the curve's points from y = f(x), in amplitudes of the view.
 template <typename Locus> long double worstDeviation(const CurveRecord& curve, Locus locus) {
     long double worst = 0;
