@@ -38,7 +38,7 @@ const std::string* ExtensionBlock::find(ExtensionTag tag) const {
     return nullptr;
 }
 
-std::size_t ExtensionBlock::bytes() const {
+std::size_t ExtensionBlock::encodedSize() const {
     if (m_sections.empty()) return 0;
     std::size_t size = Magic.size() + 2 + 2;
     for (const Section& section : m_sections)

@@ -68,8 +68,8 @@ class ExtensionBlock {
     /// The payload of the section of that tag, or null.
     const std::string* find(ExtensionTag tag) const;
 
-    /// The bytes appendTo adds.
-    std::size_t bytes() const;
+    /// How many bytes appendTo adds.
+    std::size_t encodedSize() const;
     /// Appends the block to `bytes`; nothing when there are no sections.
     void appendTo(std::string& bytes) const;
 

@@ -421,8 +421,8 @@ void appendExtensions(FileWriter& writer, const FunctionList& functions, const P
         // What made the curves matters only to a parameter's change. A picture of so many runs
         // that the block would pass what a reader takes keeps its curves without them.
         if (std::optional<std::string> origins = originSection(functions);
-            origins &&
-            block.bytes() + origins->size() + ExtensionBlock::SectionHeaderBytes <= ExtensionBlock::MaxBytes)
+            origins && block.encodedSize() + origins->size() + ExtensionBlock::SectionHeaderBytes <=
+                           ExtensionBlock::MaxBytes)
             block.add(ExtensionTag::Origins, std::move(*origins));
     }
     block.appendTo(writer.bytes);

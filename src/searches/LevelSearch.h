@@ -16,7 +16,7 @@ namespace drovan {
 class RandomSequence {
   public:
     RandomSequence() = default;
-    /// The sequence that continues from a state `state` gave.
+    /// The sequence that goes on from where one whose state() was `state` stood.
     explicit RandomSequence(std::uint32_t state) : m_state(state) {}
     std::uint32_t state() const { return m_state; }
     /// The next integer, from 0 to 32767.

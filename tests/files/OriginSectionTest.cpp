@@ -85,6 +85,19 @@ TEST_F(OriginFile, ACurveStoredInPiecesKeepsItsPiecesWithoutAnOrigin) {
     EXPECT_EQ(origins[4].made, 2u);
 }
 
+// Origins that would make the block larger than a reader takes are left out: the file opens,
+// its curves without them.
+TEST_F(OriginFile, TooManyOriginsForTheBlockAreLeftOut) {
+    const std::size_t runs = ExtensionBlock::MaxBytes / 41 + 1;
+    functions[1].origins.resize(functions[1].origins.size() + runs, {.command = CurveCommand::LevelSearch});
+    const std::string bytes = saved();
+    const std::optional<FunctionFileContents> read = readFunctionFile(bytes, cells);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->functions[1].origins.empty());
+    EXPECT_EQ(read->functions[1].curves.count(), functions[1].curves.count());
+    ASSERT_TRUE(read->parameters);
+}
+
 // Every damage of the section refuses the whole file.
 TEST_F(OriginFile, DamagedOriginsRefuseTheFile) {
     const std::string bytes = saved();
