@@ -24,10 +24,9 @@ std::string streamed(double value) {
     return text.toStdString();
 }
 
-std::string appended(double value) {
-    std::string out = "<";
-    appendStreamNumber(out, value);
-    return out.substr(1);
+std::string written(double value) {
+    char text[MaxStreamNumberLength];
+    return std::string(text, writeStreamNumber(text, value));
 }
 
 TEST(StreamNumber, WritesTheDigitsOfATextStream) {
@@ -63,7 +62,7 @@ TEST(StreamNumber, WritesTheDigitsOfATextStream) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(streamed(c.value), c.text) << c.value; // the reference itself
-        EXPECT_EQ(appended(c.value), c.text) << c.value;
+        EXPECT_EQ(written(c.value), c.text) << c.value;
     }
 }
 
@@ -84,16 +83,16 @@ TEST(StreamNumber, AgreesWithATextStreamOnPlacesOfEveryKind) {
             std::bit_cast<double>(anyBits(random)),
         };
         for (const double value : values)
-            ASSERT_EQ(appended(value), streamed(value)) << std::hexfloat << value;
+            ASSERT_EQ(written(value), streamed(value)) << std::hexfloat << value;
     }
 }
 
-TEST(StreamNumber, AppendsToWhatIsThere) {
-    std::string out = "points=\"";
-    appendStreamNumber(out, 180.25);
-    out += ',';
-    appendStreamNumber(out, 1e-7);
-    EXPECT_EQ(out, "points=\"180.25,1e-07");
+TEST(StreamNumber, WritesOneNumberAfterAnother) {
+    char text[2 * MaxStreamNumberLength + 1];
+    char* at = writeStreamNumber(text, 180.25);
+    *at++ = ',';
+    at = writeStreamNumber(at, 1e-7);
+    EXPECT_EQ(std::string(text, at), "180.25,1e-07");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -39,7 +40,7 @@ struct PolylinePoints {
 class PlaceholderPolylines final : public Canvas {
   public:
     static constexpr CanvasPoint Placeholder[2] = {{1e9, 1e9}, {1e9, 1e9}};
-    /// What the generator writes for a placeholder.
+    // What the generator writes for a placeholder.
     static constexpr std::string_view PlaceholderText = "points=\"1e+09,1e+09 1e+09,1e+09 \"";
 
     PlaceholderPolylines(Canvas& canvas, PolylinePoints& points) : m_canvas(canvas), m_points(points) {}
@@ -52,18 +53,22 @@ class PlaceholderPolylines final : public Canvas {
     void polyline(const CanvasPoint* points, std::size_t count) override {
         // As the painter's canvas, which draws no polyline of one point.
         if (count < 2) return;
-        // Written in place, in room for the longest numbers, then cut to what was written.
+        // Written in place, a run of points at a time in room for the longest numbers, then
+        // cut to what was written.
         std::string& text = m_points.text;
-        const std::size_t start = text.size();
-        text.resize(start + count * (2 * MaxStreamNumberLength + 2));
-        char* at = text.data() + start;
-        for (std::size_t i = 0; i < count; ++i) {
-            at = writeStreamNumber(at, points[i].x);
-            *at++ = ',';
-            at = writeStreamNumber(at, points[i].y);
-            *at++ = ' ';
+        for (std::size_t first = 0; first < count; first += PointsAtOnce) {
+            const std::size_t run = std::min(PointsAtOnce, count - first);
+            const std::size_t start = text.size();
+            text.resize(start + run * (2 * MaxStreamNumberLength + 2));
+            char* at = text.data() + start;
+            for (const CanvasPoint* point = points + first; point != points + first + run; ++point) {
+                at = writeStreamNumber(at, point->x);
+                *at++ = ',';
+                at = writeStreamNumber(at, point->y);
+                *at++ = ' ';
+            }
+            text.resize(static_cast<std::size_t>(at - text.data()));
         }
-        text.resize(static_cast<std::size_t>(at - text.data()));
         m_points.ends.push_back(text.size());
         m_canvas.polyline(Placeholder, 2);
     }
@@ -77,6 +82,7 @@ class PlaceholderPolylines final : public Canvas {
     }
 
   private:
+    static constexpr std::size_t PointsAtOnce = 1024;
     Canvas& m_canvas;
     PolylinePoints& m_points;
 };

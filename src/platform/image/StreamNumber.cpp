@@ -101,9 +101,4 @@ char* writeStreamNumber(char* out, double value) {
     return at + kept;
 }
 
-void appendStreamNumber(std::string& out, double value) {
-    char text[MaxStreamNumberLength];
-    out.append(text, static_cast<std::size_t>(writeStreamNumber(text, value) - text));
-}
-
 } // namespace drovan
