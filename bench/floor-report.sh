@@ -85,10 +85,12 @@ for suffix in ["horner", "horner-derivative"]:
         ratio = lambda b: b[name]["real_time"] / b[f"native/{suffix}"]["real_time"] if name in b else None
         row(f"{name} / native", ratio(now), 2, ratio(then) if then else None)
 
-# A tracer's time a point beyond its evaluations: 1/(points a second) - 1/(evaluations a
-# second), in ns. The tracing with its defaults is the first of its benchmarks.
+# A tracer's time a point beyond its evaluations, in ns: the tracing's own "overhead
+# ns/point" where it reports one, else 1/(points a second) - 1/(evaluations a second) of its
+# evaluation benchmark. The tracing with its defaults is the first of its benchmarks.
 def overhead(benches, stem):
     traced = [b for n, b in benches.items() if n.split("/")[0] == f"trace{stem}"]
+    if traced and "overhead ns/point" in traced[0]: return traced[0]["overhead ns/point"]
     evaluated = benches.get(f"evaluate{stem}")
     if not traced or not evaluated: return None
     return 1e9 / traced[0]["points/s"] - 1e9 / evaluated["steps/s"]
