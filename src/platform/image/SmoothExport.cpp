@@ -183,13 +183,18 @@ std::optional<std::string> smoothSvg(const ClientRect& rect, const std::function
     } catch (const std::bad_alloc&) {
         // Then the text grows as it is written.
     }
-    const std::optional<std::string> document = generatedSvg(rect, [&](Canvas& canvas) {
-        PlaceholderPolylines placeholders(canvas, points);
-        draw(placeholders);
-    });
-    if (!document) return std::nullopt;
-    if (std::optional<std::string> filled = filledIn(*document, points)) return filled;
-    return generatedSvg(rect, draw);
+    try {
+        const std::optional<std::string> document = generatedSvg(rect, [&](Canvas& canvas) {
+            PlaceholderPolylines placeholders(canvas, points);
+            draw(placeholders);
+        });
+        if (!document) return std::nullopt;
+        if (std::optional<std::string> filled = filledIn(*document, points)) return filled;
+        return generatedSvg(rect, draw);
+    } catch (const std::bad_alloc&) {
+        // A document larger than the memory left is one that cannot be made.
+        return std::nullopt;
+    }
 }
 
 } // namespace drovan

@@ -25,8 +25,9 @@ std::optional<std::string> smoothPng(const ClientRect& rect, int width, int heig
 
 /// The SVG document of a drawing of the client rectangle, one SVG unit a client pixel: each
 /// polyline as a polyline element, text as text elements in the UI font's family; nullopt
-/// when it cannot be made. `points`, about how many points the polylines hold (the stored
-/// points of the picture), keeps room for their text from the start.
+/// when it cannot be made, or not in the memory left. `points`, about how many points the
+/// polylines hold (the stored points of the picture), keeps room for their text from the
+/// start.
 std::optional<std::string> smoothSvg(const ClientRect& rect, const std::function<void(Canvas&)>& draw,
                                      std::size_t points = 0);
 
