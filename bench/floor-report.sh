@@ -9,8 +9,8 @@
 #   - what a point tracer spends a point beyond its evaluations, on the circle level curves
 #     (level_gradient_bench) and the circles of y' = -x/y (diffeq_bench): at most two thirds
 #     of what the build in BEFORE spends (the floor needs BEFORE);
-#   - the start of `drovan-cli expr x` against expr_engine, the same command in a program
-#     linked with nothing else: at most 2 times it;
+#   - the start of `drovan-cli expr x` and `drovan-cli fct dump` against engine_alone, the
+#     same commands in a program linked with nothing else: at most 2 times it;
 #   - "Export as SVG" against Open of the same file, and Open's peak memory a point
 #     (bench/export-timing.sh): the export at most the Open, at most 40 bytes a point.
 # Each line gives the figure, its floor, the ratio of the two (at most 1 meets the floor) and,
@@ -40,16 +40,22 @@ benches "$build" ""
 [[ -n "$before" ]] && benches "$before" .before
 
 echo "start-up..." >&2
-start=("$build/src/cli/drovan-cli" expr x)
-engine=("$build/bench/expr_engine" x)
-if [[ "$("${start[@]}")" != "$("${engine[@]}")" ]]; then
-    echo "drovan-cli expr and expr_engine print different lines" >&2
-    exit 1
-fi
-commands=("$(printf '%q ' "${start[@]}")" "$(printf '%q ' "${engine[@]}")")
-[[ -n "$before" ]] && commands+=("$(printf '%q ' "$before/src/cli/drovan-cli" expr x)")
-hyperfine -N --style none --warmup 10 --runs "${STARTS:-200}" --export-json "$out/start.json" "${commands[@]}" \
-    >/dev/null 2>&1
+printf 'define f function 0 "sin(x)"\nsave %s\n' "$out/small.fct" | "$build/src/cli/drovan-cli" run - >/dev/null
+starts() { # NAME ARGUMENTS...
+    local name=$1
+    shift
+    local cli=("$build/src/cli/drovan-cli" "$@") engine=("$build/bench/engine_alone" "$@")
+    if [[ "$("${cli[@]}")" != "$("${engine[@]}")" ]]; then
+        echo "drovan-cli $* and engine_alone $* print different lines" >&2
+        exit 1
+    fi
+    local commands=("$(printf '%q ' "${cli[@]}")" "$(printf '%q ' "${engine[@]}")")
+    [[ -n "$before" ]] && commands+=("$(printf '%q ' "$before/src/cli/drovan-cli" "$@")")
+    hyperfine -N --style none --warmup 10 --runs "${STARTS:-200}" --export-json "$out/$name.json" \
+        "${commands[@]}" >/dev/null 2>&1
+}
+starts expr expr x
+starts fct fct dump "$out/small.fct"
 
 echo "export and Open..." >&2
 OTHER=${before:+$before/src/cli/drovan-cli} "$here/export-timing.sh" "$build" >"$out/export.txt"
@@ -100,8 +106,10 @@ for bench, label in [("level", "circle level curves"), ("diffeq", "y' = -x/y cir
     row(f"tracer overhead a point, {label}", now, 2 / 3 * then if then else None, then, "ns")
 
 # Start-up: fastest runs.
-times = [min(r["times"]) for r in json.load(open(f"{out}/start.json"))["results"]]
-row("start of drovan-cli expr x / engine alone", times[0] / times[1], 2, times[2] / times[1] if before else None)
+for name, command in [("expr", "expr x"), ("fct", "fct dump")]:
+    times = [min(r["times"]) for r in json.load(open(f"{out}/{name}.json"))["results"]]
+    row(f"start of drovan-cli {command} / engine alone", times[0] / times[1], 2,
+        times[2] / times[1] if before else None)
 
 # The export table: "LABEL VALUE [OTHER]".
 export = {}
