@@ -23,15 +23,16 @@ bool isAccumulator(const LinkSource& s) {
 bool admittedConstant(const LinkSource& s) {
     if (s.from != From::Constant) return true;
     long double v = *s.value;
-    return admit(v) && v == *s.value;
+    return admit(v) && v == *s.value && std::signbit(v) == std::signbit(*s.value);
 }
 
-// The fast codes check the values they load, and an accumulator they cannot bound, to lie
-// within 2^±TightExponent in magnitude (zero allowed only where it changes nothing). From
-// there the bounds of each result follow from its operands' as long as no code that
-// needs a value other than zero meets one that may be zero; an accumulator bounded within
-// 2^±AdmittedExponent (inside 1e±2400) is what its admission would give, +0 included.
+// The fast codes check an accumulator they cannot bound, and every cell they read, to lie
+// within 2^±TightExponent in magnitude (a cell may be 0 where that changes nothing), and the
+// swept values to lie within 2^±SweptExponent before a group of lanes runs. From there the
+// bounds of each result follow from its operands', and an accumulator bounded within
+// 2^±AdmittedExponent (inside 1e±2400), +0 included, is what its admission would give.
 constexpr int TightExponent = 1000;
+constexpr int SweptExponent = 64;
 constexpr int AdmittedExponent = 7971;
 
 struct Bound {
@@ -40,6 +41,13 @@ struct Bound {
     int low = 0;            // |v| >= 2^-low unless v is +0
     bool mayBeZero = false; // +0; never -0
 };
+
+// The bound of a constant from its value.
+Bound constantBound(long double c) {
+    if (c == 0) return {true, 0, 0, true};
+    const int e = std::ilogb(c);
+    return {true, e + 1, -e, false};
+}
 
 bool needsNonzero(LinkCode code) {
     switch (code) {
@@ -55,14 +63,23 @@ bool needsNonzero(LinkCode code) {
     }
 }
 
-// Decides for every link whether the accumulator needs its check, from the bounds of the
-// results before it, exactly as runHeld checks them.
-void boundLinks(std::vector<Link>& links) {
+// Whether a value of bound `b` is what its admission gives, and fit for `code`.
+bool fits(const Bound& b, LinkCode code) {
+    return b.known && b.high <= AdmittedExponent && b.low <= AdmittedExponent &&
+           !(b.mayBeZero && needsNonzero(code));
+}
+
+// Decides for every link which checks the accumulator and a slot it reads need, from the
+// bounds of the results before it, exactly as runHeld checks them. The bounds of a slot hold
+// while every link before its reader ran with its lanes held.
+void boundLinks(AccumulatorProgram& program) {
     constexpr Bound tight{true, TightExponent, TightExponent, false};
+    std::vector<Bound> slots(program.slots);
     Bound held;
-    for (Link& link : links) {
+    for (Link& link : program.links) {
         if (link.code == LinkCode::General) {
             held = {};
+            if (link.store >= 0) slots[static_cast<std::size_t>(link.store)] = {};
             continue;
         }
         const bool twoOperands = link.code <= LinkCode::ReverseDiv;
@@ -70,18 +87,38 @@ void boundLinks(std::vector<Link>& links) {
         if (twoOperands) {
             const LinkSource& o =
                 link.code == LinkCode::Load || isAccumulator(link.left) ? link.right : link.left;
-            other = tight;
-            other.mayBeZero = o.from != From::Lanes && !needsNonzero(link.code);
+            switch (o.from) {
+            case From::Lanes: {
+                const Bound b = o.swept ? Bound{true, SweptExponent, SweptExponent, false} : slots[o.slot];
+                link.checkOther = !fits(b, link.code);
+                other = link.checkOther ? tight : b;
+                break;
+            }
+            case From::Constant:
+                other = constantBound(*o.value);
+                break;
+            default:
+                other = tight;
+                other.mayBeZero = !needsNonzero(link.code);
+                break;
+            }
         }
         if (link.code == LinkCode::Load) {
-            link.checkHeld = false;
+            link.checkHeld = HeldCheck::None;
             held = other;
             continue;
         }
         const bool powers = link.code == LinkCode::Square || link.code == LinkCode::Cube;
-        link.checkHeld = !held.known || held.high > AdmittedExponent || held.low > AdmittedExponent ||
-                         (held.mayBeZero && needsNonzero(link.code)) || (powers && held.high > TightExponent);
-        if (link.checkHeld) held = tight;
+        if (!held.known || held.high > AdmittedExponent || held.low > AdmittedExponent ||
+            (powers && held.high > TightExponent)) {
+            link.checkHeld = HeldCheck::Range;
+            held = tight;
+        } else if (held.mayBeZero && needsNonzero(link.code)) {
+            link.checkHeld = HeldCheck::Zero;
+            held.mayBeZero = false;
+        } else {
+            link.checkHeld = HeldCheck::None;
+        }
         switch (link.code) {
         case LinkCode::Add:
         case LinkCode::Sub:
@@ -108,6 +145,7 @@ void boundLinks(std::vector<Link>& links) {
         default: // Neg, Abs
             break;
         }
+        if (link.store >= 0) slots[static_cast<std::size_t>(link.store)] = held;
     }
 }
 
@@ -200,10 +238,15 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
             link.right = r;
             if (f.rule == RuleOwnValue) link.own = outside({Kind::Cell, f.own, 0});
         }
+        // A factor or divisor 0 leaves the bounds: the exact rules take it.
+        if (link.code <= LinkCode::ReverseDiv && link.code != LinkCode::Load && needsNonzero(link.code)) {
+            const LinkSource& other = isAccumulator(link.left) ? link.right : link.left;
+            if (other.from == From::Constant && *other.value == 0) link.code = LinkCode::General;
+        }
         link.store = slot[p];
         program.links.push_back(link);
     }
-    boundLinks(program.links);
+    boundLinks(program);
     return program;
 }
 
@@ -282,14 +325,14 @@ template <typename F, std::size_t... K>
 }
 
 // The same for a value in memory, from its bits: a normal number of exponent within
-// [-1000, 999] has a magnitude in [2^-1000, 2^1000).
-[[gnu::always_inline]] inline bool storedTight(const long double* stored) {
+// [-E, E - 1] has a magnitude in [2^-E, 2^E).
+template <int E = TightExponent> [[gnu::always_inline]] inline bool storedWithin(const long double* stored) {
     if constexpr (std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384 &&
                   std::endian::native == std::endian::little) {
         constexpr unsigned Bias = 16383;
-        constexpr unsigned Lowest = Bias - TightExponent;
-        constexpr unsigned Highest = Bias + TightExponent - 1;
+        constexpr unsigned Lowest = Bias - E;
+        constexpr unsigned Highest = Bias + E - 1;
         const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
         std::uint64_t significand;
         std::uint16_t signAndExponent;
@@ -297,17 +340,20 @@ template <typename F, std::size_t... K>
         std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
         return ((signAndExponent & 0x7FFFu) - Lowest <= Highest - Lowest) & ((significand >> 63) != 0);
     } else {
-        return heldInside(*stored);
+        const long double m = std::fabs(*stored);
+        return (m >= std::ldexp(1.0L, -E)) & (m < std::ldexp(1.0L, E));
     }
 }
 
 // The links from `i` on with every lane's accumulator in a register, while every lane's
 // operands are inside the bounds that need no exact check; returns the index of the first
 // link that must run as General (its rule has no code here, or a lane needs the exact
-// rules), or the end.
-template <std::size_t W>
-std::size_t runHeld(const Link* links, std::size_t i, std::size_t end, long double* accumulator,
-                    long double* slots, const long double* swept) {
+// rules), or the end. Bounded: the slots hold the bounds boundLinks found, and the swept
+// values are tight; otherwise every slot and swept value read is checked.
+template <std::size_t W, bool Bounded>
+[[gnu::always_inline]] inline std::size_t runHeld(const Link* links, std::size_t i, std::size_t end,
+                                                  long double* accumulator, long double* slots,
+                                                  const long double* swept) {
     long double a[W];
     const auto lanes = [](auto&& f) [[gnu::always_inline]] { eachLane(f, std::make_index_sequence<W>()); };
     // The first link reads no accumulator.
@@ -318,53 +364,60 @@ std::size_t runHeld(const Link* links, std::size_t i, std::size_t end, long doub
         const Link& link = links[i];
         if (link.code == LinkCode::General) break;
         bool inside = true;
-        if (link.code != LinkCode::Load && (link.checkHeld || unbounded))
-            lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= heldInside(a[k]); });
+        const HeldCheck check = Bounded && !unbounded ? link.checkHeld : HeldCheck::Range;
+        if (link.code != LinkCode::Load) {
+            if (check == HeldCheck::Range)
+                lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= heldInside(a[k]); });
+            else if (check == HeldCheck::Zero)
+                lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= a[k] != 0; });
+        }
         if (link.code <= LinkCode::ReverseDiv) {
             // The other operand of a two-operand code (the operand of Load): the same for
             // every lane, or one for each.
-            long double v[W];
             const LinkSource& other =
                 link.code == LinkCode::Load || isAccumulator(link.left) ? link.right : link.left;
+            // Applies the code to each lane with `operand(k)` as its other operand.
+            const auto binary = [&](auto operand) [[gnu::always_inline]] {
+                const auto apply = [&](auto op) [[gnu::always_inline]] {
+                    lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = op(a[k], operand(k)); });
+                };
+                switch (link.code) {
+                case LinkCode::Load:
+                    apply([](long double, long double y) { return y; });
+                    break;
+                case LinkCode::Add:
+                    apply([](long double x, long double y) { return x + y; });
+                    break;
+                case LinkCode::Sub:
+                    apply([](long double x, long double y) { return x - y; });
+                    break;
+                case LinkCode::ReverseSub:
+                    apply([](long double x, long double y) { return y - x; });
+                    break;
+                case LinkCode::Mul:
+                    apply([](long double x, long double y) { return x * y; });
+                    break;
+                case LinkCode::Div:
+                    apply([](long double x, long double y) { return x / y; });
+                    break;
+                default:
+                    apply([](long double x, long double y) { return y / x; });
+                    break;
+                }
+            };
             if (other.from == From::Lanes) {
                 const long double* values = lanesOf(other, W, slots, swept);
-                lanes([&](std::size_t k) [[gnu::always_inline]] {
-                    inside &= storedTight(values + k);
-                    v[k] = values[k];
-                });
+                if (!Bounded || link.checkOther)
+                    lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= storedWithin(values + k); });
+                if (!inside) break;
+                binary([values](std::size_t k) [[gnu::always_inline]] { return values[k]; });
             } else {
                 long double fixed = *other.value;
-                if (other.from == From::Fixed) inside &= admitStored(other.value, fixed);
-                inside &=
-                    heldInside(fixed) || (!needsNonzero(link.code) && fixed == 0 && !std::signbit(fixed));
-                lanes([&](std::size_t k) [[gnu::always_inline]] { v[k] = fixed; });
-            }
-            if (!inside) break;
-            const auto apply = [&](auto op) [[gnu::always_inline]] {
-                lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = op(a[k], v[k]); });
-            };
-            switch (link.code) {
-            case LinkCode::Load:
-                apply([](long double, long double y) { return y; });
-                break;
-            case LinkCode::Add:
-                apply([](long double x, long double y) { return x + y; });
-                break;
-            case LinkCode::Sub:
-                apply([](long double x, long double y) { return x - y; });
-                break;
-            case LinkCode::ReverseSub:
-                apply([](long double x, long double y) { return y - x; });
-                break;
-            case LinkCode::Mul:
-                apply([](long double x, long double y) { return x * y; });
-                break;
-            case LinkCode::Div:
-                apply([](long double x, long double y) { return x / y; });
-                break;
-            default:
-                apply([](long double x, long double y) { return y / x; });
-                break;
+                if (other.from == From::Fixed)
+                    inside &= admitStored(other.value, fixed) &&
+                              (heldInside(fixed) || (!needsNonzero(link.code) && fixed == 0));
+                if (!inside) break;
+                binary([fixed](std::size_t) [[gnu::always_inline]] { return fixed; });
             }
         } else {
             if (!inside) break;
@@ -393,16 +446,26 @@ std::size_t runHeld(const Link* links, std::size_t i, std::size_t end, long doub
     return i;
 }
 
+// Runs the program for `groups` groups of W lanes, one after the other.
 template <std::size_t W>
 void run(const AccumulatorProgram& program, long double* accumulator, long double* slots,
-         const long double* swept) {
+         const long double* swept, std::size_t groups) {
     const Link* links = program.links.data();
     const std::size_t end = program.links.size();
-    for (std::size_t i = 0; i < end;) {
-        i = runHeld<W>(links, i, end, accumulator, slots, swept);
-        if (i == end) break;
-        runGeneral<W>(links[i], accumulator, slots, swept);
-        ++i;
+    for (std::size_t g = 0; g < groups; ++g, accumulator += W, swept = swept ? swept + W : nullptr) {
+        bool bounded = true;
+        if (swept)
+            for (std::size_t k = 0; k < W; ++k)
+                bounded &= storedWithin<SweptExponent>(swept + k);
+        for (std::size_t i = 0; i < end;) {
+            i = bounded ? runHeld<W, true>(links, i, end, accumulator, slots, swept)
+                        : runHeld<W, false>(links, i, end, accumulator, slots, swept);
+            if (i == end) break;
+            // A link that had to leave its lanes wrote what no bound holds.
+            if (links[i].code != LinkCode::General) bounded = false;
+            runGeneral<W>(links[i], accumulator, slots, swept);
+            ++i;
+        }
     }
 }
 
@@ -410,12 +473,12 @@ void run(const AccumulatorProgram& program, long double* accumulator, long doubl
 
 void runAccumulator1(const AccumulatorProgram& program, long double* accumulator, long double* slots,
                      const long double* swept) {
-    run<1>(program, accumulator, slots, swept);
+    run<1>(program, accumulator, slots, swept, 1);
 }
 
 void runAccumulator4(const AccumulatorProgram& program, long double* accumulator, long double* slots,
-                     const long double* swept) {
-    run<4>(program, accumulator, slots, swept);
+                     const long double* swept, std::size_t groups) {
+    run<4>(program, accumulator, slots, swept, groups);
 }
 
 } // namespace drovan::evaluation

@@ -49,6 +49,10 @@ enum class LinkCode : std::uint8_t {
     General,
 };
 
+// The check of the accumulator before a link: none, that it is not 0, or that it lies
+// within bounds that need no exact check.
+enum class HeldCheck : std::uint8_t { None, Zero, Range };
+
 struct Link {
     LinkCode code = LinkCode::General;
     std::uint8_t rule = 0; // the FlatRule of the operation
@@ -58,7 +62,8 @@ struct Link {
     std::int32_t store = -1; // the slot that keeps the result for later links, or -1
     // Whether the accumulator must be checked before this link: false where the links before
     // bound it inside the admission bounds (see boundLinks).
-    bool checkHeld = true;
+    HeldCheck checkHeld = HeldCheck::Range;
+    bool checkOther = true; // whether a slot the link reads needs its check
 };
 
 // The links of one list of flat operations; the result of the last is the program's.
@@ -84,11 +89,13 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
                                            const OutsideSource& outside, const std::vector<bool>& keep,
                                            std::vector<std::int32_t>* slotOf = nullptr);
 
-// Runs the program for W lanes: `accumulator` holds W values (the result afterwards), `slots`
-// W values per slot, `swept` the W swept values (null when nothing is swept).
+// Runs the program for one value: `accumulator` receives the result, `slots` holds a value
+// per slot, `swept` the swept value (null when nothing is swept).
 void runAccumulator1(const AccumulatorProgram& program, long double* accumulator, long double* slots,
                      const long double* swept);
+// The same for `groups` groups of four lanes: 4 × groups results and swept values, four
+// values per slot.
 void runAccumulator4(const AccumulatorProgram& program, long double* accumulator, long double* slots,
-                     const long double* swept);
+                     const long double* swept, std::size_t groups);
 
 } // namespace drovan::evaluation

@@ -94,10 +94,9 @@ void BatchEvaluator::evaluate(const long double* values, long double* results, s
         std::fill_n(results, count, fixed);
         return;
     }
-    std::size_t i = 0;
-    for (; i + Lanes <= count; i += Lanes)
-        runAccumulator4(p.varying, results + i, p.varyingSlots.data(), values + i);
-    for (; i < count; ++i)
+    const std::size_t groups = count / Lanes;
+    runAccumulator4(p.varying, results, p.varyingSlots.data(), values, groups);
+    for (std::size_t i = groups * Lanes; i < count; ++i)
         runAccumulator1(p.varying, results + i, p.varyingSlots.data(), values + i);
 }
 
