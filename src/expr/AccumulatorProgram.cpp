@@ -471,9 +471,10 @@ void run(const AccumulatorProgram& program, long double* accumulator, long doubl
 
 } // namespace
 
-void runAccumulator1(const AccumulatorProgram& program, long double* accumulator, long double* slots,
-                     const long double* swept) {
-    run<1>(program, accumulator, slots, swept, 1);
+long double runAccumulator1(const AccumulatorProgram& program, long double* slots, const long double* swept) {
+    long double result;
+    run<1>(program, &result, slots, swept, 1);
+    return result;
 }
 
 void runAccumulator4(const AccumulatorProgram& program, long double* accumulator, long double* slots,

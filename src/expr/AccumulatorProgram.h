@@ -89,10 +89,9 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
                                            const OutsideSource& outside, const std::vector<bool>& keep,
                                            std::vector<std::int32_t>* slotOf = nullptr);
 
-// Runs the program for one value: `accumulator` receives the result, `slots` holds a value
-// per slot, `swept` the swept value (null when nothing is swept).
-void runAccumulator1(const AccumulatorProgram& program, long double* accumulator, long double* slots,
-                     const long double* swept);
+// Runs the program for one value: `slots` holds a value per slot, `swept` the swept value
+// (null when nothing is swept).
+long double runAccumulator1(const AccumulatorProgram& program, long double* slots, const long double* swept);
 // The same for `groups` groups of four lanes: 4 × groups results and swept values, four
 // values per slot.
 void runAccumulator4(const AccumulatorProgram& program, long double* accumulator, long double* slots,

@@ -89,7 +89,7 @@ void BatchEvaluator::evaluate(const long double* values, long double* results, s
     }
     Programs& p = *m_programs;
     long double fixed = UndefinedValue;
-    if (!p.fixed.links.empty()) runAccumulator1(p.fixed, &fixed, p.fixedSlots.data(), nullptr);
+    if (!p.fixed.links.empty()) fixed = runAccumulator1(p.fixed, p.fixedSlots.data(), nullptr);
     if (m_result == Result::Fixed) {
         std::fill_n(results, count, fixed);
         return;
@@ -97,7 +97,7 @@ void BatchEvaluator::evaluate(const long double* values, long double* results, s
     const std::size_t groups = count / Lanes;
     runAccumulator4(p.varying, results, p.varyingSlots.data(), values, groups);
     for (std::size_t i = groups * Lanes; i < count; ++i)
-        runAccumulator1(p.varying, results + i, p.varyingSlots.data(), values + i);
+        results[i] = runAccumulator1(p.varying, p.varyingSlots.data(), values + i);
 }
 
 } // namespace drovan

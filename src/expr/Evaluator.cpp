@@ -191,9 +191,7 @@ long double readValue(const Step& s) {
 
 long double runAccumulated(const Step& s) {
     AccumulatorEntry& entry = *s.accumulated;
-    long double result;
-    runAccumulator1(entry.program, &result, entry.slots.data(), nullptr);
-    return result;
+    return runAccumulator1(entry.program, entry.slots.data(), nullptr);
 }
 
 const Step undefinedStep{readValue, {.value = &UndefinedValue}, {nullptr}, {}};
