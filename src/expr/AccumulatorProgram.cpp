@@ -82,32 +82,28 @@ void boundLinks(AccumulatorProgram& program) {
             if (link.store >= 0) slots[static_cast<std::size_t>(link.store)] = {};
             continue;
         }
-        const bool twoOperands = link.code <= LinkCode::ReverseDiv;
-        Bound other;
-        if (twoOperands) {
-            const LinkSource& o =
-                link.code == LinkCode::Load || isAccumulator(link.left) ? link.right : link.left;
+        // The bound of an operand read from outside the accumulator, and whether it needs
+        // its check.
+        const auto boundOf = [&](const LinkSource& o, LinkCode code, bool& check) {
             switch (o.from) {
             case From::Lanes: {
                 const Bound b = o.swept ? Bound{true, SweptExponent, SweptExponent, false} : slots[o.slot];
-                link.checkOther = !fits(b, link.code);
-                other = link.checkOther ? tight : b;
-                break;
+                check = !fits(b, code);
+                return check ? tight : b;
             }
             case From::Constant:
-                other = constantBound(*o.value);
-                break;
-            default:
-                other = tight;
-                other.mayBeZero = !needsNonzero(link.code);
-                break;
+                return constantBound(*o.value);
+            default: {
+                Bound b = tight;
+                b.mayBeZero = !needsNonzero(code);
+                return b;
             }
-        }
-        if (link.code == LinkCode::Load) {
-            link.checkHeld = HeldCheck::None;
-            held = other;
-            continue;
-        }
+            }
+        };
+        if (link.loads) held = boundOf(link.load, LinkCode::Add, link.checkLoad);
+        Bound other;
+        if (link.code <= LinkCode::ReverseDiv)
+            other = boundOf(isAccumulator(link.left) ? link.right : link.left, link.code, link.checkOther);
         const bool powers = link.code == LinkCode::Square || link.code == LinkCode::Cube;
         if (!held.known || held.high > AdmittedExponent || held.low > AdmittedExponent ||
             (powers && held.high > TightExponent)) {
@@ -188,10 +184,8 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
         Link link;
         link.rule = f.rule;
         const auto load = [&](const LinkSource& s) {
-            Link first;
-            first.code = LinkCode::Load;
-            first.right = s;
-            program.links.push_back(first);
+            link.loads = true;
+            link.load = s;
         };
         const bool arithmetic =
             f.rule == NodeAdd || f.rule == NodeSub || f.rule == NodeMul || f.rule == NodeDiv;
@@ -239,7 +233,7 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
             if (f.rule == RuleOwnValue) link.own = outside({Kind::Cell, f.own, 0});
         }
         // A factor or divisor 0 leaves the bounds: the exact rules take it.
-        if (link.code <= LinkCode::ReverseDiv && link.code != LinkCode::Load && needsNonzero(link.code)) {
+        if (link.code <= LinkCode::ReverseDiv && needsNonzero(link.code)) {
             const LinkSource& other = isAccumulator(link.left) ? link.right : link.left;
             if (other.from == From::Constant && *other.value == 0) link.code = LinkCode::General;
         }
@@ -292,11 +286,11 @@ template <std::size_t W>
 void runGeneral(const Link& link, long double* accumulator, long double* slots, const long double* swept) {
     for (std::size_t k = 0; k < W; ++k) {
         long double l, r;
-        if (link.code == LinkCode::Load)
+        if (link.loads)
             accumulator[k] =
-                fetchLane(link.right, accumulator + k, k, W, slots, swept, r) ? r : UndefinedValue;
-        else if (!fetchLane(link.left, accumulator + k, k, W, slots, swept, l) ||
-                 !fetchLane(link.right, accumulator + k, k, W, slots, swept, r))
+                fetchLane(link.load, accumulator + k, k, W, slots, swept, l) ? l : UndefinedValue;
+        if (!fetchLane(link.left, accumulator + k, k, W, slots, swept, l) ||
+            !fetchLane(link.right, accumulator + k, k, W, slots, swept, r))
             accumulator[k] = UndefinedValue;
         else if (link.rule == RuleOwnValue)
             accumulator[k] =
@@ -364,27 +358,38 @@ template <std::size_t W, bool Bounded>
         const Link& link = links[i];
         if (link.code == LinkCode::General) break;
         bool inside = true;
-        const HeldCheck check = Bounded && !unbounded ? link.checkHeld : HeldCheck::Range;
-        if (link.code != LinkCode::Load) {
-            if (check == HeldCheck::Range)
-                lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= heldInside(a[k]); });
-            else if (check == HeldCheck::Zero)
-                lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= a[k] != 0; });
+        if (link.loads) {
+            // The accumulator becomes the operand `load`, admitted.
+            const LinkSource& load = link.load;
+            if (load.from == From::Lanes) {
+                const long double* values = lanesOf(load, W, slots, swept);
+                if (!Bounded || link.checkLoad)
+                    lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= storedWithin(values + k); });
+                if (!inside) break;
+                lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = values[k]; });
+            } else {
+                long double fixed = *load.value;
+                if (load.from == From::Fixed)
+                    inside &= admitStored(load.value, fixed) && (heldInside(fixed) || fixed == 0);
+                if (!inside) break;
+                lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = fixed; });
+            }
         }
+        const HeldCheck check = Bounded && (!unbounded || link.loads) ? link.checkHeld : HeldCheck::Range;
+        if (check == HeldCheck::Range)
+            lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= heldInside(a[k]); });
+        else if (check == HeldCheck::Zero)
+            lanes([&](std::size_t k) [[gnu::always_inline]] { inside &= a[k] != 0; });
         if (link.code <= LinkCode::ReverseDiv) {
-            // The other operand of a two-operand code (the operand of Load): the same for
+            // The other operand of a two-operand code: the same for
             // every lane, or one for each.
-            const LinkSource& other =
-                link.code == LinkCode::Load || isAccumulator(link.left) ? link.right : link.left;
+            const LinkSource& other = isAccumulator(link.left) ? link.right : link.left;
             // Applies the code to each lane with `operand(k)` as its other operand.
             const auto binary = [&](auto operand) [[gnu::always_inline]] {
                 const auto apply = [&](auto op) [[gnu::always_inline]] {
                     lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = op(a[k], operand(k)); });
                 };
                 switch (link.code) {
-                case LinkCode::Load:
-                    apply([](long double, long double y) { return y; });
-                    break;
                 case LinkCode::Add:
                     apply([](long double x, long double y) { return x + y; });
                     break;

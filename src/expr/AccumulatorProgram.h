@@ -35,7 +35,6 @@ struct LinkSource {
 // the other one from `right`; they are run with every lane in a register. General runs any
 // rule from `left` and `right`, one lane after the other, through memory.
 enum class LinkCode : std::uint8_t {
-    Load, // the accumulator becomes `right`, admitted
     Add,
     Sub,        // accumulator − right
     ReverseSub, // right − accumulator
@@ -58,12 +57,15 @@ struct Link {
     std::uint8_t rule = 0; // the FlatRule of the operation
     LinkSource left;
     LinkSource right;
-    LinkSource own;          // RuleOwnValue: the node's own value or cell, read unchecked
+    LinkSource own;     // RuleOwnValue: the node's own value or cell, read unchecked
+    bool loads = false; // whether the accumulator first becomes `load`, admitted
+    LinkSource load;
     std::int32_t store = -1; // the slot that keeps the result for later links, or -1
     // Whether the accumulator must be checked before this link: false where the links before
     // bound it inside the admission bounds (see boundLinks).
     HeldCheck checkHeld = HeldCheck::Range;
     bool checkOther = true; // whether a slot the link reads needs its check
+    bool checkLoad = true;  // the same for `load`
 };
 
 // The links of one list of flat operations; the result of the last is the program's.
