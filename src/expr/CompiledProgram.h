@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a CompiledExpression is made of, for the evaluators of the expression engine that run
-// it: the steps that call one another (CompiledExpression::evaluate) and the same program as
-// a flat list in evaluation order (BatchEvaluator). Internal to the expression engine.
+// it: the steps that call one another, which small programs that share no result run, and the
+// same program as a flat list in evaluation order, which the others and the BatchEvaluator
+// run as accumulator links (AccumulatorProgram.h). Internal to the expression engine.
 #pragma once
 
 #include "expr/Evaluator.h"
