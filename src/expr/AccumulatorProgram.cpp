@@ -135,6 +135,9 @@ void boundLinks(AccumulatorProgram& program) {
         case LinkCode::Square:
             held = {true, 2 * held.high, 2 * held.low, false};
             break;
+        case LinkCode::MulHeld:
+            held = {true, 2 * held.high, 2 * held.low, held.mayBeZero};
+            break;
         case LinkCode::Cube:
             held = {true, 3 * held.high, 3 * held.low, false};
             break;
@@ -143,6 +146,47 @@ void boundLinks(AccumulatorProgram& program) {
         }
         if (link.store >= 0) slots[static_cast<std::size_t>(link.store)] = held;
     }
+}
+
+bool outsideSlots(const LinkSource& s) {
+    return s.from != From::Lanes || s.swept;
+}
+
+// Whether a link computes its result from values that are not in slots, with no exact rule.
+bool recomputable(const Link& link) {
+    if (link.code == LinkCode::General || !link.loads || !outsideSlots(link.load)) return false;
+    return link.code > LinkCode::ReverseDiv ||
+           outsideSlots(isAccumulator(link.left) ? link.right : link.left);
+}
+
+// A result that one such link computes is computed again where a later link would load it
+// from its slot: two operations cost less than a store and a load of the 80-bit format. Its
+// slot goes when nothing reads it any more.
+void recomputeLoads(AccumulatorProgram& program, const std::vector<bool>& keptSlots) {
+    std::vector<std::int32_t> producer(program.slots, -1);
+    std::vector<Link> links;
+    links.reserve(program.links.size());
+    for (const Link& link : program.links) {
+        if (link.loads && !outsideSlots(link.load) && producer[link.load.slot] >= 0) {
+            Link again = links[static_cast<std::size_t>(producer[link.load.slot])];
+            again.store = -1;
+            links.push_back(again);
+            links.push_back(link);
+            links.back().loads = false;
+        } else {
+            links.push_back(link);
+        }
+        if (link.store >= 0)
+            producer[static_cast<std::size_t>(link.store)] =
+                recomputable(links.back()) ? static_cast<std::int32_t>(links.size() - 1) : -1;
+    }
+    std::vector<bool> read = keptSlots;
+    for (const Link& link : links)
+        for (const LinkSource* s : {&link.left, &link.right, &link.own, link.loads ? &link.load : nullptr})
+            if (s && !outsideSlots(*s)) read[s->slot] = true;
+    for (Link& link : links)
+        if (link.store >= 0 && !read[static_cast<std::size_t>(link.store)]) link.store = -1;
+    program.links = std::move(links);
 }
 
 } // namespace
@@ -190,7 +234,15 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
         const bool arithmetic =
             f.rule == NodeAdd || f.rule == NodeSub || f.rule == NodeMul || f.rule == NodeDiv;
         const bool constantsAdmitted = admittedConstant(l) && admittedConstant(r);
-        if (arithmetic && !(isAccumulator(l) && isAccumulator(r)) && constantsAdmitted) {
+        const bool sameOperands =
+            l.from == r.from && l.swept == r.swept && l.slot == r.slot && l.value == r.value;
+        if (f.rule == NodeMul && sameOperands && l.from != From::Constant) {
+            // x·x: the operand is read once.
+            if (!isAccumulator(l)) load(l);
+            link.code = LinkCode::MulHeld;
+            link.left = {From::Accumulator};
+            link.right = {From::Accumulator};
+        } else if (arithmetic && !(isAccumulator(l) && isAccumulator(r)) && constantsAdmitted) {
             if (!isAccumulator(l) && !isAccumulator(r)) {
                 load(l);
                 l = {From::Accumulator};
@@ -240,6 +292,10 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
         link.store = slot[p];
         program.links.push_back(link);
     }
+    std::vector<bool> keptSlots(program.slots, false);
+    for (std::size_t p = 0; p < ops.size(); ++p)
+        if (keep[ops[p]]) keptSlots[static_cast<std::size_t>(slot[p])] = true;
+    recomputeLoads(program, keptSlots);
     boundLinks(program);
     return program;
 }
@@ -434,6 +490,7 @@ template <std::size_t W, bool Bounded>
                 lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = std::fabs(a[k]); });
                 break;
             case LinkCode::Square:
+            case LinkCode::MulHeld:
                 lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = a[k] * a[k]; });
                 break;
             default:

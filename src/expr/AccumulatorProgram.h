@@ -43,7 +43,8 @@ enum class LinkCode : std::uint8_t {
     ReverseDiv, // right ÷ accumulator
     Neg,
     Abs,
-    Square, // x^2 multiplied out; runs as General where the power's overflow test needs the logarithm
+    MulHeld, // accumulator × accumulator
+    Square,  // x^2 multiplied out; runs as General where the power's overflow test needs the logarithm
     Cube,
     General,
 };
