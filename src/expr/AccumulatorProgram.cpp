@@ -4,7 +4,9 @@
 #include "expr/EvaluationRules.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -297,6 +299,8 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
         if (keep[ops[p]]) keptSlots[static_cast<std::size_t>(slot[p])] = true;
     recomputeLoads(program, keptSlots);
     boundLinks(program);
+    program.hasGeneral = std::any_of(program.links.begin(), program.links.end(),
+                                     [](const Link& link) { return link.code == LinkCode::General; });
     return program;
 }
 
@@ -313,8 +317,7 @@ namespace {
                                              long double& v) {
     switch (s.from) {
     case From::Accumulator:
-        v = *held;
-        return admit(v);
+        return admitStored(held, v);
     case From::Constant:
         v = *s.value;
         return true;
@@ -326,7 +329,8 @@ namespace {
     return admitStored(lanesOf(s, width, slots, swept) + lane, v);
 }
 
-long double applyFlatRule(std::uint8_t rule, long double l, long double r) {
+// The value of a flat rule from admitted operands; with a constant rule the switch folds away.
+[[gnu::always_inline]] inline long double applyFlatRule(int rule, long double l, long double r) {
     switch (rule) {
     case RuleSquare:
         return power(l, 2.0L, [](long double b, long double) { return b * b; });
@@ -337,9 +341,10 @@ long double applyFlatRule(std::uint8_t rule, long double l, long double r) {
     }
 }
 
-// A link of any rule, lane by lane, the accumulator in memory.
-template <std::size_t W>
-void runGeneral(const Link& link, long double* accumulator, long double* slots, const long double* swept) {
+// A link of rule `Rule`, lane by lane, the accumulator in memory.
+template <std::size_t W, int Rule>
+void runGeneralRule(const Link& link, long double* accumulator, long double* slots,
+                    const long double* swept) {
     for (std::size_t k = 0; k < W; ++k) {
         long double l, r;
         if (link.loads)
@@ -348,15 +353,33 @@ void runGeneral(const Link& link, long double* accumulator, long double* slots, 
         if (!fetchLane(link.left, accumulator + k, k, W, slots, swept, l) ||
             !fetchLane(link.right, accumulator + k, k, W, slots, swept, r))
             accumulator[k] = UndefinedValue;
-        else if (link.rule == RuleOwnValue)
+        else if constexpr (Rule == RuleOwnValue)
             accumulator[k] =
                 link.own.from == From::Lanes ? lanesOf(link.own, W, slots, swept)[k] : *link.own.value;
         else
-            accumulator[k] = applyFlatRule(link.rule, l, r);
+            accumulator[k] = applyFlatRule(Rule, l, r);
     }
     if (link.store >= 0)
         for (std::size_t k = 0; k < W; ++k)
             slots[static_cast<std::size_t>(link.store) * W + k] = accumulator[k];
+}
+
+using GeneralRun = void (*)(const Link&, long double*, long double*, const long double*);
+
+template <std::size_t W, int... Rules>
+constexpr std::array<GeneralRun, sizeof...(Rules)> generalRuns(std::integer_sequence<int, Rules...>) {
+    return {runGeneralRule<W, Rules>...};
+}
+
+// A link of any rule: the rules from NodeAdd to NodeExp10, then the flat rules of their own.
+template <std::size_t W>
+void runGeneral(const Link& link, long double* accumulator, long double* slots, const long double* swept) {
+    static_assert(RuleSquare == 64 && RuleCube == 65 && RuleOwnValue == 66);
+    static constexpr auto typeRuns = generalRuns<W>(std::make_integer_sequence<int, NodeExp10 + 1>());
+    static constexpr std::array<GeneralRun, 3> flatRuns{
+        runGeneralRule<W, RuleSquare>, runGeneralRule<W, RuleCube>, runGeneralRule<W, RuleOwnValue>};
+    const GeneralRun run = link.rule >= RuleSquare ? flatRuns[link.rule - RuleSquare] : typeRuns[link.rule];
+    run(link, accumulator, slots, swept);
 }
 
 template <typename F, std::size_t... K>
@@ -508,26 +531,65 @@ template <std::size_t W, bool Bounded>
     return i;
 }
 
-// Runs the program for `groups` groups of W lanes, one after the other.
+// Runs links [begin, end) of one group of W lanes up to `end`, each link that leaves its
+// lanes (a rule without a code here, or lanes outside the bounds) lane by lane. `bounded`:
+// whether the slots and the accumulator still hold the bounds boundLinks found.
+template <std::size_t W>
+[[gnu::noinline]] void runGroup(const Link* links, std::size_t begin, std::size_t end,
+                                long double* accumulator, long double* slots, const long double* swept,
+                                bool& bounded) {
+    for (std::size_t i = begin; i < end;) {
+        i = bounded ? runHeld<W, true>(links, i, end, accumulator, slots, swept)
+                    : runHeld<W, false>(links, i, end, accumulator, slots, swept);
+        if (i == end) break;
+        // A link that had to leave its lanes wrote what no bound holds.
+        if (links[i].code != LinkCode::General) bounded = false;
+        runGeneral<W>(links[i], accumulator, slots, swept);
+        ++i;
+    }
+}
+
+template <std::size_t W> bool sweptBounded(const long double* swept) {
+    bool bounded = true;
+    if (swept)
+        for (std::size_t k = 0; k < W; ++k)
+            bounded &= storedWithin<SweptExponent>(swept + k);
+    return bounded;
+}
+
+// Runs the program for `groups` groups of W lanes. Without General links each group runs
+// through the whole program in turn, reusing one set of slots. With them every group runs up
+// to the next General link before that link runs for all of them, each group in slots of its
+// own: the values it reads were written long before, not just now (reading 80-bit values
+// straight after their store waits for the store to finish).
 template <std::size_t W>
 void run(const AccumulatorProgram& program, long double* accumulator, long double* slots,
          const long double* swept, std::size_t groups) {
     const Link* links = program.links.data();
     const std::size_t end = program.links.size();
-    for (std::size_t g = 0; g < groups; ++g, accumulator += W, swept = swept ? swept + W : nullptr) {
-        bool bounded = true;
-        if (swept)
-            for (std::size_t k = 0; k < W; ++k)
-                bounded &= storedWithin<SweptExponent>(swept + k);
-        for (std::size_t i = 0; i < end;) {
-            i = bounded ? runHeld<W, true>(links, i, end, accumulator, slots, swept)
-                        : runHeld<W, false>(links, i, end, accumulator, slots, swept);
-            if (i == end) break;
-            // A link that had to leave its lanes wrote what no bound holds.
-            if (links[i].code != LinkCode::General) bounded = false;
-            runGeneral<W>(links[i], accumulator, slots, swept);
-            ++i;
+    if (!program.hasGeneral || groups == 1) {
+        for (std::size_t g = 0; g < groups; ++g, accumulator += W, swept = swept ? swept + W : nullptr) {
+            bool bounded = sweptBounded<W>(swept);
+            runGroup<W>(links, 0, end, accumulator, slots, swept, bounded);
         }
+        return;
+    }
+    std::array<bool, MaxGroups> bounded;
+    for (std::size_t g = 0; g < groups; ++g)
+        bounded[g] = sweptBounded<W>(swept ? swept + g * W : nullptr);
+    const std::size_t groupSlots = program.slots * W;
+    for (std::size_t begin = 0; begin < end;) {
+        std::size_t general = begin;
+        while (general < end && links[general].code != LinkCode::General)
+            ++general;
+        for (std::size_t g = 0; g < groups; ++g)
+            runGroup<W>(links, begin, general, accumulator + g * W, slots + g * groupSlots,
+                        swept ? swept + g * W : nullptr, bounded[g]);
+        if (general == end) break;
+        for (std::size_t g = 0; g < groups; ++g)
+            runGeneral<W>(links[general], accumulator + g * W, slots + g * groupSlots,
+                          swept ? swept + g * W : nullptr);
+        begin = general + 1;
     }
 }
 
@@ -541,6 +603,7 @@ long double runAccumulator1(const AccumulatorProgram& program, long double* slot
 
 void runAccumulator4(const AccumulatorProgram& program, long double* accumulator, long double* slots,
                      const long double* swept, std::size_t groups) {
+    assert(groups <= MaxGroups);
     run<4>(program, accumulator, slots, swept, groups);
 }
 

@@ -72,7 +72,8 @@ struct Link {
 // The links of one list of flat operations; the result of the last is the program's.
 struct AccumulatorProgram {
     std::vector<Link> links;
-    std::size_t slots = 0; // values kept per lane
+    std::size_t slots = 0;   // values kept per lane
+    bool hasGeneral = false; // whether a link runs as General
 };
 
 // An accumulator program with its scratch, for one value at a time.
@@ -95,8 +96,10 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
 // Runs the program for one value: `slots` holds a value per slot, `swept` the swept value
 // (null when nothing is swept).
 long double runAccumulator1(const AccumulatorProgram& program, long double* slots, const long double* swept);
-// The same for `groups` groups of four lanes: 4 × groups results and swept values, four
-// values per slot.
+// The same for `groups` groups of four lanes, at most MaxGroups: 4 × groups results and swept
+// values, four values per slot, and as many for each group where the program has a General
+// link (4 × slots × groups values in all).
+constexpr std::size_t MaxGroups = 64;
 void runAccumulator4(const AccumulatorProgram& program, long double* accumulator, long double* slots,
                      const long double* swept, std::size_t groups);
 

@@ -14,7 +14,7 @@ struct BatchEvaluator::Programs {
     AccumulatorProgram fixed;   // the operations that do not read the swept cell, once per batch
     AccumulatorProgram varying; // the others, for each value
     std::vector<long double> fixedSlots;
-    std::vector<long double> varyingSlots; // four lanes per slot
+    std::vector<long double> varyingSlots; // four lanes per slot, for each group (runAccumulator4)
 };
 
 namespace {
@@ -68,7 +68,9 @@ BatchEvaluator::BatchEvaluator(const CompiledExpression& compiled, const long do
         return LinkSource{From::Fixed, false, 0, p.fixedSlots.data() + fixedSlot[o.op]};
     };
     p.varying = buildAccumulatorProgram(flat, varyingOps, outside, std::vector<bool>(flat.size(), false));
-    p.varyingSlots.assign(std::max<std::size_t>(p.varying.slots, 1) * Lanes, UndefinedValue);
+    static_assert(MaxBatch <= MaxGroups * Lanes);
+    const std::size_t groups = p.varying.hasGeneral ? MaxBatch / Lanes : 1;
+    p.varyingSlots.assign(std::max<std::size_t>(p.varying.slots, 1) * Lanes * groups, UndefinedValue);
     m_result = varies[entry.result.op] ? Result::Varying : Result::Fixed;
 }
 
