@@ -5,11 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <utility>
 
 namespace drovan::evaluation {
@@ -400,22 +397,7 @@ template <typename F, std::size_t... K>
 // The same for a value in memory, from its bits: a normal number of exponent within
 // [-E, E - 1] has a magnitude in [2^-E, 2^E).
 template <int E = TightExponent> [[gnu::always_inline]] inline bool storedWithin(const long double* stored) {
-    if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384 &&
-                  std::endian::native == std::endian::little) {
-        constexpr unsigned Bias = 16383;
-        constexpr unsigned Lowest = Bias - E;
-        constexpr unsigned Highest = Bias + E - 1;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
-        std::uint64_t significand;
-        std::uint16_t signAndExponent;
-        std::memcpy(&significand, bytes, sizeof significand);
-        std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
-        return ((signAndExponent & 0x7FFFu) - Lowest <= Highest - Lowest) & ((significand >> 63) != 0);
-    } else {
-        const long double m = std::fabs(*stored);
-        return (m >= std::ldexp(1.0L, -E)) & (m < std::ldexp(1.0L, E));
-    }
+    return storedExponentWithin<-E, E - 1>(stored);
 }
 
 // The links from `i` on with every lane's accumulator in a register, while every lane's
