@@ -11,8 +11,9 @@ else()
   get_filename_component(src "${CMAKE_CURRENT_LIST_DIR}/../src" ABSOLUTE)
 endif()
 
-set(below_expr "")
+# The expression engine marks its texts with platform/Translatable.h and sees nothing else.
 set(below_platform "")
+set(below_expr platform)
 set(below_platform/image platform)
 set(below_platform/qt platform)
 set(below_curves "")

@@ -801,6 +801,90 @@
         <source>Amplitude too far from the tick spacing: change the scale first</source>
         <translation>Amplitude zu weit vom Teilstrichabstand entfernt: erst den Maßstab ändern</translation>
     </message>
+    <message>
+        <source>A parameter needs a name.</source>
+        <translation>Ein Parameter braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>A parameter name has at most %1 letters.</source>
+        <translation>Ein Parametername hat höchstens %1 Buchstaben.</translation>
+    </message>
+    <message>
+        <source># is the root operator.</source>
+        <translation># ist der Wurzeloperator.</translation>
+    </message>
+    <message>
+        <source>A parameter name is made of letters only.</source>
+        <translation>Ein Parametername besteht nur aus Buchstaben.</translation>
+    </message>
+    <message>
+        <source>E is the exponent operator.</source>
+        <translation>E ist der Exponentenoperator.</translation>
+    </message>
+    <message>
+        <source>%1 is a function name.</source>
+        <translation>%1 ist ein Funktionsname.</translation>
+    </message>
+    <message>
+        <source>The name begins with the function name %1, which is read first.</source>
+        <translation>Der Name beginnt mit dem Funktionsnamen %1, der zuerst gelesen wird.</translation>
+    </message>
+    <message>
+        <source>%1 is a variable.</source>
+        <translation>%1 ist eine Variable.</translation>
+    </message>
+    <message>
+        <source>The name begins with the variable %1, which is read first.</source>
+        <translation>Der Name beginnt mit der Variablen %1, die zuerst gelesen wird.</translation>
+    </message>
+    <message>
+        <source>%1 is the constant pi.</source>
+        <translation>%1 ist die Konstante pi.</translation>
+    </message>
+    <message>
+        <source>%1 is the undefined constant.</source>
+        <translation>%1 ist die undefinierte Konstante.</translation>
+    </message>
+    <message>
+        <source>The name begins with the constant pi, which is read first.</source>
+        <translation>Der Name beginnt mit der Konstanten pi, die zuerst gelesen wird.</translation>
+    </message>
+    <message>
+        <source>The name begins with the undefined constant, which is read first.</source>
+        <translation>Der Name beginnt mit der undefinierten Konstanten, die zuerst gelesen wird.</translation>
+    </message>
+    <message>
+        <source>e is Euler&apos;s number.</source>
+        <translation>e ist die Eulersche Zahl.</translation>
+    </message>
+    <message>
+        <source>The name begins with e, Euler&apos;s number in the standard reading.</source>
+        <translation>Der Name beginnt mit e, in der Standardsyntax die Eulersche Zahl.</translation>
+    </message>
+    <message>
+        <source>The name begins with the parameter %1.</source>
+        <translation>Der Name beginnt mit dem Parameter %1.</translation>
+    </message>
+    <message>
+        <source>The parameter %1 begins with that name.</source>
+        <translation>Der Parameter %1 beginnt mit diesem Namen.</translation>
+    </message>
+    <message>
+        <source>A parameter&apos;s value is a number.</source>
+        <translation>Der Wert eines Parameters ist eine Zahl.</translation>
+    </message>
+    <message>
+        <source>A parameter&apos;s range runs from a number to a larger one.</source>
+        <translation>Der Bereich eines Parameters reicht von einer Zahl bis zu einer größeren.</translation>
+    </message>
+    <message>
+        <source>A parameter&apos;s step is above 0 and at most its range.</source>
+        <translation>Die Schrittweite eines Parameters ist größer als 0 und höchstens so groß wie sein Bereich.</translation>
+    </message>
+    <message>
+        <source>The parameter %1 of the file: %2</source>
+        <translation>Der Parameter %1 der Datei: %2</translation>
+    </message>
 </context>
 <context>
     <name>std</name>

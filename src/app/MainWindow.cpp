@@ -39,6 +39,7 @@
 #include <QRegion>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QValidator>
 #include <QWheelEvent>
@@ -308,6 +309,8 @@ void MainWindow::Host::flushWindow() {
 }
 void MainWindow::Host::panelChanged() {
     m_window.showPanel();
+    // An Open, an undo or a merge may have brought other parameters.
+    if (m_window.m_parameters) m_window.m_parameters->refresh();
 }
 void MainWindow::Host::fileUsed(const std::string& path) {
     m_window.rememberFile(path);
@@ -416,6 +419,14 @@ void MainWindow::createParameterDock() {
     QAction* toggle = m_parameters->toggleViewAction();
     toggle->setText(tr("Parameters"));
     toggle->setObjectName(QStringLiteral("parametersShown"));
+    // The window grows by the dock, so that the plot keeps its size and shows what it showed;
+    // it gives the room back when the dock is hidden. A maximised window keeps its size.
+    connect(toggle, &QAction::toggled, this, [this](bool shown) {
+        if (isMaximized() || isFullScreen()) return;
+        const int dock = shown ? m_parameters->sizeHint().width() : m_parameters->width();
+        const int room = dock + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        resize(width() + (shown ? room : -room), height());
+    });
     for (QAction* menu : menuBar()->actions())
         if (menu->menu() && menu->menu()->actions().contains(m_actions.at(CmdDefine)))
             menu->menu()->addAction(toggle);
@@ -827,8 +838,6 @@ void MainWindow::runCommand(Command command) {
         return;
     }
     drovan::runCommand(m_core, m_dialogs, command);
-    // An Open or an undo may have brought other parameters.
-    m_parameters->refresh();
     if (command == CmdClassicSyntax) {
         rememberFormulaReading();
         // The open dialog's "Reads as" line follows the new reading at once.

@@ -5,12 +5,15 @@
 #include "window/PlotWindow.h"
 
 #include <QDoubleSpinBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,9 @@ QDoubleSpinBox* numberBox(QWidget* parent, const QString& name) {
     box->setDecimals(6);
     box->setRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
     box->setKeyboardTracking(false);
+    // The box would ask for room for the widest number of its range; it is given room for
+    // a usual one, and scrolls wider ones.
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000000")) + 32);
     return box;
 }
 
@@ -44,19 +50,31 @@ ParameterDock::ParameterDock(PlotWindow& core, QWidget* parent)
     : QDockWidget(tr("Parameters"), parent), m_core(core) {
     setObjectName(QStringLiteral("parameters"));
     auto* body = new QWidget(this);
-    m_grid = new QGridLayout(body);
-    const QString headers[] = {tr("Name"), tr("Value"), QString(), tr("From"), tr("To"), tr("Step")};
-    for (int c = 0; c < 6; ++c)
-        m_grid->addWidget(new QLabel(headers[c], body), 0, c);
+    auto* column = new QVBoxLayout(body);
+    auto* newRow = new QGridLayout;
+    newRow->addWidget(new QLabel(tr("Name"), body), 0, 0);
+    newRow->addWidget(new QLabel(tr("Value"), body), 0, 1);
     m_newName = new QLineEdit(body);
     m_newName->setObjectName(QStringLiteral("newName"));
+    m_newName->setFixedWidth(m_newName->fontMetrics().horizontalAdvance(QStringLiteral("growth")) + 16);
     m_newValue = numberBox(body, QStringLiteral("newValue"));
     auto* add = new QPushButton(tr("Add"), body);
     add->setObjectName(QStringLiteral("add"));
-    m_grid->addWidget(m_newName, 1, 0);
-    m_grid->addWidget(m_newValue, 1, 1);
-    m_grid->addWidget(add, 1, 2);
-    m_grid->setRowStretch(1000, 1);
+    newRow->addWidget(m_newName, 1, 0);
+    newRow->addWidget(m_newValue, 1, 1);
+    newRow->addWidget(add, 1, 2);
+    column->addLayout(newRow);
+    // The parameters scroll when there are more than the dock's height holds.
+    auto* scroll = new QScrollArea(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rows = new QWidget(scroll);
+    m_rowsLayout = new QVBoxLayout(rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->addStretch(1);
+    scroll->setWidget(rows);
+    column->addWidget(scroll, 1);
     setWidget(body);
     connect(add, &QPushButton::clicked, this, &ParameterDock::defineNew);
     connect(m_newName, &QLineEdit::returnPressed, this, &ParameterDock::defineNew);
@@ -69,6 +87,7 @@ ParameterDock::ParameterDock(PlotWindow& core, QWidget* parent)
 }
 
 void ParameterDock::refresh() {
+    // A parameter is never removed: the table only grows.
     const ParameterTable& table = m_core.cells.parameters;
     while (m_rows.size() < table.size())
         addRow(m_rows.size());
@@ -77,27 +96,35 @@ void ParameterDock::refresh() {
 }
 
 void ParameterDock::addRow(std::size_t index) {
-    QWidget* body = widget();
+    QWidget* rows = m_rowsLayout->parentWidget();
+    auto* box = new QFrame(rows);
+    box->setFrameShape(QFrame::StyledPanel);
     const std::string name = m_core.cells.parameters[index].variable.name;
     const QString id = QString::fromStdString(name);
     Row row{name,
-            numberBox(body, id + QStringLiteral(".value")),
-            new QSlider(Qt::Horizontal, body),
-            numberBox(body, id + QStringLiteral(".from")),
-            numberBox(body, id + QStringLiteral(".to")),
-            numberBox(body, id + QStringLiteral(".step")),
-            new QPushButton(tr("Animate"), body)};
+            numberBox(box, id + QStringLiteral(".value")),
+            new QSlider(Qt::Horizontal, box),
+            numberBox(box, id + QStringLiteral(".from")),
+            numberBox(box, id + QStringLiteral(".to")),
+            numberBox(box, id + QStringLiteral(".step")),
+            new QPushButton(tr("Animate"), box)};
     row.slider->setObjectName(id + QStringLiteral(".slider"));
     row.animate->setObjectName(id + QStringLiteral(".animate"));
     row.animate->setCheckable(true);
-    const int line = static_cast<int>(index) + 2;
-    m_grid->addWidget(new QLabel(id, body), line, 0);
-    m_grid->addWidget(row.value, line, 1);
-    m_grid->addWidget(row.slider, line, 2);
-    m_grid->addWidget(row.from, line, 3);
-    m_grid->addWidget(row.to, line, 4);
-    m_grid->addWidget(row.step, line, 5);
-    m_grid->addWidget(row.animate, line, 6);
+    // The name, its value and Animate; the slider under them; its range and step under it.
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(id, box), 0, 0);
+    grid->addWidget(row.value, 0, 1);
+    grid->addWidget(row.animate, 0, 2);
+    grid->addWidget(row.slider, 1, 0, 1, 3);
+    grid->addWidget(new QLabel(tr("From"), box), 2, 0);
+    grid->addWidget(row.from, 2, 1);
+    grid->addWidget(new QLabel(tr("To"), box), 3, 0);
+    grid->addWidget(row.to, 3, 1);
+    grid->addWidget(new QLabel(tr("Step"), box), 4, 0);
+    grid->addWidget(row.step, 4, 1);
+    // Before the stretch that keeps the rows at the top.
+    m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, box);
     connect(row.value, &QDoubleSpinBox::valueChanged, this, [this, name](double v) { request(name, v); });
     connect(row.slider, &QSlider::valueChanged, this, [this, name](int position) {
         const Parameter* p = m_core.cells.parameters.find(name);
@@ -106,8 +133,8 @@ void ParameterDock::addRow(std::size_t index) {
             std::min(p->range.to, p->range.from + static_cast<long double>(position) * p->range.step);
         request(name, v);
     });
-    for (QDoubleSpinBox* box : {row.from, row.to, row.step})
-        connect(box, &QDoubleSpinBox::editingFinished, this, [this, index] { applyRange(m_rows[index]); });
+    for (QDoubleSpinBox* field : {row.from, row.to, row.step})
+        connect(field, &QDoubleSpinBox::editingFinished, this, [this, index] { applyRange(m_rows[index]); });
     connect(row.animate, &QPushButton::toggled, this, [this, name](bool on) {
         if (on) {
             m_animated = name;

@@ -9,7 +9,7 @@
 #include <vector>
 
 class QDoubleSpinBox;
-class QGridLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -18,11 +18,11 @@ namespace drovan {
 
 class PlotWindow;
 
-/// The parameters beside the plot: for each its name, value, slider, range and step, and a
-/// row that defines a new one. Every change goes through setParameter. The values a slider
-/// drag or an animation gives are coalesced: while a tracing runs, only the newest waits,
-/// and it is traced as soon as the one before is done, so the picture of the last value
-/// always arrives.
+/// The parameters beside the plot: a row that defines a new one, then for each parameter its
+/// name, value and Animate button, its slider under them, and its range and step under that. Every change
+/// goes through setParameter. The values a slider drag or an animation gives are coalesced: while a tracing
+/// runs, only the newest waits, and it is traced as soon as the one before is done, so the picture of the
+/// last value always arrives.
 class ParameterDock final : public QDockWidget {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ class ParameterDock final : public QDockWidget {
     void animateStep();
 
     PlotWindow& m_core;
-    QGridLayout* m_grid;
+    QVBoxLayout* m_rowsLayout;
     QLineEdit* m_newName;
     QDoubleSpinBox* m_newValue;
     std::vector<Row> m_rows;

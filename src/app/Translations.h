@@ -12,7 +12,8 @@ namespace drovan {
 
 /// A text of the core as the desktop program shows it, in the user's language; of the texts
 /// that the core completes with a formula or a name, the start is translated and the rest
-/// kept as it is.
+/// kept as it is, and of those it fills in (a parameter's reasons, with a name for their %1),
+/// the text is translated and the name kept.
 QString shownText(const std::string& text);
 
 /// The program's translation for a locale, from its resources, and Qt's own (the buttons and

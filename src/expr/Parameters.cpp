@@ -14,18 +14,36 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Names the parser reads before it looks for a parameter, with what they are.
+// Names the parser reads before it looks for a parameter, with why a name that is one or
+// begins with one is refused.
 struct ReadName {
     std::string_view name;
-    std::string_view what;
+    const char* is;
+    const char* beginsWith;
 };
 
 constexpr ReadName constants[] = {
-    {"pi", "the constant pi"},
-    {"inf", "the undefined constant"},
+    {"pi", text::ParameterIsPi, text::ParameterBeginsWithPi},
+    {"inf", text::ParameterIsUndefined, text::ParameterBeginsWithUndefined},
+};
+
+constexpr const char* reasonsWithName[] = {
+    text::ParameterNameTooLong, text::ParameterIsFunction,          text::ParameterBeginsWithFunction,
+    text::ParameterIsVariable,  text::ParameterBeginsWithVariable,  text::ParameterIsPi,
+    text::ParameterIsUndefined, text::ParameterBeginsWithParameter, text::ParameterBeginsName,
 };
 
 } // namespace
+
+std::string filledText(std::string_view text, std::string_view name) {
+    std::string filled(text);
+    if (const std::size_t at = filled.find("%1"); at != std::string::npos) filled.replace(at, 2, name);
+    return filled;
+}
+
+std::span<const char* const> parameterReasonsWithName() {
+    return reasonsWithName;
+}
 
 std::span<const Variable* const> formulaVariableNames() {
     static const Variable x{"x"}, y{"y"}, r{"r"}, a{"a"}, t{"t"};
@@ -35,46 +53,44 @@ std::span<const Variable* const> formulaVariableNames() {
 
 std::string parameterNameProblem(std::string_view name, std::span<const Variable* const> variables,
                                  std::span<const Variable* const> parameters) {
-    if (name.empty()) return "A parameter needs a name.";
+    if (name.empty()) return text::ParameterWithoutName;
     if (name.size() > MaxParameterNameLength)
-        return "A parameter name has at most " + std::to_string(MaxParameterNameLength) + " letters.";
-    if (name.find('#') != std::string_view::npos) return "# is the root operator.";
-    if (!std::all_of(name.begin(), name.end(), isLetter)) return "A parameter name is made of letters only.";
-    if (name.find('E') != std::string_view::npos) return "E is the exponent operator.";
+        return filledText(text::ParameterNameTooLong, std::to_string(MaxParameterNameLength));
+    if (name.find('#') != std::string_view::npos) return text::ParameterRootOperator;
+    if (!std::all_of(name.begin(), name.end(), isLetter)) return text::ParameterNotLetters;
+    if (name.find('E') != std::string_view::npos) return text::ParameterExponentOperator;
     if (const std::size_t length = functionNameLength(name, 0)) {
         const std::string_view function = name.substr(0, length);
-        if (length == name.size()) return std::string(function) + " is a function name.";
-        return "The name begins with the function name " + std::string(function) + ", which is read first.";
+        return filledText(
+            length == name.size() ? text::ParameterIsFunction : text::ParameterBeginsWithFunction, function);
     }
     for (const Variable* v : variables) {
         if (v->name.empty() || !name.starts_with(v->name)) continue;
-        if (name == v->name) return std::string(name) + " is a variable.";
-        return "The name begins with the variable " + std::string(v->name) + ", which is read first.";
+        return filledText(name == v->name ? text::ParameterIsVariable : text::ParameterBeginsWithVariable,
+                          v->name);
     }
-    if (name == "PI" || name == "Pi") return std::string(name) + " is the constant pi.";
+    if (name == "PI" || name == "Pi") return filledText(text::ParameterIsPi, name);
     for (const ReadName& constant : constants) {
         if (!name.starts_with(constant.name)) continue;
-        if (name == constant.name) return std::string(name) + " is " + std::string(constant.what) + ".";
-        return "The name begins with " + std::string(constant.what) + ", which is read first.";
+        return name == constant.name ? filledText(constant.is, name) : std::string(constant.beginsWith);
     }
     // The standard reading takes a lone e for Euler's number, and reads ex as e*x.
-    if (name == "e") return "e is Euler's number.";
-    if (name[0] == 'e') return "The name begins with e, Euler's number in the standard reading.";
+    if (name == "e") return text::ParameterIsEuler;
+    if (name[0] == 'e') return text::ParameterBeginsWithEuler;
     for (const Variable* p : parameters) {
-        if (name.starts_with(p->name))
-            return "The name begins with the parameter " + std::string(p->name) + ".";
+        if (name.starts_with(p->name)) return filledText(text::ParameterBeginsWithParameter, p->name);
         if (std::string_view(p->name).starts_with(name))
-            return "The parameter " + std::string(p->name) + " begins with that name.";
+            return filledText(text::ParameterBeginsName, p->name);
     }
     return {};
 }
 
 std::string parameterValueProblem(long double value, const ParameterRange& range) {
-    if (!std::isfinite(value)) return "A parameter's value is a number.";
+    if (!std::isfinite(value)) return text::ParameterValueNotNumber;
     if (!std::isfinite(range.from) || !std::isfinite(range.to) || !(range.from < range.to))
-        return "A parameter's range runs from a number to a larger one.";
+        return text::ParameterRangeRefused;
     if (!std::isfinite(range.step) || !(range.step > 0) || range.step > range.to - range.from)
-        return "A parameter's step is above 0 and at most its range.";
+        return text::ParameterStepRefused;
     return {};
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "expr/ExprNode.h"
+#include "platform/Translatable.h"
 
 #include <cstddef>
 #include <deque>
@@ -15,6 +16,45 @@ namespace drovan {
 
 /// The longest name a parameter may have.
 inline constexpr std::size_t MaxParameterNameLength = 32;
+
+/// Why a parameter's name, value or range is refused. A %1 stands for the name (or a
+/// number), filled in by `filledText`; the desktop program shows such a text translated,
+/// with the name as it is.
+namespace text {
+inline constexpr const char* ParameterWithoutName = DROVAN_TEXT("A parameter needs a name.");
+inline constexpr const char* ParameterNameTooLong = DROVAN_TEXT("A parameter name has at most %1 letters.");
+inline constexpr const char* ParameterRootOperator = DROVAN_TEXT("# is the root operator.");
+inline constexpr const char* ParameterNotLetters = DROVAN_TEXT("A parameter name is made of letters only.");
+inline constexpr const char* ParameterExponentOperator = DROVAN_TEXT("E is the exponent operator.");
+inline constexpr const char* ParameterIsFunction = DROVAN_TEXT("%1 is a function name.");
+inline constexpr const char* ParameterBeginsWithFunction =
+    DROVAN_TEXT("The name begins with the function name %1, which is read first.");
+inline constexpr const char* ParameterIsVariable = DROVAN_TEXT("%1 is a variable.");
+inline constexpr const char* ParameterBeginsWithVariable =
+    DROVAN_TEXT("The name begins with the variable %1, which is read first.");
+inline constexpr const char* ParameterIsPi = DROVAN_TEXT("%1 is the constant pi.");
+inline constexpr const char* ParameterIsUndefined = DROVAN_TEXT("%1 is the undefined constant.");
+inline constexpr const char* ParameterBeginsWithPi =
+    DROVAN_TEXT("The name begins with the constant pi, which is read first.");
+inline constexpr const char* ParameterBeginsWithUndefined =
+    DROVAN_TEXT("The name begins with the undefined constant, which is read first.");
+inline constexpr const char* ParameterIsEuler = DROVAN_TEXT("e is Euler's number.");
+inline constexpr const char* ParameterBeginsWithEuler =
+    DROVAN_TEXT("The name begins with e, Euler's number in the standard reading.");
+inline constexpr const char* ParameterBeginsWithParameter =
+    DROVAN_TEXT("The name begins with the parameter %1.");
+inline constexpr const char* ParameterBeginsName = DROVAN_TEXT("The parameter %1 begins with that name.");
+inline constexpr const char* ParameterValueNotNumber = DROVAN_TEXT("A parameter's value is a number.");
+inline constexpr const char* ParameterRangeRefused =
+    DROVAN_TEXT("A parameter's range runs from a number to a larger one.");
+inline constexpr const char* ParameterStepRefused =
+    DROVAN_TEXT("A parameter's step is above 0 and at most its range.");
+} // namespace text
+
+/// The text with its %1 replaced by `name`.
+std::string filledText(std::string_view text, std::string_view name);
+/// The texts above that have a %1.
+std::span<const char* const> parameterReasonsWithName();
 
 /// Where a parameter's slider runs, and by how much one step moves it.
 struct ParameterRange {

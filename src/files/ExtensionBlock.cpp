@@ -38,6 +38,14 @@ const std::string* ExtensionBlock::find(ExtensionTag tag) const {
     return nullptr;
 }
 
+std::size_t ExtensionBlock::encodedSize() const {
+    if (m_sections.empty()) return 0;
+    std::size_t size = Magic.size() + 2 + 2;
+    for (const Section& section : m_sections)
+        size += SectionHeaderBytes + section.payload.size();
+    return size;
+}
+
 void ExtensionBlock::appendTo(std::string& bytes) const {
     if (m_sections.empty()) return;
     PayloadWriter out;

@@ -17,6 +17,8 @@ enum class ExtensionTag : std::uint16_t {
     Integrators = 1,
     /// The parameters and the formulas that read them (ParameterSection).
     Parameters = 2,
+    /// What made each run of stored curves (OriginSection), written with the parameters.
+    Origins = 3,
 };
 
 /// Why the bytes after the last record of a function file are no extension block.
@@ -52,6 +54,8 @@ class ExtensionBlock {
     /// The largest block read: far beyond any data a section holds, and a bound on what a
     /// damaged file makes the reader take.
     static constexpr std::size_t MaxBytes = std::size_t{16} << 20;
+    /// A section's tag and length.
+    static constexpr std::size_t SectionHeaderBytes = 2 + 4;
 
     struct Section {
         std::uint16_t tag;
@@ -64,6 +68,8 @@ class ExtensionBlock {
     /// The payload of the section of that tag, or null.
     const std::string* find(ExtensionTag tag) const;
 
+    /// How many bytes appendTo adds.
+    std::size_t encodedSize() const;
     /// Appends the block to `bytes`; nothing when there are no sections.
     void appendTo(std::string& bytes) const;
 

@@ -3,6 +3,7 @@
 
 #include "files/ExtensionBlock.h"
 #include "files/IntegratorSection.h"
+#include "files/OriginSection.h"
 #include "files/ParameterSection.h"
 #include "files/PieceReader.h"
 #include "files/StoredReal.h"
@@ -302,14 +303,6 @@ template <typename Archive, typename Point> void transferPoint(Archive& archive,
     archive.real(point.param, notNaN);
 }
 
-// A curve longer than a point count can say is stored as consecutive curves of at most
-// MaxCount points, each starting on the last point of the one before, so the picture stays
-// whole: 65536 points become 65535 and 2.
-std::size_t storedPieces(std::size_t points) {
-    if (points <= MaxCount) return 1;
-    return 1 + (points - MaxCount + (MaxCount - 2)) / (MaxCount - 1);
-}
-
 void FileWriter::curves(const CurveVector& curves) {
     std::size_t pieces = 0;
     for (const auto& curve : curves)
@@ -423,12 +416,27 @@ void appendExtensions(FileWriter& writer, const FunctionList& functions, const P
     ExtensionBlock block;
     if (std::optional<std::string> integrators = integratorSection(functions))
         block.add(ExtensionTag::Integrators, std::move(*integrators));
-    if (std::optional<std::string> section = parameterSection(functions, parameters))
+    if (std::optional<std::string> section = parameterSection(functions, parameters)) {
         block.add(ExtensionTag::Parameters, std::move(*section));
+        // What made the curves matters only to a parameter's change. A picture of so many runs
+        // that the block would pass what a reader takes keeps its curves without them.
+        if (std::optional<std::string> origins = originSection(functions);
+            origins && block.encodedSize() + origins->size() + ExtensionBlock::SectionHeaderBytes <=
+                           ExtensionBlock::MaxBytes)
+            block.add(ExtensionTag::Origins, std::move(*origins));
+    }
     block.appendTo(writer.bytes);
 }
 
 } // namespace
+
+// A curve longer than a point count can say is stored as consecutive curves of at most
+// MaxCount points, each starting on the last point of the one before, so the picture stays
+// whole: 65536 points become 65535 and 2.
+std::size_t storedPieces(std::size_t points) {
+    if (points <= MaxCount) return 1;
+    return 1 + (points - MaxCount + (MaxCount - 2)) / (MaxCount - 1);
+}
 
 FunctionFileBytes encodeFunctionFile(const PlotView& view, const FunctionList& functions,
                                      const VariableCells& cells, std::size_t largest) {
@@ -468,6 +476,9 @@ bool readExtensions(PieceReader& source, FunctionFileContents& contents) {
         contents.parameters = readParameterSection(*parameters, functions.count());
         if (!contents.parameters) return false;
     }
+    if (const std::string* origins = read.block->find(ExtensionTag::Origins);
+        origins && !applyOriginSection(*origins, functions))
+        return false;
     const std::string* integrators = read.block->find(ExtensionTag::Integrators);
     return !integrators || applyIntegratorSection(*integrators, functions);
 }

@@ -24,6 +24,10 @@ inline constexpr std::size_t MaxFunctionNameLength = 49;
 /// one curve) and its longest text.
 inline constexpr std::size_t MaxFileCount = 0xFFFF;
 
+/// The stored curves a curve of that many points becomes: a curve longer than a point count
+/// can say is stored as consecutive curves that share their joining points.
+std::size_t storedPieces(std::size_t points);
+
 /// Everything a function file holds: the view's parameters and the functions.
 struct FunctionFileContents : ViewParameters {
     FunctionList functions;

@@ -118,7 +118,10 @@ std::string parameterConflict(const ParameterSectionContents& contents, const Pa
     for (const StoredParameter& p : contents.parameters) {
         if (parameters.find(p.name)) continue;
         const std::string problem = parameters.problem(p.name, p.value, p.range);
-        if (!problem.empty()) return "The parameter " + p.name + " of the file: " + problem;
+        if (!problem.empty()) {
+            std::string reason = filledText(text::ParameterOfTheFile, p.name);
+            return reason.replace(reason.find("%2"), 2, problem);
+        }
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "expr/Parameters.h"
 #include "expr/VariableCells.h"
 #include "functions/FunctionDef.h"
+#include "platform/Translatable.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,11 @@ std::optional<std::string> parameterSection(const FunctionList& functions, const
 /// would refuse, an index out of the list or not above the one before, bytes missing or left
 /// over).
 std::optional<ParameterSectionContents> readParameterSection(std::string_view payload, int functionCount);
+
+namespace text {
+/// Filled with the parameter's name and the reason its table gives.
+inline constexpr const char* ParameterOfTheFile = DROVAN_TEXT("The parameter %1 of the file: %2");
+} // namespace text
 
 /// Why the parameters of a file cannot join the table (a name that begins like one of its
 /// parameters), or an empty text.

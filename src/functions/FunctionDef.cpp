@@ -46,6 +46,7 @@ FunctionDef& FunctionDef::operator=(const FunctionDef& other) {
     if (this == &other) return *this;
     copyDefinition(*this, other);
     curves = other.curves;
+    origins = other.origins;
     return *this;
 }
 
@@ -53,6 +54,7 @@ FunctionDef sharingCurves(const FunctionDef& function) {
     FunctionDef copy;
     copyDefinition(copy, function);
     copy.curves = CurveVector::sharing(function.curves);
+    copy.origins = function.origins;
     return copy;
 }
 
@@ -142,6 +144,9 @@ bool compileExpression(FunctionDef& function, std::string_view text, const Varia
     const FormulaVariables variables = formulaVariables(function.nature, function.kind, cells);
     bool curvesRemoved = false;
     function.expression.reset();
+    // The curves of the old formula go (an explicit function's when it is traced again), and
+    // nothing makes them again.
+    function.origins.clear();
     if (function.nature == Function) {
         function.expression = parseExpression(text, variables.list(), options);
         function.derivative1 = deriveField(*function.expression, Function, function.kind, 1, cells);

@@ -6,6 +6,7 @@
 #include "expr/ExprNode.h"
 #include "expr/Reading.h"
 #include "expr/VariableCells.h"
+#include "functions/CurveOrigin.h"
 #include "functions/IntegratorChoice.h"
 #include "platform/Colour.h"
 
@@ -15,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drovan {
 
@@ -73,6 +75,9 @@ struct FunctionDef {
     /// respect to y; the others, the total derivative with respect to y through r and a.
     CompiledTree derivative2 = makeErrorNode();
     CurveVector curves;
+    /// What made the curves, run by run in their order (a point-initiated function's): kept
+    /// in step with `curves`, so that a changed parameter makes each run again.
+    std::vector<CurveOrigin> origins;
     long double step = 0.01; // the double nearest 0.01, widened
     long double intervalFrom = UndefinedValue;
     long double intervalTo = UndefinedValue;
@@ -108,7 +113,8 @@ inline constexpr long double MinimumStep = 1E-8L;
 /// beyond them (it takes up to 749) is not read.
 inline constexpr std::size_t MaxFormulaLength = 249;
 
-/// A copy that holds the same curve records as `function`, shared and not copied.
+/// A copy that holds the same curve records (and their origins) as `function`, shared and
+/// not copied.
 FunctionDef sharingCurves(const FunctionDef& function);
 /// Whether every field but the curves is the same (the trees compared node by node).
 bool sameDefinition(const FunctionDef& a, const FunctionDef& b);

@@ -15,6 +15,10 @@ namespace drovan {
 /// reseeded: its owner (the main window) keeps it, so that it goes on from search to search.
 class RandomSequence {
   public:
+    RandomSequence() = default;
+    /// The sequence that goes on from where one whose state() was `state` stood.
+    explicit RandomSequence(std::uint32_t state) : m_state(state) {}
+    std::uint32_t state() const { return m_state; }
     /// The next integer, from 0 to 32767.
     int next() {
         m_state = m_state * 1103515245u + 12345u;

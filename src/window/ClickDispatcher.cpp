@@ -2,14 +2,9 @@
 #include "window/ClickDispatcher.h"
 
 #include "expr/ExprNode.h"
-#include "families/Families.h"
-#include "functions/DirectionField.h"
 #include "functions/NumberText.h"
-#include "searches/CrossingSearch.h"
 #include "searches/EquilibriumReport.h"
-#include "searches/InflectionSearch.h"
-#include "searches/LevelSearch.h"
-#include "tracers/FieldCurves.h"
+#include "window/CurveRuns.h"
 #include "window/PlotWindow.h"
 
 #include <cstddef>
@@ -45,13 +40,19 @@ long double startCoordinate(const std::optional<long double>& typed, long double
     return centre - amplitude < v && v < centre + amplitude ? v : mouse;
 }
 
-// The level search walks the current function's own f, so it needs a level-curve function.
-void searchLevelFrom(PlotWindow& window, FunctionDef& function, DrawingSurface& surface, long double x,
-                     long double y) {
-    if (function.nature != LevelCurve) return;
-    TraceContext context = window.traceContext();
-    LevelSearch search{function, window.searchLevel, window.random};
-    searchLevelCurve(context, search, surface, x, y);
+CurveCommand clickCommand(std::uint8_t mode) {
+    switch (mode) {
+    case DrawFamily:
+        return CurveCommand::Family;
+    case SearchLevel:
+        return CurveCommand::LevelSearch;
+    case SearchCrossing:
+        return CurveCommand::Crossing;
+    case SearchInflection:
+        return CurveCommand::Inflection;
+    default:
+        return CurveCommand::Click;
+    }
 }
 
 const char* clickWorkName(std::uint8_t mode) {
@@ -74,16 +75,6 @@ bool usesPolarVariables(const PlotWindow& window, const FunctionDef& function) {
                                    containsVariable(*function.expression, window.cells.variableA));
 }
 
-namespace {
-// The ring of the equilibrium a crossing search found, filled for a stable one.
-void markEquilibrium(PlotWindow& window, const FunctionDef& function, const CrossingPoint& point) {
-    const EquilibriumKind kind = classifyEquilibrium(point.px, point.py, point.qx, point.qy).kind;
-    const bool stable = kind == EquilibriumKind::StableNode ||
-                        kind == EquilibriumKind::StableDegenerateNode || kind == EquilibriumKind::StableFocus;
-    window.equilibriumMarks.push_back({point.x, point.y, stable, &function});
-}
-} // namespace
-
 void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     FunctionDef* function = window.currentFunction();
     if (function == nullptr || window.isTemplate(function) || px < PANEL_WIDTH || py < STATUS_HEIGHT) return;
@@ -97,7 +88,6 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
     std::optional<CrossingPoint> crossing;
     {
         LongWork work(window, clickWorkName(window.clickMode), function);
-        DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
         window.setStatus(text::StopHint);
 
@@ -112,45 +102,11 @@ void onClick(PlotWindow& window, std::int32_t px, std::int32_t py) {
         x = startCoordinate(fromX, x, view.centreX, view.amplitudeX);
         y = startCoordinate(fromY, y, view.centreY, view.amplitudeY);
 
-        switch (window.clickMode) {
-        case DrawCurve: {
-            TraceContext context = window.traceContext();
-            PointTraceOptions options;
-            options.polarCells = usesPolarVariables(window, *function);
-            traceFieldCurve(context, *function, surface, functionClassCode(*function), x, y, options);
-            break;
-        }
-        case SearchLevel:
-            searchLevelFrom(window, *function, surface, x, y);
-            break;
-        case SearchCrossing: {
-            const FieldKind kind = functionClassCode(*function);
-            if (kind == NoField) break;
-            // One field and Jacobian for the search and the report of what it found.
-            const CrossingField field = buildCrossingField(*function, kind, window.cells);
-            TraceContext context = window.traceContext();
-            const CrossingSearchEnd end =
-                searchCrossing(context, *function, surface, x, y, field, window.random);
-            if (end.point) {
-                crossing = end.point;
-                markEquilibrium(window, *function, *crossing);
-            }
-            break;
-        }
-        case SearchInflection: {
-            const FieldKind kind = functionClassCode(*function);
-            TraceContext context = window.traceContext();
-            if (kind != NoField) searchInflection(context, *function, surface, x, y, kind, window.random);
-            break;
-        }
-        case DrawFamily: {
-            TraceContext context = window.traceContext();
-            drawFamily(context, *function, surface, functionClassCode(*function), x, y, window.familySpacing);
-            break;
-        }
-        default:
-            break;
-        }
+        CurveOrigin origin{.command = clickCommand(window.clickMode), .x = x, .y = y};
+        if (window.clickMode == SearchLevel) origin.setting = window.searchLevel;
+        if (window.clickMode == DrawFamily) origin.setting = window.familySpacing;
+        TraceContext context = window.traceContext();
+        crossing = runRecorded(window, context, *function, std::move(origin)).crossing;
         window.clickMode = DrawCurve;
     }
     window.setStatus(crossing ? equilibriumReport(*crossing, window.view) : std::string(text::ClickHint));

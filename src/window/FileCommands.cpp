@@ -185,7 +185,9 @@ void savePngFile(PlotWindow& window, const std::function<bool(ImageSize&)>& choo
 }
 
 std::optional<std::string> plotAreaSvg(PlotWindow& window) {
-    return smoothSvg(plotAreaOf(window), [&](Canvas& canvas) { window.drawSmoothPictureOn(canvas, true); });
+    return smoothSvg(
+        plotAreaOf(window), [&](Canvas& canvas) { window.drawSmoothPictureOn(canvas, true); },
+        storedPoints(window.functions));
 }
 
 void exportSvgFile(PlotWindow& window) {

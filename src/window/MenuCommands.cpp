@@ -4,10 +4,9 @@
 #include "platform/Translatable.h"
 #include "window/PlotWindow.h"
 
-#include "families/Overview.h"
 #include "functions/DecimalText.h"
-#include "functions/DirectionField.h"
 #include "functions/NumberText.h"
+#include "window/CurveRuns.h"
 
 namespace drovan {
 
@@ -62,12 +61,12 @@ bool spacingAccepted(PlotWindow& window, long double spacing) {
 
 void runOverview(PlotWindow& window, bool withFamilies) {
     FunctionDef& function = *window.currentFunction();
-    DrawingSurface& surface = window.host().windowSurface();
     const WaitCursor hourglass(window.services());
-    const FieldKind kind = functionClassCode(function);
     LongWork work(window, withFamilies ? text::OverviewWork : text::LimitCurvesWork, &function);
     TraceContext context = window.traceContext();
-    if (kind != NoField) drawOverview(context, function, surface, kind, withFamilies, window.familySpacing);
+    runRecorded(window, context, function,
+                {.command = withFamilies ? CurveCommand::Overview : CurveCommand::LimitCurves,
+                 .setting = window.familySpacing});
 }
 } // namespace
 
@@ -130,6 +129,7 @@ void toggleTrace(PlotWindow& window) {
 void deleteCurveUnderCursor(PlotWindow& window) {
     TraceHighlight& highlight = window.highlight;
     if (!highlight.hasCurve()) return;
+    forgetCurve(*highlight.function, highlight.curveIndex);
     highlight.function->curves.removeAt(highlight.curveIndex);
     highlight.function->traced = false;
     // The redraw removes the marker cross with the curve.
@@ -140,6 +140,7 @@ void deleteCurveUnderCursor(PlotWindow& window) {
 void deleteCurvesOfCurrent(PlotWindow& window) {
     if (window.isTemplate(window.currentFunction())) return;
     clearCurves(window.currentFunction()->curves);
+    window.currentFunction()->origins.clear();
     // The marks of its equilibria go with its curves.
     std::erase_if(window.equilibriumMarks,
                   [&](const EquilibriumMark& mark) { return mark.function == window.currentFunction(); });

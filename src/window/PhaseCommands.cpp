@@ -5,7 +5,7 @@
 #include "window/PlotWindow.h"
 
 #include "functions/DirectionField.h"
-#include "searches/Nullclines.h"
+#include "window/CurveRuns.h"
 
 namespace drovan {
 
@@ -27,12 +27,11 @@ void drawNullclinesOfCurrent(PlotWindow& window) {
     if (kind == NoField) return;
     NullclineResult result;
     {
-        DrawingSurface& surface = window.host().windowSurface();
         const WaitCursor hourglass(window.services());
         window.setStatus(text::StopHint);
         LongWork work(window, text::NullclinesWork, function);
         TraceContext context = window.traceContext();
-        result = drawNullclines(context, *function, surface, kind);
+        result = runRecorded(window, context, *function, {.command = CurveCommand::Nullclines}).nullclines;
     }
     if (result.pieces == 0 && !result.interrupted && !result.noRoom)
         window.services().messageBox(NullclinesCaption, NoNullcline, MessageIcon::Information,

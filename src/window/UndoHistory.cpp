@@ -20,7 +20,7 @@ bool sameViewParameters(const PlotView& a, const PlotView& b) {
 }
 
 bool sameFunction(const FunctionDef& a, const FunctionDef& b) {
-    return a.curves.sameEntries(b.curves) && sameDefinition(a, b);
+    return a.curves.sameEntries(b.curves) && a.origins == b.origins && sameDefinition(a, b);
 }
 
 // The window's state as a snapshot; a function equal to one of `reuse` (found by its name) is

@@ -2,7 +2,9 @@
 #include "app/ParameterDock.h"
 
 #include "app/MainWindow.h"
+#include "files/FunctionFile.h"
 #include "window/ClickDispatcher.h"
+#include "window/FileCommands.h"
 #include "window/ParameterCommands.h"
 
 #include <QAction>
@@ -14,6 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace drovan {
 namespace {
@@ -109,6 +116,28 @@ TEST_F(ParameterDockTest, AnimateRunsThroughTheRangeAndBack) {
     EXPECT_GE(highest, 0.4L - 1e-12L);
     EXPECT_TRUE(cameBack);
     EXPECT_LT(deviation(), 0.005L);
+}
+
+// A file opened from outside a menu command (the recent files, the command line) shows
+// the parameters it brings at once.
+TEST_F(ParameterDockTest, AnOpenedFileShowsItsParameters) {
+    MainWindow other;
+    ASSERT_TRUE(setParameter(other.core(), "m", 3));
+    PlotWindow& source = other.core();
+    auto function = std::make_unique<FunctionDef>(makeFromTemplate("line", source.functions[0]));
+    compileExpression(*function, "m*x", source.cells);
+    source.functions.append(std::move(function));
+    const std::optional<std::string> bytes = writeFunctionFile(source.view, source.functions, source.cells);
+    ASSERT_TRUE(bytes);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("drovan-dock-" + std::to_string(::getpid()) + ".fct"))
+            .string();
+    std::ofstream(path, std::ios::binary) << *bytes;
+    ASSERT_TRUE(openNamedFile(window.core(), path));
+    std::filesystem::remove(path);
+    ASSERT_NE(child<QDoubleSpinBox>("m.value"), nullptr);
+    EXPECT_EQ(child<QDoubleSpinBox>("m.value")->value(), 3.0);
+    EXPECT_NE(child<QSlider>("k.slider"), nullptr);
 }
 
 } // namespace

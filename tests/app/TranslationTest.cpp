@@ -4,6 +4,7 @@
 // the numbers of the panel); without it the window is English again.
 #include "app/MainWindow.h"
 #include "app/Translations.h"
+#include "expr/Parameters.h"
 
 #include <QAction>
 #include <QLabel>
@@ -89,6 +90,40 @@ TEST(Translation, GermanChangesTheMenuTextsAndNothingElse) {
     const Shown again = showWindow();
     for (std::size_t i = 0; i < english.menus.size(); ++i)
         EXPECT_EQ(again.menus[i].text, english.menus[i].text);
+}
+
+// The reasons a parameter is refused for are shown in German, the names in them as they are.
+TEST(Translation, ParameterReasonsAreTranslatedWithTheirNames) {
+    ParameterTable table;
+    ASSERT_EQ(table.assign("bb", 1), "");
+    const std::string tooLong(MaxParameterNameLength + 1, 'k');
+    const auto reason = [&](std::string_view name) {
+        return parameterNameProblem(name, formulaVariableNames(), table.variables());
+    };
+    const struct {
+        std::string english;
+        const char* german;
+    } cases[] = {
+        {reason("sin"), "sin ist ein Funktionsname."},
+        {reason("cosh"), "Der Name beginnt mit dem Funktionsnamen cos, der zuerst gelesen wird."},
+        {reason("alpha"), "Der Name beginnt mit der Variablen a, die zuerst gelesen wird."},
+        {reason("Pi"), "Pi ist die Konstante pi."},
+        {reason("b"), "Der Parameter bb beginnt mit diesem Namen."},
+        {reason("bbc"), "Der Name beginnt mit dem Parameter bb."},
+        {reason(tooLong), "Ein Parametername hat höchstens 32 Buchstaben."},
+        {reason("k2"), "Ein Parametername besteht nur aus Buchstaben."},
+        {parameterValueProblem(0, {1, 1, 0.1L}),
+         "Der Bereich eines Parameters reicht von einer Zahl bis zu einer größeren."},
+        {"The parameter b of the file: " + reason("b"),
+         "Der Parameter b der Datei: Der Parameter bb beginnt mit diesem Namen."},
+    };
+    // Without a translation each is shown as the core wrote it.
+    for (const auto& c : cases)
+        EXPECT_EQ(shownText(c.english), QString::fromStdString(c.english));
+    Translations translations;
+    ASSERT_TRUE(translations.install(QLocale(QLocale::German, QLocale::Germany)));
+    for (const auto& c : cases)
+        EXPECT_EQ(shownText(c.english), QString::fromUtf8(c.german)) << c.english;
 }
 
 TEST(Translation, EnglishAndLanguagesWithoutATranslationInstallNone) {

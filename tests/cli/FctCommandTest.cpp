@@ -180,6 +180,30 @@ TEST(FctDump, AnIntegratorChoiceFollowsThePen) {
         << dump.out;
 }
 
+// What made each run of curves follows them, as a file with parameters records it.
+TEST(FctDump, OriginsFollowTheCurves) {
+    TempDir dir;
+    CliSession cli;
+    ASSERT_EQ(cli.run("param k 1\n"
+                      "define s diffeq1 2 \"y, k*x\"\nselect s\n"
+                      "from 1 1\nclick 0 0\n"
+                      "crossing\nfrom 0.25 0.25\nclick 0 0\n"
+                      "overview 0.5\n"
+                      "save \"" +
+                      dir.file("f.fct") + "\"\n")
+                  .status,
+              0);
+    const FunctionDef& s = cli.window().functions[1];
+    ASSERT_EQ(s.origins.size(), 3u);
+    const CommandResult dump = runFct({"dump", dir.file("f.fct")});
+    ASSERT_EQ(dump.status, 0);
+    const std::string origins = "  origin: click at 1 1 curves 1\n"
+                                "  origin: crossing at 0.25 0.25 curves 4\n"
+                                "  origin: overview setting 0.5 curves " +
+                                std::to_string(heldCurves(s.origins[2])) + "\nparameter: k";
+    EXPECT_NE(dump.out.find(origins), std::string::npos) << dump.out;
+}
+
 TEST(FctDump, FilesThatCannotBeReadWhole) {
     TempDir dir;
     CliSession cli;

@@ -4,6 +4,7 @@
 #include "window/FileCommands.h"
 #include "window/PlotWindow.h"
 
+#include "window/ReferenceSvg.h"
 #include "window/WindowFixture.h"
 
 #include <QImage>
@@ -78,6 +79,23 @@ TEST_F(Export, TheSvgHoldsOnePolylinePerStoredCurvePieceWithItsPen) {
     EXPECT_EQ(pointsByPen["#0000ff/1"], (std::vector<int>{2}));
     EXPECT_FALSE(pointsByPen["#ffff00/1"].empty());                     // the axes and ticks
     EXPECT_NE(svg->find("viewBox=\"0 0 400 420\""), std::string::npos); // the plot area alone
+}
+
+TEST_F(Export, WithoutFontsTheSvgIsTheGeneratorsBytesLabelsInPixels) {
+    // Without an application there are no fonts: the labels are squares of the pixel font,
+    // between the polylines of the axes and the curves.
+    FunctionDef& f = addFunction("f", DiffEqOrder1);
+    f.pen = {{255, 0, 0}, 2};
+    auto curve = std::make_unique<CurveRecord>();
+    for (int i = 0; i < 4000; ++i)
+        curve->appendPoint(-4 + i * 0.002L, std::cos(i * 0.01L) * 3, i);
+    f.curves.append(std::move(curve));
+    window.redraw();
+    const std::optional<std::string> svg = plotAreaSvg(window);
+    ASSERT_TRUE(svg);
+    EXPECT_TRUE(*svg == testing::referenceSvg(window));
+    EXPECT_NE(svg->find("width=\"1\" height=\"1\""), std::string::npos);
+    EXPECT_GT(polylinesOf(*svg).size(), 2u);
 }
 
 TEST_F(Export, PngAndSvgCommandsWriteTheirFilesAndShowTheLabelsWhileTheyAreOn) {

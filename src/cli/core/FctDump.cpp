@@ -5,6 +5,8 @@
 #include "expr/Printer.h"
 #include "files/FunctionFile.h"
 
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -42,6 +44,29 @@ void printPen(std::ostream& out, std::string_view key, const Pen& pen) {
     out << " width " << pen.width << '\n';
 }
 
+// The command of a run of curves by the name of its script command, the point it started
+// from, its setting, the curves it holds and the numbers in the run of those deleted.
+void printOrigin(std::ostream& out, const CurveOrigin& origin) {
+    constexpr const char* commands[] = {"unrecorded", "click",  "family",   "level",     "crossing",
+                                        "inflection", "limits", "overview", "nullclines"};
+    static_assert(std::size(commands) == LastCurveCommand + 1);
+    const CurveCommand command = origin.command;
+    out << "  origin: " << commands[static_cast<int>(command)];
+    if (command != CurveCommand::Unrecorded && command != CurveCommand::LimitCurves &&
+        command != CurveCommand::Overview && command != CurveCommand::Nullclines)
+        out << " at " << formatValue(origin.x) << ' ' << formatValue(origin.y);
+    if (command == CurveCommand::Family || command == CurveCommand::LevelSearch ||
+        command == CurveCommand::Overview)
+        out << " setting " << formatValue(origin.setting);
+    out << " curves " << heldCurves(origin);
+    if (!origin.deleted.empty()) {
+        out << " deleted";
+        for (const std::uint32_t member : origin.deleted)
+            out << ' ' << member;
+    }
+    out << '\n';
+}
+
 void printFunction(std::ostream& out, const FunctionDef& f) {
     const auto flag = [&](std::string_view key, std::uint8_t value) {
         out << "  " << key << ": " << int{value} << '\n';
@@ -72,6 +97,9 @@ void printFunction(std::ostream& out, const FunctionDef& f) {
     out << "  curves: " << f.curves.count() << '\n';
     for (const auto& curve : f.curves)
         out << "  curve: " << curve->size() << '\n';
+    // Only what a file with parameters records: a file without them dumps as it did.
+    for (const CurveOrigin& origin : f.origins)
+        printOrigin(out, origin);
 }
 
 int runDump(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {

@@ -3,6 +3,7 @@
 
 #include "platform/Canvas.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +25,10 @@ std::optional<std::string> smoothPng(const ClientRect& rect, int width, int heig
 
 /// The SVG document of a drawing of the client rectangle, one SVG unit a client pixel: each
 /// polyline as a polyline element, text as text elements in the UI font's family; nullopt
-/// when it cannot be made.
-std::optional<std::string> smoothSvg(const ClientRect& rect, const std::function<void(Canvas&)>& draw);
+/// when it cannot be made, or not in the memory left. `points`, about how many points the
+/// polylines hold (the stored points of the picture), keeps room for their text from the
+/// start.
+std::optional<std::string> smoothSvg(const ClientRect& rect, const std::function<void(Canvas&)>& draw,
+                                     std::size_t points = 0);
 
 } // namespace drovan
