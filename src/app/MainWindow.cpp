@@ -366,6 +366,8 @@ MainWindow::~MainWindow() {
     // QWidget's destructor, after the members), and a focus change while they go could still
     // reach the core.
     delete takeCentralWidget();
+    // The dock is hidden as it goes, which would resize a window that is no longer one.
+    m_parameters->toggleViewAction()->disconnect(this);
 }
 
 QWidget* MainWindow::clientArea() const {

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a CompiledExpression is made of, for the evaluators of the expression engine that run
-// it: the steps that call one another (CompiledExpression::evaluate) and the same program as
-// a flat list in evaluation order (BatchEvaluator). Internal to the expression engine.
+// it: the steps that call one another, which small programs that share no result run, and the
+// same program as a flat list in evaluation order, which the others and the BatchEvaluator
+// run as accumulator links (AccumulatorProgram.h). Internal to the expression engine.
 #pragma once
 
 #include "expr/Evaluator.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace drovan {
@@ -16,14 +18,6 @@ namespace evaluation {
 
 enum class Kind : std::uint8_t { Constant, Cell, Step };
 constexpr int KindCount = 3;
-
-// The result of a subtree found more than once in a tree, valid during the evaluation
-// numbered `stamp`: evaluation is pure, so computing it once per evaluation keeps every bit.
-struct SharedResult {
-    long double value = UndefinedValue;
-    std::uint64_t stamp = 0;
-    const std::uint64_t* evaluations = nullptr;
-};
 
 // The rule of a flat operation: a node type from NodeAdd to NodeExp10, or one of these.
 enum FlatRule : std::uint8_t {
@@ -54,7 +48,7 @@ struct FlatEntry {
     std::vector<std::uint32_t> ops;
 };
 
-struct Chain;
+struct AccumulatorEntry;
 
 } // namespace evaluation
 
@@ -67,46 +61,27 @@ struct CompiledExpression::Step {
     Operand left{nullptr};
     Operand right{nullptr};
     union {
-        evaluation::SharedResult* shared = nullptr; // runShared
-        const long double* own;         // the value or the cell of a NodeConst or NodeVar with operands
-        std::uint64_t* evaluations;     // runFresh: counts the evaluations of the program
-        const evaluation::Chain* chain; // runChain
+        const long double* own = nullptr; // the value or the cell of a NodeConst or NodeVar with operands
+        evaluation::AccumulatorEntry* accumulated; // runAccumulated
     };
 };
 
-namespace evaluation {
-
-// A long run of steps each of which takes the one before as its left operand and a constant
-// or a cell as its right (a polynomial in Horner's form is one), run as a loop instead of as
-// nested calls, whose depth would outrun the processor's prediction of returns.
-struct ChainLink {
-    std::uint8_t rule = 0;
-    Kind rightKind = Kind::Constant;
-    const long double* right = nullptr;
-};
-
-struct Chain {
-    const CompiledExpression::Step* base = nullptr; // the innermost left operand
-    std::vector<ChainLink> links;                   // from the innermost step out
-};
-
-} // namespace evaluation
-
 struct CompiledExpression::Program {
-    // Steps point at one another, at the constants, at the shared results and at the chains:
-    // none of these vectors grows once the program is built.
+    // Steps point at one another and at the constants: neither vector grows once the program
+    // is built.
     std::vector<Step> steps;
     std::vector<long double> constants;
-    std::vector<evaluation::SharedResult> shared;
-    std::vector<evaluation::Chain> chains;
     const Step* root = nullptr;
     const Step* first = nullptr;
     const Step* second = nullptr;
-    std::uint64_t evaluations = 0;
     // The same program in evaluation order, each distinct subtree once, and its three
     // entries (the tree, its first and its second element) in the order of root, first, second.
     std::vector<evaluation::FlatOp> flat;
     std::array<evaluation::FlatEntry, 3> flatEntries;
+    // The flat program of each entry as accumulator links, which the entry's step runs.
+    std::array<std::unique_ptr<evaluation::AccumulatorEntry>, 3> accumulated;
+    Program();
+    ~Program();
 };
 
 } // namespace drovan

@@ -144,26 +144,38 @@ inline bool hasRule(int type) {
     return type >= NodeAdd && type <= NodeExp10;
 }
 
-// The admission of a value in memory. A normal number whose binary exponent is within ±7971
-// lies between the bounds (1e±2400 are about 2^±7972.7), which the bits of the 80-bit format
-// tell without loading the bounds; zeros, tiny and huge values, infinities, NaN and the
-// encodings the FPU does not compute with (no integer bit: a cell can hold any bytes a file
-// gave) take admit.
-[[gnu::always_inline]] inline bool admitStored(const long double* stored, long double& v) {
-    v = *stored;
+// Whether a value in memory is a normal number whose binary exponent lies in [Lowest,
+// Highest], told by the bits of the 80-bit format without a branch; false on other formats.
+// Zeros, subnormal numbers, infinities, NaN and the encodings the FPU does not compute with
+// (no integer bit: a cell can hold any bytes a file gave) never are.
+template <int Lowest, int Highest>
+[[gnu::always_inline]] inline bool storedExponentWithin(const long double* stored) {
     if constexpr (std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384 &&
                   std::endian::native == std::endian::little) {
         constexpr unsigned Bias = 16383;
-        constexpr unsigned Lowest = Bias - 7972;
-        constexpr unsigned Highest = Bias + 7971;
         const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
         std::uint64_t significand;
         std::uint16_t signAndExponent;
         std::memcpy(&significand, bytes, sizeof significand);
         std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
-        if ((signAndExponent & 0x7FFFu) - Lowest <= Highest - Lowest && (significand >> 63) != 0) return true;
+        return ((signAndExponent & 0x7FFFu) - (Bias + Lowest) <= unsigned(Highest - Lowest)) &
+               ((significand >> 63) != 0);
+    } else {
+        return false;
     }
+}
+
+// Whether a value in memory lies between the admission bounds by its exponent alone: 1e±2400
+// are about 2^±7972.7.
+[[gnu::always_inline]] inline bool storedInside(const long double* stored) {
+    return storedExponentWithin<-7972, 7971>(stored);
+}
+
+// The admission of a value in memory: the bits tell most values, the others take admit.
+[[gnu::always_inline]] inline bool admitStored(const long double* stored, long double& v) {
+    v = *stored;
+    if (storedInside(stored)) return true;
     return admit(v);
 }
 

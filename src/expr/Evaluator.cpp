@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "expr/Evaluator.h"
 
+#include "expr/AccumulatorProgram.h"
 #include "expr/CompiledProgram.h"
 #include "expr/EvaluationRules.h"
 
@@ -188,44 +189,9 @@ long double readValue(const Step& s) {
     return *s.left.value;
 }
 
-long double runShared(const Step& s) {
-    SharedResult& result = *s.shared;
-    if (result.stamp != *result.evaluations) {
-        result.value = s.left.step->run(*s.left.step);
-        result.stamp = *result.evaluations;
-    }
-    return result.value;
-}
-
-// The entry of a program with shared results: a new evaluation makes every one stale.
-long double runFresh(const Step& s) {
-    ++*s.evaluations;
-    return s.left.step->run(*s.left.step);
-}
-
-[[gnu::always_inline]] inline long double applyLink(std::uint8_t rule, long double l, long double r) {
-    switch (rule) {
-    case RuleSquare:
-        return power(l, 2.0L, [](long double b, long double) { return b * b; });
-    case RuleCube:
-        return power(l, 3.0L, [](long double b, long double) { return b * b * b; });
-    default:
-        return applyRule(rule, l, r);
-    }
-}
-
-// The steps of a chain as nested calls would run them: each admits the value before it and
-// its right operand, and an operand that is not admitted makes every step after it undefined.
-long double runChain(const Step& s) {
-    const Chain& chain = *s.chain;
-    long double value = chain.base->run(*chain.base);
-    for (const ChainLink& link : chain.links) {
-        if (!admit(value)) return UndefinedValue;
-        long double r = *link.right;
-        if (link.rightKind == Kind::Cell && !admitStored(link.right, r)) return UndefinedValue;
-        value = applyLink(link.rule, value, r);
-    }
-    return value;
+long double runAccumulated(const Step& s) {
+    AccumulatorEntry& entry = *s.accumulated;
+    return runAccumulator1(entry.program, entry.slots.data(), nullptr);
 }
 
 const Step undefinedStep{readValue, {.value = &UndefinedValue}, {nullptr}, {}};
@@ -267,9 +233,8 @@ class ProgramBuilder {
         Outcome outcome = Outcome::Folded;
         int references = 0;
         long double constant = UndefinedValue; // the folded value, or the constant outcome
-        const Step* step = nullptr;            // the step that parents call (shared where shared)
+        const Step* step = nullptr;            // the step that parents call
         std::uint32_t flatOp = 0;              // its operation in the flat program
-        Step* ownStep = nullptr;               // the step itself, behind its memo where shared
     };
 
     // How a node reads one operand, as the tree walk does.
@@ -434,16 +399,15 @@ class ProgramBuilder {
     }
 
     void build() {
-        std::size_t steps = 0, shared = 0;
+        std::size_t steps = 0;
         for (const Distinct& d : m_distinct) {
             if (d.outcome != Outcome::Step) continue;
             ++steps;
-            if (d.references > 1) ++shared;
+            if (d.references > 1) m_shared = true;
         }
         CompiledExpression::Program& program = *m_program;
-        program.steps.reserve(steps + shared + 2 * m_entries.size());
+        program.steps.reserve(steps + m_entries.size());
         program.constants.reserve(3 * steps + m_entries.size());
-        program.shared.reserve(shared);
         program.flat.reserve(steps);
         for (Distinct& d : m_distinct) {
             if (d.outcome != Outcome::Step) continue;
@@ -462,63 +426,6 @@ class ProgramBuilder {
             program.flat.push_back({rule, flatOperand(l, step.left), flatOperand(r, step.right),
                                     rule == RuleOwnValue ? step.own : nullptr});
             d.step = &step;
-            d.ownStep = &step;
-            if (d.references > 1) {
-                SharedResult& result = program.shared.emplace_back();
-                result.evaluations = &program.evaluations;
-                Step& memo = program.steps.emplace_back();
-                memo.run = runShared;
-                memo.left.step = &step;
-                memo.shared = &result;
-                d.step = &memo;
-            }
-        }
-        buildChains();
-    }
-
-    // Chains shorter than this run as nested calls, which pass values in registers.
-    static constexpr std::size_t MinimumChainLinks = 8;
-
-    // Whether the step of `d` can be a link of a chain: a rule of two operands whose left is
-    // a step used by `d` alone and whose right is a constant or a cell.
-    bool linkable(const Distinct& d) {
-        if (d.outcome != Outcome::Step || d.left < 0) return false;
-        const Plan l = planLeft(d);
-        Plan r = planRight(d);
-        if (l.kind != Kind::Step || m_distinct[l.distinct].references != 1 || r.kind == Kind::Step)
-            return false;
-        const std::uint8_t rule = ruleFor(*d.node, r);
-        return rule == RuleSquare || rule == RuleCube ||
-               (hasRule(rule) && rule != NodeNeg && !isOneOperandFunction(static_cast<NodeType>(rule)));
-    }
-
-    // Parents come after their operands in m_distinct, so a walk from the end meets the head
-    // of every chain before its links.
-    void buildChains() {
-        CompiledExpression::Program& program = *m_program;
-        std::vector<bool> linked(m_distinct.size(), false);
-        std::vector<std::vector<int>> found;
-        for (std::size_t i = m_distinct.size(); i-- > 0;) {
-            if (linked[i] || !linkable(m_distinct[i])) continue;
-            std::vector<int> links;
-            for (int n = static_cast<int>(i); n >= 0 && linkable(m_distinct[n]); n = m_distinct[n].left) {
-                links.push_back(n);
-                linked[static_cast<std::size_t>(n)] = true;
-            }
-            if (links.size() >= MinimumChainLinks) found.push_back(std::move(links));
-        }
-        program.chains.reserve(found.size());
-        for (const std::vector<int>& links : found) {
-            Chain& chain = program.chains.emplace_back();
-            chain.base = m_distinct[m_distinct[links.back()].left].step;
-            for (auto n = links.rbegin(); n != links.rend(); ++n) {
-                const Distinct& d = m_distinct[*n];
-                const Plan r = planRight(d);
-                chain.links.push_back({ruleFor(*d.node, r), r.kind, d.ownStep->right.value});
-            }
-            Step& head = *m_distinct[links.front()].ownStep;
-            head.run = runChain;
-            head.chain = &chain;
         }
     }
 
@@ -570,21 +477,38 @@ class ProgramBuilder {
             return &step;
         }
         flat = flatEntry(d);
-        if (program.shared.empty()) return d.step;
-        Step& fresh = program.steps.emplace_back();
-        fresh.run = runFresh;
-        fresh.left.step = d.step;
-        fresh.evaluations = &program.evaluations;
-        return &fresh;
+        // Small programs that share no result run as nested steps, which pass every value in
+        // a register; the others run as accumulator links, which need no call per operation
+        // and compute a shared result once.
+        if (!m_shared && flat.ops.size() < AccumulatorFrom) return d.step;
+        auto accumulated = std::make_unique<AccumulatorEntry>();
+        accumulated->program = buildAccumulatorProgram(
+            program.flat, flat.ops,
+            [](const FlatOperand& o) {
+                return LinkSource{o.kind == Kind::Cell ? From::Fixed : From::Constant, false, 0, o.value};
+            },
+            std::vector<bool>(program.flat.size(), false));
+        accumulated->slots.assign(std::max<std::size_t>(accumulated->program.slots, 1), UndefinedValue);
+        Step& step = program.steps.emplace_back();
+        step.run = runAccumulated;
+        step.accumulated = accumulated.get();
+        program.accumulated[static_cast<std::size_t>(e)] = std::move(accumulated);
+        return &step;
     }
 
+    static constexpr std::size_t AccumulatorFrom = 8;
+
     const bool m_products;
+    bool m_shared = false; // whether a result is read by more than one step
     std::shared_ptr<CompiledExpression::Program> m_program;
     std::vector<Distinct> m_distinct;
     std::array<int, 3> m_entries{-1, -1, -1};
 };
 
 } // namespace
+
+CompiledExpression::Program::Program() = default;
+CompiledExpression::Program::~Program() = default;
 
 CompiledExpression::CompiledExpression() : m_run(undefinedStep.run), m_entry(&undefinedStep) {}
 

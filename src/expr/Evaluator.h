@@ -22,12 +22,14 @@ inline constexpr long double LargestOperand = 1e2400L;
 /// Decided once, at the first call.
 bool smallPowersAsProducts();
 
-/// A tree compiled once for evaluation: each node becomes a step specialised on its operand
-/// kinds (constant, variable, subtree), constant subtrees are folded, identical subtrees are
-/// evaluated once per call. Every result is bit for bit that of evaluate(tree); evaluating
-/// allocates nothing and reads the variable cells the tree reads. The compiled form keeps
-/// nothing of the tree, so it stays valid when the tree goes, and it never follows changes
-/// made to the tree after compiling (CompiledTree keeps the two together).
+/// A tree compiled once for evaluation: constant subtrees are folded, identical subtrees are
+/// evaluated once per call; a small tree runs as steps specialised on their operand kinds
+/// (constant, variable, subtree) that call one another, a larger one, or one that repeats a
+/// subtree, as a flat list of operations whose results pass in a register. Every result is
+/// bit for bit that of evaluate(tree); evaluating allocates nothing and reads the variable
+/// cells the tree reads. The compiled form keeps nothing of the tree, so it stays valid when
+/// the tree goes, and it never follows changes made to the tree after compiling (CompiledTree
+/// keeps the two together).
 class CompiledExpression {
   public:
     struct Step;

@@ -494,6 +494,133 @@ TEST(CompiledExpression, LongRunsOfLeftOperandsAreBitForBit) {
     }
 }
 
+// Values as a sweep meets them: ordinary magnitudes, for which the accumulator links keep
+// their lanes in registers and check only what they cannot bound, and one time in `rarity`
+// a value that leaves those bounds (0, huge and tiny values, NaN, the undefined value), which
+// sends its lanes to the exact rules.
+long double sweepValue(std::mt19937& random, unsigned rarity) {
+    if (random() % rarity == 0) return edgeValues[random() % std::size(edgeValues)];
+    const long double v = std::uniform_real_distribution<long double>(-4, 4)(random);
+    return random() % 16 == 0 ? std::ldexp(v, static_cast<int>(random() % 121) - 60) : v;
+}
+
+// The batch evaluator and the compiled evaluator against the tree walk, at `count` values of
+// x (y holds an ordinary value), with and without multiplied-out squares and cubes.
+::testing::AssertionResult sweepAgrees(const ExprNode& tree, Cells& cells, std::mt19937& random,
+                                       std::size_t count, unsigned rarity) {
+    cells.y = sweepValue(random, rarity);
+    std::vector<long double> values(count), walked(count), results(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = sweepValue(random, rarity);
+        cells.x = values[i];
+        walked[i] = evaluate(tree);
+    }
+    for (const bool products : {false, smallPowersAsProducts()}) {
+        const CompiledExpression compiled(tree, products);
+        for (std::size_t i = 0; i < count; ++i) {
+            cells.x = values[i];
+            if (const auto same = sameBits(compiled.evaluate(), walked[i]); !same)
+                return ::testing::AssertionFailure() << same.message() << " at x " << bits(values[i]);
+        }
+        cells.x = NAN;
+        BatchEvaluator batch(compiled, &cells.x);
+        batch.evaluate(values.data(), results.data(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            if (const auto same = sameBits(results[i], walked[i]); !same)
+                return ::testing::AssertionFailure() << "batch: " << same.message() << " at x "
+                                                     << bits(values[i]) << ", y " << bits(cells.y);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A random tree of the rules the accumulator links run with their lanes held, with
+// constants of every magnitude an operand may have, repeated subtrees (read from slots) and
+// now and then a rule they leave to the exact rules.
+ExprTree arithmeticTree(Cells& cells, std::mt19937& random, int depth, std::vector<ExprTree>& made) {
+    static constexpr long double constants[] = {2,        0.5L,   3,       1.5L,    7,        0x1p64L,
+                                                0x1p-64L, 1e300L, 1e-300L, 1e2000L, 1e-2000L, 1e2400L};
+    if (!made.empty() && random() % 5 == 0) return copyTree(*made[random() % made.size()]);
+    if (depth <= 0 || random() % 6 == 0) {
+        const unsigned pick = random() % 8;
+        if (pick < 4) return makeVariable(cells.vx);
+        if (pick == 4) return makeVariable(cells.vy);
+        return c(constants[random() % std::size(constants)]);
+    }
+    constexpr NodeType rules[] = {NodeAdd, NodeSub, NodeMul, NodeDiv, NodeAdd, NodeSub,  NodeMul,
+                                  NodeDiv, NodeNeg, NodeAbs, NodePow, NodePow, NodeSqrt, NodeSin};
+    const NodeType type = rules[random() % std::size(rules)];
+    ExprTree tree;
+    if (type == NodePow)
+        tree = binary(NodePow, arithmeticTree(cells, random, depth - 1, made), c(2 + random() % 2));
+    else if (isOneOperandFunction(type))
+        tree = unary(type, arithmeticTree(cells, random, depth - 1, made));
+    else
+        tree = binary(type, arithmeticTree(cells, random, depth - 1, made),
+                      arithmeticTree(cells, random, depth - 1, made));
+    if (made.size() < 16) made.push_back(copyTree(*tree));
+    return tree;
+}
+
+TEST(CompiledExpression, SweepsOfOrdinaryValuesAreBitForBit) {
+    Cells cells;
+    std::mt19937 random(515);
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<ExprTree> made;
+        const ExprTree tree = arithmeticTree(cells, random, 2 + round % 9, made);
+        const std::size_t count = round % 5 == 0 ? 7 + random() % 40 : BatchEvaluator::MaxBatch;
+        ASSERT_TRUE(sweepAgrees(*tree, cells, random, count, round % 2 ? 40 : 400)) << "round " << round;
+    }
+}
+
+TEST(CompiledExpression, SweepsOfTheBenchmarkFormulasAndHornersForm) {
+    // The formulas of the benchmarks, a polynomial of degree 64 in Horner's form and its
+    // derivative (whose pieces are shared), over sweeps where most values are ordinary.
+    Cells cells;
+    std::mt19937 random(27);
+    std::string horner = "1.5";
+    for (int k = 0; k < 64; ++k)
+        horner = "(" + horner + ")*x+" + std::to_string(1 + k % 5);
+    for (const std::string text : {"x^3-2*x^2+x-5", "(x*x+1)/(x*x+4)", "sin(x)*cos(y)", "sqrt(x*x+y*y)",
+                                   "exp(-x^2)/(1+y^2)", "x/y-y/x", horner.c_str()}) {
+        const ExprTree tree = parseExpression(text, cells.all);
+        const ExprTree d = derivative(*tree, cells.vx);
+        for (const ExprNode* t : {tree.get(), d.get()})
+            for (const unsigned rarity : {1000u, 30u})
+                ASSERT_TRUE(sweepAgrees(*t, cells, random, BatchEvaluator::MaxBatch, rarity)) << text;
+    }
+}
+
+TEST(CompiledExpression, CancellationBelowTheSmallestOperand) {
+    // x·C − x·C' for neighbouring constants near 2^-7900 and a small x cancels to less than
+    // 1e-2400, which its admission flushes to 0 before the product with 1e2400: the links
+    // must not take the difference for a value their bounds hold.
+    Cells cells;
+    const long double c1 = 0x1.8p-7900L;
+    const long double c2 = std::nextafter(c1, 0.0L);
+    const ExprTree tree = binary(NodeMul,
+                                 binary(NodeSub, binary(NodeMul, makeVariable(cells.vx), c(c1)),
+                                        binary(NodeMul, makeVariable(cells.vx), c(c2))),
+                                 c(1e2400L));
+    std::mt19937 random(8);
+    std::vector<long double> values(BatchEvaluator::MaxBatch), results(values.size());
+    int flushed = 0;
+    for (long double& v : values) {
+        v = std::ldexp(std::uniform_real_distribution<long double>(1, 2)(random), -61);
+        cells.x = v;
+        flushed += evaluate(*tree) == 0;
+    }
+    ASSERT_GT(flushed, 0);
+    const CompiledExpression compiled(*tree);
+    BatchEvaluator batch(compiled, &cells.x);
+    batch.evaluate(values.data(), results.data(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        cells.x = values[i];
+        const long double walked = evaluate(*tree);
+        EXPECT_TRUE(sameBits(results[i], walked)) << bits(values[i]);
+        EXPECT_TRUE(sameBits(compiled.evaluate(), walked)) << bits(values[i]);
+    }
+}
+
 TEST(CompiledExpression, ElementsOfPairs) {
     Cells cells;
     cells.x = 2;

@@ -162,28 +162,32 @@ struct SweepSummary {
 // The whole-process benchmark of the evaluator: the tree is compiled once, as a function's
 // trees are, the values are evaluated a batch at a time, and nothing in the loop allocates.
 SweepSummary runSweep(const ExprNode& tree, const Sweep& sweep) {
-    SweepSummary summary;
     const CompiledExpression compiled(tree);
     BatchEvaluator batch(compiled, sweep.variable->cell);
     const long double count = static_cast<long double>(sweep.count);
+    const long double from = sweep.from;
+    const long double span = sweep.to - sweep.from;
     long double values[BatchEvaluator::MaxBatch];
     long double results[BatchEvaluator::MaxBatch];
+    // The summary in locals, which stay in registers through the loop.
+    std::uint64_t defined = 0;
+    long double sum = 0, min = UndefinedValue, max = UndefinedValue;
     for (std::uint64_t start = 0; start < sweep.count; start += BatchEvaluator::MaxBatch) {
         const std::size_t n =
             static_cast<std::size_t>(std::min<std::uint64_t>(BatchEvaluator::MaxBatch, sweep.count - start));
         for (std::size_t j = 0; j < n; ++j)
-            values[j] = sweep.from + (static_cast<long double>(start + j) * (sweep.to - sweep.from)) / count;
+            values[j] = from + (static_cast<long double>(start + j) * span) / count;
         batch.evaluate(values, results, n);
         for (std::size_t j = 0; j < n; ++j) {
             const long double v = results[j];
             if (v == UndefinedValue || std::isnan(v)) continue;
-            summary.sum += v;
-            if (summary.defined == 0 || v < summary.min) summary.min = v;
-            if (summary.defined == 0 || v > summary.max) summary.max = v;
-            ++summary.defined;
+            sum += v;
+            if (defined == 0 || v < min) min = v;
+            if (defined == 0 || v > max) max = v;
+            ++defined;
         }
     }
-    return summary;
+    return {defined, sum, min, max};
 }
 
 void printTree(std::ostream& out, std::string_view key, const ExprNode& tree) {
