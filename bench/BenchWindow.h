@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "expr/Evaluator.h"
 #include "functions/DirectionField.h"
 #include "functions/FunctionDef.h"
 #include "platform/ScriptedServices.h"
@@ -8,6 +9,11 @@
 #include "window/PlotWindow.h"
 #include "window/ScriptedHost.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,5 +53,64 @@ struct BenchWindow {
         traceFieldCurve(context, function, host.window(), functionClassCode(function), x0, y0);
     }
 };
+
+/// The trees a tracer's step evaluates, in order; null for none.
+struct StepTrees {
+    const CompiledExpression* first = nullptr;
+    const CompiledExpression* second = nullptr;
+    const CompiledExpression* third = nullptr;
+};
+
+/// The trees a tracer's step evaluates, alone, at every point the function's curves hold, as
+/// often as `rounds` says: the number of points evaluated (each with every tree).
+inline std::size_t evaluateStoredPoints(VariableCells& cells, const FunctionDef& function,
+                                        const StepTrees& trees, int rounds = 1) {
+    long double sum = 0;
+    std::size_t points = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& curve : function.curves) {
+            for (const CurvePoint& p : *curve) {
+                cells.cellX = p.x;
+                cells.cellY = p.y;
+                sum += evaluate(*trees.first);
+                if (trees.second) sum += evaluate(*trees.second);
+                if (trees.third) sum += evaluate(*trees.third);
+            }
+            points += curve->size();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    return points;
+}
+
+/// A tracing benchmark's figures against its floor, the evaluations alone: the nanoseconds a
+/// stored point took (`tracingSeconds` over `points`), those the trees alone take at the
+/// points the function holds now (the fastest of five runs of about 10 ms each), what the
+/// tracer spends beyond them, and the ratio of the two times.
+inline void reportAgainstEvaluations(benchmark::State& state, double tracingSeconds, std::size_t points,
+                                     VariableCells& cells, const FunctionDef& function,
+                                     const StepTrees& trees) {
+    using Clock = std::chrono::steady_clock;
+    if (points == 0 || storedPoints(function) == 0) return;
+    const double tracing = tracingSeconds * 1e9 / static_cast<double>(points);
+    int rounds = 1;
+    while (true) {
+        const auto begin = Clock::now();
+        evaluateStoredPoints(cells, function, trees, rounds);
+        if (std::chrono::duration<double>(Clock::now() - begin).count() > 0.01) break;
+        rounds *= 2;
+    }
+    double evaluation = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        const auto begin = Clock::now();
+        const std::size_t evaluated = evaluateStoredPoints(cells, function, trees, rounds);
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        evaluation = std::min(evaluation, seconds * 1e9 / static_cast<double>(evaluated));
+    }
+    state.counters["ns/point"] = tracing;
+    state.counters["eval ns/point"] = evaluation;
+    state.counters["overhead ns/point"] = tracing - evaluation;
+    state.counters["x evaluations"] = tracing / evaluation;
+}
 
 } // namespace drovan

@@ -3,7 +3,9 @@
 // y' = sin(x*y), of the circles of y' = -x/y and of the pendulum x' = y, y' = -sin x
 // (drawing included: every segment on the window, every finished curve into the back
 // buffer), next to the bare evaluation rate of the same formulas over the same kind of
-// points. Accuracy figures as counters: the
+// points. Each tracing also reports, against those evaluations at its own points, its time a
+// point, theirs, what it spends beyond them ("overhead ns/point") and the ratio of the two.
+// Accuracy figures as counters: the
 // relative error of y' = y from (0, 1) at x = 3.9, and how far the orbit of x' = -y, y' = x
 // ends from its start. The near-drawn test on a long curve, with and without its cells.
 #include "BenchWindow.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -51,6 +54,12 @@ void startPendulumOrbit(BenchWindow& w, FunctionDef& f) {
         w.trace(f, 0, 1.5L);
 }
 
+// The trees a step evaluates: y' = f, or P and Q of a system.
+StepTrees stepTrees(const FunctionDef& f) {
+    if (f.kind == 2) return {&f.expression.item(1), &f.expression.item(2)};
+    return {&f.expression.evaluator()};
+}
+
 // With range(0) = 0 the branches are traced without the watch for a return onto their own
 // trail (none of these curves settles): the cost of that watch.
 template <void (*Start)(BenchWindow&, FunctionDef&)>
@@ -59,13 +68,19 @@ void traceCurves(benchmark::State& state, CurveKind kind, std::string_view text)
     w.window.tracer.endSettledBranches = state.range(0) == 1;
     FunctionDef& f = w.define(DiffEqOrder1, kind, text);
     std::size_t points = 0;
+    const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Start(w, f);
         points += storedPoints(f);
         clearCurves(f.curves);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
     state.counters["points/curve"] = static_cast<double>(points) / (state.iterations() * StartPoints);
+    // The floor: the same trees at the points these tracings store.
+    Start(w, f);
+    reportAgainstEvaluations(state, seconds, points, w.window.cells, f, stepTrees(f));
+    clearCurves(f.curves);
 }
 
 // The trees alone, at the points those tracings store: one evaluation a step for y', two
@@ -75,24 +90,9 @@ void evaluateAlong(benchmark::State& state, CurveKind kind, std::string_view tex
     BenchWindow w(1280, 800);
     FunctionDef& f = w.define(DiffEqOrder1, kind, text);
     Start(w, f);
-    // The evaluators the tracers use.
-    const CompiledExpression& first = kind == 2 ? f.expression.item(1) : f.expression.evaluator();
-    const CompiledExpression* second = kind == 2 ? &f.expression.item(2) : nullptr;
-    VariableCells& cells = w.window.cells;
-    long double sum = 0;
     std::size_t steps = 0;
-    for (auto _ : state) {
-        for (const auto& curve : f.curves) {
-            for (const CurvePoint& p : *curve) {
-                cells.cellX = p.x;
-                cells.cellY = p.y;
-                sum += evaluate(first);
-                if (second) sum += evaluate(*second);
-            }
-            steps += curve->size();
-        }
-    }
-    benchmark::DoNotOptimize(sum);
+    for (auto _ : state)
+        steps += evaluateStoredPoints(w.window.cells, f, stepTrees(f));
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 

@@ -3,7 +3,9 @@
 // circles x*x+y*y = c and of the gradient lines of sin(x)*cos(y) (drawing included: every
 // segment on the window, every finished curve into the back buffer), next to the bare
 // evaluation rate of the trees one step evaluates (f and its two derivatives for a level
-// curve, the two derivatives for a gradient line) over the same points. Accuracy figures as
+// curve, the two derivatives for a gradient line) over the same points. Each tracing also
+// reports, against those evaluations at its own points, its time a point, theirs, what it
+// spends beyond them ("overhead ns/point") and the ratio of the two. Accuracy figures as
 // counters: how far the unit circle strays from radius 1 and how far it ends from its start.
 #include "BenchWindow.h"
 
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -38,18 +41,30 @@ void startSinCos(BenchWindow& w, FunctionDef& f) {
         w.trace(f, -3.7L + 0.47L * i, 0.3L + 0.2L * (i % 5));
 }
 
+// The trees a step evaluates: the two derivatives, and f itself for a level curve.
+StepTrees stepTrees(const FunctionDef& f) {
+    return {&f.derivative1.evaluator(), &f.derivative2.evaluator(),
+            f.nature == LevelCurve ? &f.expression.evaluator() : nullptr};
+}
+
 template <void (*Start)(BenchWindow&, FunctionDef&)>
 void traceCurves(benchmark::State& state, Nature nature, std::string_view text) {
     BenchWindow w(1280, 800);
     FunctionDef& f = w.define(nature, 0, text);
     std::size_t points = 0;
+    const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Start(w, f);
         points += storedPoints(f);
         clearCurves(f.curves);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
     state.counters["points/curve"] = static_cast<double>(points) / (state.iterations() * StartPoints);
+    // The floor: the same trees at the points these tracings store.
+    Start(w, f);
+    reportAgainstEvaluations(state, seconds, points, w.window.cells, f, stepTrees(f));
+    clearCurves(f.curves);
 }
 
 // The trees alone, at the points those tracings store: f, ∂f/∂x and ∂f/∂y a step for a level
@@ -59,24 +74,9 @@ void evaluateAlong(benchmark::State& state, Nature nature, std::string_view text
     BenchWindow w(1280, 800);
     FunctionDef& f = w.define(nature, 0, text);
     Start(w, f);
-    // The evaluators the tracers use.
-    const CompiledExpression* value = nature == LevelCurve ? &f.expression.evaluator() : nullptr;
-    VariableCells& cells = w.window.cells;
-    long double sum = 0;
     std::size_t steps = 0;
-    for (auto _ : state) {
-        for (const auto& curve : f.curves) {
-            for (const CurvePoint& p : *curve) {
-                cells.cellX = p.x;
-                cells.cellY = p.y;
-                sum += evaluate(f.derivative1.evaluator());
-                sum += evaluate(f.derivative2.evaluator());
-                if (value) sum += evaluate(*value);
-            }
-            steps += curve->size();
-        }
-    }
-    benchmark::DoNotOptimize(sum);
+    for (auto _ : state)
+        steps += evaluateStoredPoints(w.window.cells, f, stepTrees(f));
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 

@@ -89,6 +89,17 @@ class CurveRecord {
         std::memcpy(&value, bytes, RealBytes);
         return value;
     }
+    /// Writes the RealBytes of the value there, and nothing around them.
+    static void storeReal(unsigned char* bytes, long double value) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        // The x87 store writes the ten bytes where they go. A copy through memory would read
+        // back the ten bytes just stored as eight and two, which waits until the store is done:
+        // a tracing stores three reals a step.
+        asm("fstpt %0" : "=m"(*reinterpret_cast<unsigned char(*)[RealBytes]>(bytes)) : "t"(value) : "st");
+#else
+        std::memcpy(bytes, &value, RealBytes);
+#endif
+    }
 
   private:
     struct Chunk;
@@ -130,7 +141,9 @@ class CurveRecord {
         const unsigned char* m_at = nullptr;
         const unsigned char* m_chunkEnd = nullptr;
     };
-    Iterator begin() const { return m_points ? Iterator(&m_points->chunks, 0) : Iterator(); }
+    Iterator begin() const {
+        return m_points ? Iterator(&m_points->chunks, 0) : Iterator();
+    }
     Iterator end() const {
         return m_points ? Iterator(&m_points->chunks, m_points->chunks.size()) : Iterator();
     }
@@ -162,7 +175,9 @@ class CurveRecord {
     /// when its first point is stored or it is copied, and then only grows at its ends until
     /// it is freed. Equal serial and size therefore mean the same points, which lets a picture
     /// know what it already shows. 0 for an empty record.
-    std::uint64_t serial() const { return m_points ? m_points->serial : 0; }
+    std::uint64_t serial() const {
+        return m_points ? m_points->serial : 0;
+    }
 
     /// The points in order, block by block: visit(point) for each point of each block for
     /// which wanted(box) is true; wanted sees the blocks in order, after the points before.
@@ -253,9 +268,9 @@ class CurveRecord {
         }
         void store(std::size_t i, long double x, long double y, long double param) {
             unsigned char* at = slot(i);
-            std::memcpy(at, &x, RealBytes);
-            std::memcpy(at + RealBytes, &y, RealBytes);
-            std::memcpy(at + 2 * RealBytes, &param, RealBytes);
+            storeReal(at, x);
+            storeReal(at + RealBytes, y);
+            storeReal(at + 2 * RealBytes, param);
         }
         // A chunk of `slotCount` slots holding the same points, from slot `first` on.
         Chunk movedTo(std::size_t slotCount, std::size_t first) const {
@@ -278,8 +293,16 @@ class CurveRecord {
         // An end chunk grows by doubling up to ChunkPoints, so that a short curve takes little
         // more than its points; beyond that a new chunk starts.
         static constexpr std::size_t FirstChunkPoints = 8;
+        // The common case inline, the growth out of line.
         void makeRoomAtBack() {
             if (!chunks.empty() && chunks.back().end < chunks.back().capacity) return;
+            growAtBack();
+        }
+        void makeRoomAtFront() {
+            if (!chunks.empty() && chunks.front().begin > 0) return;
+            growAtFront();
+        }
+        [[gnu::noinline]] void growAtBack() {
             if (chunks.empty()) {
                 chunks.emplace_back(FirstChunkPoints);
             } else if (Chunk& last = chunks.back(); last.capacity < ChunkPoints) {
@@ -288,8 +311,7 @@ class CurveRecord {
                 chunks.emplace_back(ChunkPoints);
             }
         }
-        void makeRoomAtFront() {
-            if (!chunks.empty() && chunks.front().begin > 0) return;
+        [[gnu::noinline]] void growAtFront() {
             if (chunks.empty()) {
                 chunks.emplace_back(FirstChunkPoints);
                 chunks.front().begin = chunks.front().end = FirstChunkPoints;

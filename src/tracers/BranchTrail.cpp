@@ -17,27 +17,31 @@ constexpr double Reach = 1;
 constexpr double CellSteps = 4;
 // Farther out (in cells) a coordinate is not placed: its cell number must fit the integers.
 constexpr double FarthestCell = 1e15;
-// The points looked at: most of the cost of the trail is in the look, and a branch that has
-// settled goes on settled, so a few points more before it ends cost nothing.
-constexpr std::size_t LookEvery = 4;
 // A return that begins on a segment starting within this many steps of path from the first
 // point comes back to the start: the first segment is a tangent step off the curve, and the
 // return is looked at only every LookEvery points.
-constexpr double StartSteps = 2 + LookEvery;
+constexpr double StartSteps = 2 + BranchTrail::LookEvery;
 // Room for the points of a curve across the view at the default step, without regrowing.
 constexpr std::size_t InitialPoints = 512;
+
+// floor(v) as an integer, for |v| well within the integers (every cell number is): std::floor
+// is a call into the library on the machines without a rounding instruction.
+std::int64_t floorOf(double v) {
+    const auto truncated = static_cast<std::int64_t>(v);
+    return truncated - (v < static_cast<double>(truncated) ? 1 : 0);
+}
 
 } // namespace
 
 BranchTrail::BranchTrail(const PlotView& view, long double step)
     : m_view(view), m_inverseAx(1 / view.amplitudeX), m_inverseAy(1 / view.amplitudeY),
-      m_step(static_cast<double>(step)), m_inverseCell(1 / (CellSteps * static_cast<double>(step))) {}
+      m_step(static_cast<double>(step)), m_inverseCell(1 / (CellSteps * static_cast<double>(step))),
+      m_farthest(FarthestCell / m_inverseCell) {}
 
 // The cells are numbered from the branch's first point, in the normalised plane; the table
 // does not see coordinates.
 GridCells::Cell BranchTrail::cellOf(double u, double v) const {
-    return {static_cast<std::int64_t>(std::floor(u * m_inverseCell)),
-            static_cast<std::int64_t>(std::floor(v * m_inverseCell))};
+    return {floorOf(u * m_inverseCell), floorOf(v * m_inverseCell)};
 }
 
 void BranchTrail::insert(double u, double v, double path) {
@@ -54,11 +58,16 @@ void BranchTrail::restart(long double x, long double y) {
     m_points.clear();
     m_previousBack = false;
     m_backAtStart = false;
+    m_waitingCount = 0;
     m_watching = std::isfinite(m_inverseCell);
     if (!m_watching) return;
     try {
-        // The table's own cell size and reach are not used: the cells come numbered.
-        m_cells.emplace(m_view, 0, 0);
+        // The table's own cell size and reach are not used: the cells come numbered. The
+        // table of the branch before is emptied, keeping its room.
+        if (m_cells)
+            m_cells->clear();
+        else
+            m_cells.emplace(m_view, 0, 0);
         m_points.reserve(InitialPoints);
         insert(0, 0, 0);
     } catch (const std::bad_alloc&) {
@@ -112,17 +121,32 @@ bool BranchTrail::backOnTrail(double u, double v, double du, double dv, double p
     const GridCells::Cell low = cellOf(u - reach, v - reach);
     const GridCells::Cell high = cellOf(u + reach, v + reach);
     for (std::int64_t i = low.i; i <= high.i; ++i)
-        for (std::int64_t j = low.j; j <= high.j; ++j)
-            if (nearChain(m_cells->chainOf({i, j}), u, v, du, dv, behind)) return true;
+        for (std::int64_t j = low.j; j <= high.j; ++j) {
+            // The points of a chain are laid in order, the first one longest ago: when it is
+            // too recent, all are.
+            std::uint32_t first = None;
+            const std::uint32_t chain = m_cells->chainOf({i, j}, first);
+            if (chain == None || m_points[first].path > behind) continue;
+            if (nearChain(chain, u, v, du, dv, behind)) return true;
+        }
     return false;
 }
 
-TrailReturn BranchTrail::add(long double x, long double y) {
-    if (!m_watching) return TrailReturn::None;
-    const double u = static_cast<double>((x - m_x0) * m_inverseAx);
-    const double v = static_cast<double>((y - m_y0) * m_inverseAy);
-    const double farthest = FarthestCell / m_inverseCell;
-    if (!(std::fabs(u) < farthest) || !(std::fabs(v) < farthest)) {
+// The points waiting, then (u, v), the one looked at. Placed one by one, each as it would have
+// been when it came: a point that cannot be placed ends the watch there.
+TrailReturn BranchTrail::placeWaiting(double u, double v) {
+    const std::size_t waiting = m_waitingCount;
+    m_waitingCount = 0;
+    for (std::size_t k = 0; k < waiting; ++k) {
+        place(m_waiting[k].u, m_waiting[k].v);
+        if (!m_watching) return TrailReturn::None;
+    }
+    return place(u, v);
+}
+
+// (u, v): the point in the normalised plane, from the branch's first point.
+TrailReturn BranchTrail::place(double u, double v) {
+    if (!(std::fabs(u) < m_farthest) || !(std::fabs(v) < m_farthest)) {
         m_watching = false;
         return TrailReturn::None;
     }

@@ -43,6 +43,9 @@ class BranchTrail {
     static constexpr double SettleFraction = 1.0 / 32;
     /// How far back along the path, in steps, the trail must have been laid.
     static constexpr double SettleBehind = 4;
+    /// The points looked at: most of the cost of the trail is in the look, and a branch that
+    /// has settled goes on settled, so a few points more before it ends cost nothing.
+    static constexpr std::size_t LookEvery = 4;
 
     BranchTrail(const PlotView& view, long double step);
 
@@ -51,7 +54,20 @@ class BranchTrail {
     /// Adds the branch's next point and tells whether the branch has settled onto its
     /// trail. Once a point cannot be placed (not finite, far beyond the scan bounds) or no
     /// memory is left, the trail stops watching and answers None until the next restart.
-    TrailReturn add(long double x, long double y);
+    /// Called at every step: the point goes on in doubles, so that no extended real crosses
+    /// a call.
+    TrailReturn add(long double x, long double y) {
+        if (!m_watching) return TrailReturn::None;
+        const double u = static_cast<double>((x - m_x0) * m_inverseAx);
+        const double v = static_cast<double>((y - m_y0) * m_inverseAy);
+        // Only every LookEvery-th point is looked at (the trail then holds a multiple of
+        // LookEvery points); the ones before it wait, and are placed with it.
+        if (m_waitingCount < LookEvery - 1) {
+            m_waiting[m_waitingCount++] = {u, v};
+            return TrailReturn::None;
+        }
+        return placeWaiting(u, v);
+    }
 
   private:
     static constexpr std::uint32_t None = GridCells::None;
@@ -65,6 +81,8 @@ class BranchTrail {
         std::uint32_t next;
     };
 
+    TrailReturn placeWaiting(double u, double v);
+    TrailReturn place(double u, double v);
     GridCells::Cell cellOf(double u, double v) const;
     void insert(double u, double v, double path);
     bool nearChain(std::uint32_t k, double u, double v, double du, double dv, double behind) const;
@@ -79,6 +97,8 @@ class BranchTrail {
     const long double m_inverseAy;
     const double m_step;
     const double m_inverseCell;
+    // Farther out a coordinate is not placed.
+    const double m_farthest;
     long double m_x0 = 0;
     long double m_y0 = 0;
     /// The length of the path to the last point, summed without the rounding of a float.
@@ -86,6 +106,12 @@ class BranchTrail {
     std::vector<Point> m_points;
     std::optional<GridCells> m_cells;
     bool m_watching = false;
+    // The points added since the last look, not yet placed.
+    struct Waiting {
+        double u, v;
+    };
+    Waiting m_waiting[LookEvery - 1] = {};
+    std::size_t m_waitingCount = 0;
     bool m_previousBack = false;
     // The run of points back on the trail began on its first segment.
     bool m_backAtStart = false;

@@ -211,12 +211,21 @@ template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& 
         } else {
             long double h = stepLength(s);
             enum class Step { FirstOrder, SecondOrder, Curved } step = Step::FirstOrder;
+            // The change of slope over the step, (s − sp) · h / (2 hp), found once for the
+            // test against the threshold and the two-step formula. Its magnitude is the
+            // test's |s − sp| · h / (2 hp) bit for bit while h ≥ 0 and hp > 0: negating an
+            // operand only negates a rounded product or quotient.
+            long double change = 0;
+            bool changeKnown = hp > 0 && h >= 0;
+            if (changeKnown) change = (s - sp) * h / (2 * hp);
             if (sp != UndefinedValue) {
-                if (hp > 0 && std::fabs(s - sp) * h / (2 * hp) > threshold) {
+                if (hp > 0 &&
+                    (changeKnown ? std::fabs(change) : std::fabs(s - sp) * h / (2 * hp)) > threshold) {
                     // The slope changes by more than the screen diagonal's slope in one step:
                     // near a vertical tangent the step follows the curvature.
                     if (s * sp < 0) {
                         const Reversal reversal = resolveSlopeReversal(s, dir, h, previous, sp);
+                        changeKnown = false;
                         if (dir == 0) return BranchEnd::Branch;
                         if (reversal == Reversal::Fold) step = Step::Curved;
                         // At an extremum the solution is as smooth as anywhere; the two-step
@@ -236,7 +245,7 @@ template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& 
                 m_u = m_u + h * dir;
                 if (step == Step::SecondOrder)
                     // Two-step Adams–Bashforth with a variable step: (s − sp) / hp stands for w''.
-                    m_w = m_w + (s + (s - sp) * h / (2 * hp)) * h * dir;
+                    m_w = m_w + (s + (changeKnown ? change : (s - sp) * h / (2 * hp))) * h * dir;
                 else
                     m_w = m_w + h * dir * s;
             }

@@ -30,7 +30,17 @@ std::size_t GridCells::slotOf(const Cell& cell) const {
     return slot;
 }
 
+void GridCells::clear() {
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_usedSlots = 0;
+    m_lastFar = None;
+    m_lastSlot = NoSlot;
+    m_low = {0, 0};
+    m_high = {-1, -1};
+}
+
 void GridCells::grow() {
+    m_lastSlot = NoSlot;
     std::vector<Slot> old(m_slots.size() * 2);
     old.swap(m_slots);
     for (const Slot& s : old)
@@ -47,12 +57,15 @@ std::uint32_t GridCells::link(long double x, long double y, std::uint32_t index)
     return link(cell, index);
 }
 
-std::uint32_t GridCells::link(const Cell& cell, std::uint32_t index) {
+// The link of a point into another cell than the one linked into before.
+std::uint32_t GridCells::linkAnew(const Cell& cell, std::uint32_t index) {
     if (2 * (m_usedSlots + 1) > m_slots.size()) grow();
-    Slot& slot = m_slots[slotOf(cell)];
+    m_lastSlot = slotOf(cell);
+    Slot& slot = m_slots[m_lastSlot];
     const std::uint32_t next = slot.last;
     if (slot.last == None) {
         slot.cell = cell;
+        slot.first = index;
         ++m_usedSlots;
         if (m_usedSlots == 1) {
             m_low = m_high = cell;

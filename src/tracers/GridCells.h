@@ -29,14 +29,33 @@ class GridCells {
 
     /// The cell of (x, y); false for a point beyond the reach (or with no cell size).
     bool cellOf(long double x, long double y, Cell& cell) const;
+    /// Forgets every point linked; the table keeps its room.
+    void clear();
     /// Links the point numbered `index` at (x, y) into the chain of its cell, or into the far
     /// chain; returns what the point's `next` must hold.
     std::uint32_t link(long double x, long double y, std::uint32_t index);
     /// Links the point numbered `index` into the chain of a cell its index numbers itself
     /// (`cellOf` is then not used); returns what the point's `next` must hold.
-    std::uint32_t link(const Cell& cell, std::uint32_t index);
+    std::uint32_t link(const Cell& cell, std::uint32_t index) {
+        // A point in the cell of the point linked before it (most of a curve's are) finds its
+        // slot without a look into the table. The table only grows before a new cell needs
+        // room.
+        if (m_lastSlot != NoSlot && m_slots[m_lastSlot].cell == cell) {
+            Slot& slot = m_slots[m_lastSlot];
+            const std::uint32_t next = slot.last;
+            slot.last = index;
+            return next;
+        }
+        return linkAnew(cell, index);
+    }
     /// The last point linked into the cell, None for an empty cell.
     std::uint32_t chainOf(const Cell& cell) const { return m_slots[slotOf(cell)].last; }
+    /// The same, and in `first` the first point linked into the cell (the end of its chain).
+    std::uint32_t chainOf(const Cell& cell, std::uint32_t& first) const {
+        const Slot& slot = m_slots[slotOf(cell)];
+        first = slot.first;
+        return slot.last;
+    }
     /// The last point of the far chain, None when there is none.
     std::uint32_t farChain() const { return m_lastFar; }
     std::size_t usedCells() const { return m_usedSlots; }
@@ -51,10 +70,14 @@ class GridCells {
     struct Slot {
         Cell cell;
         std::uint32_t last = None;
+        std::uint32_t first = None;
     };
 
     std::size_t slotOf(const Cell& cell) const;
+    std::uint32_t linkAnew(const Cell& cell, std::uint32_t index);
     void grow();
+
+    static constexpr std::size_t NoSlot = SIZE_MAX;
 
     const PlotView& m_view;
     const long double m_cellSize;
@@ -62,6 +85,8 @@ class GridCells {
     std::vector<Slot> m_slots;
     std::size_t m_usedSlots = 0;
     std::uint32_t m_lastFar = None;
+    // The slot of the cell linked into last, NoSlot when none is (or the table has grown).
+    std::size_t m_lastSlot = NoSlot;
     Cell m_low{0, 0};
     Cell m_high{-1, -1};
 };

@@ -9,11 +9,14 @@
 #include "tracers/TraceContext.h"
 #include "tracers/TracerFramework.h"
 #include "tracers/TrailIndex.h"
+#include "view/CurvePixels.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace drovan {
 
@@ -167,8 +170,33 @@ class PointTracing {
         m_context.state.drawnPointsExamined += m_curve->size();
         return nearOwnCurve(m_context.view, *m_curve, x, y, m_s0 / 2);
     }
+    // The pixel of a point stored.
+    struct Pixel {
+        std::int32_t x, y;
+    };
+    // Steps drawn on a surface of pixels at once.
+    static constexpr std::size_t PendingSteps = 64;
+
+    bool checkStep(long double arc);
+    Pixel pixelOf(long double x, long double y) const;
+    void keepPixel(const Pixel& pixel, std::vector<Pixel>& pixels);
+    void storeAt(long double x, long double y, long double arc, const Pixel& pixel);
+    // Whether (x, y) is the point stored last on the current branch.
+    bool isLastPoint(long double x, long double y) const {
+        const CurvePoint last = branch == BackwardBranch ? m_curve->head() : m_curve->last();
+        return x == last.x && y == last.y;
+    }
+    // Whether the pixel lies strictly inside the pixels of the scan bounds: the point is then
+    // inside them, screenX rising and screenY falling with their coordinates.
+    bool insideByPixels(const Pixel& p) const {
+        return p.x > m_boundPixels.left && p.x < m_boundPixels.right && p.y > m_boundPixels.top &&
+               p.y < m_boundPixels.bottom;
+    }
     void finishCurve();
-    void drawTo(long double x, long double y);
+    void drawToStored(long double x, long double y);
+    void drawPending();
+    void setBoundPixels();
+    void drawStored(DrawingSurface& surface) const;
     void show();
 
     TraceContext& m_context;
@@ -193,6 +221,27 @@ class PointTracing {
     BranchTrail m_trail;
     const bool m_watchTrail;
     TrailReturn m_return = TrailReturn::None;
+    // The pixel of the point stored last on the current branch, the one a step must move
+    // from.
+    Pixel m_lastPixel{0, 0};
+    // The pixels of the scan bounds, set when a branch starts; none lies inside them when
+    // the view's transform does not rise (or fall) with the coordinates.
+    struct {
+        std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+    } m_boundPixels;
+    const CurvePixels m_pixels;
+    // The pixels of the points stored, in the order of the curve: those of the backward
+    // branch as they were reached (the curve holds them the other way round), then those of
+    // the start point and the forward branch. The finished curve is drawn from them without
+    // mapping its points again; when there was no memory for them, from its points.
+    std::vector<Pixel> m_frontPixels;
+    std::vector<Pixel> m_backPixels;
+    bool m_pixelsKept = true;
+    // A smooth surface takes each step as it comes, with its place to a fraction of a pixel;
+    // a surface of pixels takes them PendingSteps at a time, and is shown after each batch.
+    const bool m_smooth;
+    PathStep m_pending[PendingSteps];
+    std::size_t m_pendingCount = 0;
 };
 
 // Stored and checked at every step: inline, so that the step loops of the tracers keep them
@@ -201,23 +250,60 @@ inline bool PointTracing::familyMode() const {
     return m_rules.family == FamilyMode::Obeyed && m_context.state.checkFamilyCurves;
 }
 
-inline void PointTracing::store(long double x, long double y, long double arc) {
+inline PointTracing::Pixel PointTracing::pixelOf(long double x, long double y) const {
+    // Made whole before it is stored: two halves written and the whole read back at once
+    // would wait for the writes.
+    std::int32_t px = 0;
+    std::int32_t py = 0;
+    m_pixels.x(x, px);
+    m_pixels.y(y, py);
+    return {px, py};
+}
+
+[[gnu::always_inline]] inline void PointTracing::keepPixel(const Pixel& pixel, std::vector<Pixel>& pixels) {
+    m_lastPixel = pixel;
+    if (!m_pixelsKept) return;
+    try {
+        pixels.push_back(pixel);
+    } catch (const std::bad_alloc&) {
+        // The curve is drawn from its points then; the tracing goes on as it would have.
+        m_pixelsKept = false;
+        m_frontPixels = {};
+        m_backPixels = {};
+    }
+}
+
+[[gnu::always_inline]] inline void PointTracing::storeAt(long double x, long double y, long double arc,
+                                                         const Pixel& pixel) {
     if (branch == BackwardBranch)
         m_curve->prependPoint(x, y, -arc);
     else
         m_curve->appendPoint(x, y, arc);
+    keepPixel(pixel, branch == BackwardBranch ? m_frontPixels : m_backPixels);
     if (m_drawn) m_drawn->add(x, y);
     if (m_watchTrail) m_return = m_trail.add(x, y);
 }
 
+inline void PointTracing::store(long double x, long double y, long double arc) {
+    storeAt(x, y, arc, pixelOf(x, y));
+}
+
 inline bool PointTracing::afterStep(long double arc) {
+    if (checkStep(arc)) return true;
+    // The branch ends with all it drew on the surface.
+    drawPending();
+    return false;
+}
+
+inline bool PointTracing::checkStep(long double arc) {
     const long double x = m_context.cells.cellX;
     const long double y = m_context.cells.cellY;
     // A step can overflow or stall only for absurd slopes or a view finer than the
     // precision of its centre; such a point is not stored and the branch cannot go on.
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(arc)) return false;
-    const CurvePoint& previous = branch == BackwardBranch ? m_curve->head() : m_curve->last();
-    if (x == previous.x && y == previous.y) return false;
+    const Pixel pixel = pixelOf(x, y);
+    // Not moved: only a point on the pixel of the last one can be that point.
+    if (pixel.x == m_lastPixel.x && pixel.y == m_lastPixel.y && isLastPoint(x, y)) return false;
     if (m_curve->size() >= m_room) {
         runOutOfRoom(NoRoom::Budget);
         return false;
@@ -228,13 +314,13 @@ inline bool PointTracing::afterStep(long double arc) {
     TracerState& state = m_context.state;
     const bool family = familyMode();
     if (f.stopNearDrawn && nearDrawn(x, y)) {
-        store(x, y, arc);
-        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawTo(x, y);
+        storeAt(x, y, arc, pixel);
+        if (m_rules.nearDrawnSegment == NearDrawnSegment::Always || !family) drawToStored(x, y);
         return false;
     }
-    store(x, y, arc);
+    storeAt(x, y, arc, pixel);
     if (!family) {
-        drawTo(x, y);
+        drawToStored(x, y);
     } else {
         d = d - m_s0;
         if (d <= 0) {
@@ -242,10 +328,13 @@ inline bool PointTracing::afterStep(long double arc) {
             if (d == 0) return false;
         }
     }
-    if (!f.stopNearDrawn && f.stopNearStart && nearStartArmed && m_nearStart(x, y)) {
+    if (!f.stopNearDrawn && f.stopNearStart && nearStartArmed && m_nearStart(x, y, pixel.x, pixel.y)) {
         branch = NoBranch;
         return false;
     }
+    // Found before the polls, while the point is at hand (after a call it would be loaded
+    // again, with the bounds); the polls change neither.
+    const bool outside = !insideByPixels(pixel) && outsideScanBounds(state, x, y);
     if (f.stopOnRightButton && m_context.services.pollRightButton()) {
         m_context.services.setCursor(CursorShape::Hourglass);
         return false;
@@ -264,12 +353,20 @@ inline bool PointTracing::afterStep(long double arc) {
     }
     // The branch is full; the other branch has its own allowance.
     if (m_curve->size() - m_branchStartSize + 1 >= state.maxTracedPoints) return false;
-    return !outsideScanBounds(state, x, y);
+    return !outside;
 }
 
-inline void PointTracing::drawTo(long double x, long double y) {
-    m_context.view.lineToWorld(m_surface, x, y);
-    show();
+// The segment to (x, y), the point stored last. Its pixel is screenX and screenY of the
+// point, and the point is finite: the step lineToWorld would take.
+inline void PointTracing::drawToStored(long double x, long double y) {
+    if (m_smooth) {
+        m_context.view.lineToWorld(m_surface, x, y);
+        show();
+        return;
+    }
+    m_pending[m_pendingCount++] = {m_lastPixel.x, m_lastPixel.y,
+                                   m_lastPixel.x > PANEL_WIDTH && m_lastPixel.y > STATUS_HEIGHT};
+    if (m_pendingCount == PendingSteps) drawPending();
 }
 
 inline void PointTracing::show() {

@@ -6,6 +6,8 @@
 #include "view/PlotView.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -38,15 +40,30 @@ inline bool nearStartPoint(const PlotView& view, long double x0, long double y0,
 /// step, so only the points inside that box take the two divisions of the exact test. Every
 /// answer is nearStartPoint's: the box is used only where its corners and the square of the
 /// step are normal numbers, so that no rounding can bring a point outside it within reach.
+///
+/// Before the box, the test can look at the point's pixel (screenX and screenY of it): a
+/// point whose pixel is as many pixels from the start point's as a step spans, and three more,
+/// lies outside the box. The pixels are the transform's, rounded a few times in extended
+/// precision and truncated, and no farther apart than the points' exact places on the screen
+/// and one pixel more; the rounding of a step's pixels is covered by a relative margin.
 class NearStartTest {
   public:
     NearStartTest(const PlotView& view, long double x0, long double y0, long double step)
         : m_view(view), m_x0(x0), m_y0(y0), m_step(step), m_reachX(reach(view.amplitudeX, step)),
-          m_reachY(reach(view.amplitudeY, step)) {}
+          m_reachY(reach(view.amplitudeY, step)), m_pixelX0(view.screenX(x0)), m_pixelY0(view.screenY(y0)),
+          m_pixelReachX(pixelReach(view, view.pixelsX, step, m_reachX)),
+          m_pixelReachY(pixelReach(view, view.pixelsY, step, m_reachY)) {}
 
     bool operator()(long double x, long double y) const {
         if (std::fabs(x - m_x0) > m_reachX || std::fabs(y - m_y0) > m_reachY) return false;
         return nearStartPoint(m_view, m_x0, m_y0, x, y, m_step);
+    }
+    /// The same answer for (x, y) on the pixel (px, py).
+    bool operator()(long double x, long double y, std::int32_t px, std::int32_t py) const {
+        if (std::abs(std::int64_t{px} - m_pixelX0) >= m_pixelReachX ||
+            std::abs(std::int64_t{py} - m_pixelY0) >= m_pixelReachY)
+            return false;
+        return (*this)(x, y);
     }
 
   private:
@@ -56,9 +73,27 @@ class NearStartTest {
         const long double r = amplitude * step;
         return std::isfinite(r) && r >= least && step * step / 4 >= least ? r : Infinity;
     }
+    // The pixels a step of the box spans, and three; no limit where the box is not used or the
+    // transform is not an ordinary one (its amplitudes so small that a difference of
+    // coordinates may lose its relative precision).
+    static std::int64_t pixelReach(const PlotView& view, long double pixels, long double step,
+                                   long double reach) {
+        constexpr std::int64_t None = std::numeric_limits<std::int64_t>::max();
+        const auto ordinary = [](long double amplitude) {
+            return amplitude >= 0x1p-16000L && amplitude < 0x1p16000L;
+        };
+        if (!std::isfinite(reach) || !ordinary(view.amplitudeX) || !ordinary(view.amplitudeY) ||
+            !std::isfinite(view.centreX) || !std::isfinite(view.centreY) || !(view.pixelsX > 0) ||
+            !(view.pixelsY > 0) || !std::isfinite(pixels))
+            return None;
+        const long double spanned = step * pixels;
+        if (!(spanned >= 0 && spanned < 1e15L)) return None;
+        return static_cast<std::int64_t>(spanned * (1 + 0x1p-50L)) + 3;
+    }
 
     const PlotView& m_view;
     const long double m_x0, m_y0, m_step, m_reachX, m_reachY;
+    const std::int64_t m_pixelX0, m_pixelY0, m_pixelReachX, m_pixelReachY;
 };
 
 /// Which coordinate a point tracer's interval applies to.

@@ -2,6 +2,7 @@
 #include "view/PlotView.h"
 
 #include "functions/FunctionDef.h"
+#include "view/CurvePixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,50 +128,6 @@ void PlotView::drawMarker(DrawingSurface& surface, long double x, long double y)
 }
 
 namespace {
-
-// The pixels of a whole stored curve with a product by the reciprocal of the amplitude in
-// place of the quotient, truncated in double. Within the range of a screen the two roundings
-// move the value by less than 2^-29 of a pixel, far less than the margin kept from the nearest
-// integer: the truncation is then the same. Only a value within the margin of an integer (or
-// out of the usual range, or undefined) gets the exact transform, so every pixel is the one
-// screenX and screenY give.
-class CurvePixels {
-  public:
-    explicit CurvePixels(const PlotView& view)
-        : m_view(view), m_originX(view.originX), m_originY(view.originY), m_inverseX(1 / view.amplitudeX),
-          m_inverseY(1 / view.amplitudeY),
-          // A reciprocal below the normal range has lost relative precision.
-          m_usable(view.amplitudeX < 0x1p16000L && view.amplitudeY < 0x1p16000L) {}
-
-    /// False when the exact transform was needed.
-    bool x(long double x, std::int32_t& pixel) const {
-        if (truncated(m_originX + ((x - m_view.centreX) * m_view.pixelsX) * m_inverseX, pixel)) return true;
-        pixel = m_view.screenX(x);
-        return false;
-    }
-    bool y(long double y, std::int32_t& pixel) const {
-        if (truncated(m_originY + (-(((y - m_view.centreY) * m_view.pixelsY) * m_inverseY)), pixel))
-            return true;
-        pixel = m_view.screenY(y);
-        return false;
-    }
-
-  private:
-    bool truncated(long double v, std::int32_t& pixel) const {
-        constexpr double margin = 0x1p-20;
-        const double rounded = static_cast<double>(v);
-        if (!(m_usable && rounded > -2147483000.0 && rounded < 2147483000.0)) return false;
-        const auto whole = static_cast<std::int32_t>(rounded);
-        const double fraction = std::fabs(rounded - whole);
-        if (!(fraction > margin && fraction < 1 - margin)) return false;
-        pixel = whole;
-        return true;
-    }
-
-    const PlotView& m_view;
-    const long double m_originX, m_originY, m_inverseX, m_inverseY;
-    const bool m_usable;
-};
 
 constexpr std::size_t PathBatch = 512;
 

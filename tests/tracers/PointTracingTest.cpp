@@ -11,6 +11,7 @@
 #include "tracers/TracerFixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 
@@ -103,6 +104,52 @@ TEST(NearStartTest, AnswersAsTheExactTest) {
                 }
             }
     EXPECT_GT(near, 1000); // the table reaches both answers
+}
+
+// With the point's pixel looked at first, in views of real client areas (uniform or not, off
+// centre, tiny and huge), for points up to a few steps away, many of them where the pixels
+// are as far apart as the step spans, and undefined and infinite ones.
+TEST(NearStartTest, ThePixelFirstAnswersAsTheExactTest) {
+    std::mt19937_64 random(27);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const long double amplitudes[] = {4, 0.003L, 1e-4000L, 1e-4940L, 1e4900L, 3e-4925L, 7e6L};
+    const long double steps[] = {0.01L, 1.1e-8L, 0.5L, 3};
+    const long double specials[] = {NAN, INFINITY, -INFINITY, 0};
+    int near = 0;
+    int far = 0;
+    for (const long double ax : amplitudes)
+        for (const long double ay : {4.0L, ax})
+            for (const long double step : steps)
+                for (const int width : {580, 1921}) {
+                    PlotView view;
+                    view.amplitudeX = ax;
+                    view.amplitudeY = ay;
+                    view.centreX = 3 * ax;
+                    view.adjustMode = NonUniform;
+                    view.fitToClient(width, 803);
+                    const long double x0 = 2.75L * ax, y0 = -0.5L * ay;
+                    const NearStartTest test(view, x0, y0, step);
+                    for (int i = 0; i < 3000; ++i) {
+                        // Within a few steps of the start, densest about a step away.
+                        const long double scale =
+                            step * (i % 2 == 0 ? 1 + 0.1L * unit(random) : 3 * unit(random));
+                        long double x =
+                            x0 + ax * scale * static_cast<long double>(unit(random) > 0 ? 1 : unit(random));
+                        long double y = y0 + ay * scale * static_cast<long double>(unit(random));
+                        if (i % 97 == 0) x = specials[i % 4];
+                        if (i % 89 == 0) y = specials[i % 4];
+                        const bool exact = nearStartPoint(view, x0, y0, x, y, step);
+                        near += exact;
+                        far += std::abs(std::int64_t{view.screenX(x)} - view.screenX(x0)) >
+                               step * view.pixelsX + 3;
+                        ASSERT_EQ(test(x, y, view.screenX(x), view.screenY(y)), exact)
+                            << "amplitudes " << static_cast<double>(ax) << ", " << static_cast<double>(ay)
+                            << ", step " << static_cast<double>(step) << ", point " << i;
+                    }
+                }
+    // Both answers, and points the pixels tell apart.
+    EXPECT_GT(near, 1000);
+    EXPECT_GT(far, 1000);
 }
 
 TEST_F(PointTracingTest, FamilyModeIsObeyedOrIgnoredByTheRules) {
