@@ -296,6 +296,13 @@ AccumulatorProgram buildAccumulatorProgram(const std::vector<FlatOp>& flat,
         if (keep[ops[p]]) keptSlots[static_cast<std::size_t>(slot[p])] = true;
     recomputeLoads(program, keptSlots);
     boundLinks(program);
+    for (const Link& link : program.links)
+        if (link.code != LinkCode::General)
+            for (const LinkSource* s : {&link.left, &link.right, link.loads ? &link.load : nullptr})
+                if (s && s->from == From::Fixed &&
+                    std::find(program.fixedValues.begin(), program.fixedValues.end(), s->value) ==
+                        program.fixedValues.end())
+                    program.fixedValues.push_back(s->value);
     program.hasGeneral = std::any_of(program.links.begin(), program.links.end(),
                                      [](const Link& link) { return link.code == LinkCode::General; });
     return program;
@@ -404,8 +411,9 @@ template <int E = TightExponent> [[gnu::always_inline]] inline bool storedWithin
 // operands are inside the bounds that need no exact check; returns the index of the first
 // link that must run as General (its rule has no code here, or a lane needs the exact
 // rules), or the end. Bounded: the slots hold the bounds boundLinks found, and the swept
-// values are tight; otherwise every slot and swept value read is checked.
-template <std::size_t W, bool Bounded>
+// values are tight; otherwise every slot and swept value read is checked. FixedInside: every
+// value of program.fixedValues lay within 2^±TightExponent when the program started.
+template <std::size_t W, bool Bounded, bool FixedInside>
 [[gnu::always_inline]] inline std::size_t runHeld(const Link* links, std::size_t i, std::size_t end,
                                                   long double* accumulator, long double* slots,
                                                   const long double* swept) {
@@ -430,7 +438,7 @@ template <std::size_t W, bool Bounded>
                 lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = values[k]; });
             } else {
                 long double fixed = *load.value;
-                if (load.from == From::Fixed)
+                if (!FixedInside && load.from == From::Fixed)
                     inside &= admitStored(load.value, fixed) && (heldInside(fixed) || fixed == 0);
                 if (!inside) break;
                 lanes([&](std::size_t k) [[gnu::always_inline]] { a[k] = fixed; });
@@ -479,7 +487,7 @@ template <std::size_t W, bool Bounded>
                 binary([values](std::size_t k) [[gnu::always_inline]] { return values[k]; });
             } else {
                 long double fixed = *other.value;
-                if (other.from == From::Fixed)
+                if (!FixedInside && other.from == From::Fixed)
                     inside &= admitStored(other.value, fixed) &&
                               (heldInside(fixed) || (!needsNonzero(link.code) && fixed == 0));
                 if (!inside) break;
@@ -516,13 +524,13 @@ template <std::size_t W, bool Bounded>
 // Runs links [begin, end) of one group of W lanes up to `end`, each link that leaves its
 // lanes (a rule without a code here, or lanes outside the bounds) lane by lane. `bounded`:
 // whether the slots and the accumulator still hold the bounds boundLinks found.
-template <std::size_t W>
+template <std::size_t W, bool FixedInside>
 [[gnu::noinline]] void runGroup(const Link* links, std::size_t begin, std::size_t end,
                                 long double* accumulator, long double* slots, const long double* swept,
                                 bool& bounded) {
     for (std::size_t i = begin; i < end;) {
-        i = bounded ? runHeld<W, true>(links, i, end, accumulator, slots, swept)
-                    : runHeld<W, false>(links, i, end, accumulator, slots, swept);
+        i = bounded ? runHeld<W, true, FixedInside>(links, i, end, accumulator, slots, swept)
+                    : runHeld<W, false, FixedInside>(links, i, end, accumulator, slots, swept);
         if (i == end) break;
         // A link that had to leave its lanes wrote what no bound holds.
         if (links[i].code != LinkCode::General) bounded = false;
@@ -544,7 +552,7 @@ template <std::size_t W> bool sweptBounded(const long double* swept) {
 // to the next General link before that link runs for all of them, each group in slots of its
 // own: the values it reads were written long before, not just now (reading 80-bit values
 // straight after their store waits for the store to finish).
-template <std::size_t W>
+template <std::size_t W, bool FixedInside>
 void run(const AccumulatorProgram& program, long double* accumulator, long double* slots,
          const long double* swept, std::size_t groups) {
     const Link* links = program.links.data();
@@ -552,7 +560,7 @@ void run(const AccumulatorProgram& program, long double* accumulator, long doubl
     if (!program.hasGeneral || groups == 1) {
         for (std::size_t g = 0; g < groups; ++g, accumulator += W, swept = swept ? swept + W : nullptr) {
             bool bounded = sweptBounded<W>(swept);
-            runGroup<W>(links, 0, end, accumulator, slots, swept, bounded);
+            runGroup<W, FixedInside>(links, 0, end, accumulator, slots, swept, bounded);
         }
         return;
     }
@@ -565,14 +573,27 @@ void run(const AccumulatorProgram& program, long double* accumulator, long doubl
         while (general < end && links[general].code != LinkCode::General)
             ++general;
         for (std::size_t g = 0; g < groups; ++g)
-            runGroup<W>(links, begin, general, accumulator + g * W, slots + g * groupSlots,
-                        swept ? swept + g * W : nullptr, bounded[g]);
+            runGroup<W, FixedInside>(links, begin, general, accumulator + g * W, slots + g * groupSlots,
+                                     swept ? swept + g * W : nullptr, bounded[g]);
         if (general == end) break;
         for (std::size_t g = 0; g < groups; ++g)
             runGeneral<W>(links[general], accumulator + g * W, slots + g * groupSlots,
                           swept ? swept + g * W : nullptr);
         begin = general + 1;
     }
+}
+
+// A fixed value of normal magnitude within 2^±TightExponent is admitted unchanged and lies
+// inside the bounds of every code, divisors included: the check of each read would pass.
+template <std::size_t W>
+void run(const AccumulatorProgram& program, long double* accumulator, long double* slots,
+         const long double* swept, std::size_t groups) {
+    const bool fixedInside = std::all_of(program.fixedValues.begin(), program.fixedValues.end(),
+                                         [](const long double* v) { return storedWithin(v); });
+    if (fixedInside)
+        run<W, true>(program, accumulator, slots, swept, groups);
+    else
+        run<W, false>(program, accumulator, slots, swept, groups);
 }
 
 } // namespace

@@ -74,6 +74,9 @@ struct AccumulatorProgram {
     std::vector<Link> links;
     std::size_t slots = 0;   // values kept per lane
     bool hasGeneral = false; // whether a link runs as General
+    // The values in memory that links running held read as From::Fixed, each once: where all
+    // lie well inside the bounds when the program starts, the links read them unchecked.
+    std::vector<const long double*> fixedValues;
 };
 
 // An accumulator program with its scratch, for one value at a time.
