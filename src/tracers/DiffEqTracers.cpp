@@ -38,15 +38,13 @@ template <bool Mirror> class SlopeEquation {
           m_aw(Mirror ? context.view.amplitudeX : context.view.amplitudeY),
           m_du(Mirror ? options.startDirectionY : options.startDirectionX),
           m_dw(Mirror ? options.startDirectionX : options.startDirectionY), m_s0(function.step),
-          m_goOn(function.continueAtSingularities) {}
+          m_inverseAu2(square(1 / m_au)), m_goOn(function.continueAtSingularities) {}
 
     BranchEnd runBranch(PointTracing& tracing);
 
   private:
     // The u length of a step of normalised length s₀ along slope s.
-    long double stepLength(long double s) const {
-        return m_s0 / std::sqrt(square(1 / m_au) + square(s / m_aw));
-    }
+    long double stepLength(long double s) const { return m_s0 / std::sqrt(m_inverseAu2 + square(s / m_aw)); }
 
     // c = ∂f/∂u + s · ∂f/∂w, the derivative of the slope along the solution; false when a
     // derivative is undefined at the current point.
@@ -71,6 +69,8 @@ template <bool Mirror> class SlopeEquation {
     long double& m_u;
     long double& m_w;
     const long double m_au, m_aw, m_du, m_dw, m_s0;
+    // (1 / Au)², the same at every step.
+    const long double m_inverseAu2;
     const bool m_goOn;
 };
 
