@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,24 @@ class DiffEqTracerTest : public testing::TracerFixture {
         default:
             traceDiffEqSystem(context, function, surface, x0, y0, options);
             break;
+        }
+    }
+
+    // Curves whose size and points were recorded.
+    struct Recorded {
+        CurveKind kind;
+        const char* text;
+        long double x0, y0;
+        std::size_t size;
+        std::uint64_t hash;
+    };
+    void expectRecorded(std::initializer_list<Recorded> cases) {
+        for (const Recorded& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
+            FunctionDef& f = define(c.kind, c.text);
+            const CurveRecord& curve = trace(f, c.x0, c.y0);
+            EXPECT_EQ(curve.size(), c.size);
+            EXPECT_EQ(testing::pointsHash(curve), c.hash);
         }
     }
 
@@ -316,14 +335,7 @@ TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit)
     // Recorded before the steps near vertical tangents followed the curvature: curves whose
     // slope never changes sharply take only first- and second-order steps, which must stay
     // as they were, and so must the system tracer.
-    struct Case {
-        CurveKind kind;
-        const char* text;
-        long double x0, y0;
-        std::size_t size;
-        std::uint64_t hash;
-    };
-    const Case cases[] = {
+    expectRecorded({
         {0, "y", 0, 1, 191, 0x5d394ee615a4ca52ull},
         {0, "x-y", -3, 2, 321, 0xa67d1020668d77f1ull},
         {0, "sin(x*y)", 0.5L, 0.5L, 224, 0x57a32b71ca58eb17ull},
@@ -340,14 +352,7 @@ TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit)
         {2, "y,-sin(x)", 0, 1.5L, 349, 0xe0e047849ffb7cbcull},
         {2, "y,-sin(x)", 2, 0, 384, 0x378b33f760d52993ull},
         {2, "y,y/5-x", 1, 0, 2515, 0x440c6a70a8654aa7ull},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
-        FunctionDef& f = define(c.kind, c.text);
-        const CurveRecord& curve = trace(f, c.x0, c.y0);
-        EXPECT_EQ(curve.size(), c.size);
-        EXPECT_EQ(testing::pointsHash(curve), c.hash);
-    }
+    });
 }
 
 TEST_F(DiffEqTracerTest, ReversalsRightAfterAPassageKeepTheirPointsBitForBit) {
@@ -355,25 +360,11 @@ TEST_F(DiffEqTracerTest, ReversalsRightAfterAPassageKeepTheirPointsBitForBit) {
     // sharply one step after a passage bisected onto the pole, and ask whether the slope went
     // through infinity between the bisected point (not the point stored last) and the
     // current one; the curves of the stored point's case are those of the circle tests.
-    struct Case {
-        CurveKind kind;
-        const char* text;
-        long double x0, y0;
-        std::size_t size;
-        std::uint64_t hash;
-    };
-    const Case cases[] = {
+    expectRecorded({
         {0, "(x-y)/y^2", -0.5L, -0.2L, 300, 0xb711a204f218151bull},
         {0, "(x+y)/y^2", 0.5L, 0.3L, 300, 0xcd9f98d734dd00e0ull},
         {1, "(y-x)/x^2", -0.2L, -0.5L, 300, 0x16c2e6a91401b977ull},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
-        FunctionDef& f = define(c.kind, c.text);
-        const CurveRecord& curve = trace(f, c.x0, c.y0);
-        EXPECT_EQ(curve.size(), c.size);
-        EXPECT_EQ(testing::pointsHash(curve), c.hash);
-    }
+    });
 }
 
 TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
