@@ -136,7 +136,8 @@ Raster rasterOf(QImage& image) {
     return {bits, image.width(), image.height(), image.bytesPerLine() / 4};
 }
 
-// The walk of a segment from (x0, y0) to (x1, y1) that is not a point: dx and dy its extents.
+// The Bresenham set-up of a segment of extents (dx, dy): its major and minor extents, the
+// steps through the image along each and the signs of the extents.
 struct Segment {
     std::int64_t da, db;
     std::ptrdiff_t majorStep, minorStep;
