@@ -196,14 +196,22 @@ template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& 
     if (m_du * (dir * hp) / (m_au * m_au) + m_dw * (hp * sp * dir) / (m_aw * m_aw) < 0) dir = -dir;
 
     const long double threshold = m_aw / m_au;
-    // The point where the previous slope sp was taken.
-    Point previous{m_u, m_w};
+    // The point where the previous slope sp was taken: the point stored last, unless a
+    // passage moved the current point off it before the step, which keeps it here. Read only
+    // where the slope reverses, so that no step copies it.
+    bool previousKept = false;
+    Point kept{0, 0};
+    const auto previous = [&]() -> Point {
+        if (previousKept) return kept;
+        const CurvePoint stored = tracing.lastPoint();
+        return Mirror ? Point{stored.y, stored.x} : Point{stored.x, stored.y};
+    };
     for (;;) {
         long double s = evaluate(m_f);
         if (s == UndefinedValue) {
             if (sp == UndefinedValue || hp == 0 || !m_goOn) return BranchEnd::Branch;
             // Across with the previous slope and step; hp = 0 makes the next step first-order.
-            previous = {m_u, m_w};
+            previousKept = false;
             m_u = m_u + hp * dir;
             m_w = m_w + hp * dir * sp;
             arc = arc + hp * std::sqrt(1 + sp * sp);
@@ -216,6 +224,8 @@ template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& 
             // test's |s − sp| · h / (2 hp) bit for bit while h ≥ 0 and hp > 0: negating an
             // operand only negates a rounded product or quotient.
             long double change = 0;
+            // The bisection of a passage moved the current point off the one stored.
+            bool passage = false;
             bool changeKnown = hp > 0 && h >= 0;
             if (changeKnown) change = (s - sp) * h / (2 * hp);
             if (sp != UndefinedValue) {
@@ -224,9 +234,10 @@ template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& 
                     // The slope changes by more than the screen diagonal's slope in one step:
                     // near a vertical tangent the step follows the curvature.
                     if (s * sp < 0) {
-                        const Reversal reversal = resolveSlopeReversal(s, dir, h, previous, sp);
+                        const Reversal reversal = resolveSlopeReversal(s, dir, h, previous(), sp);
                         changeKnown = false;
                         if (dir == 0) return BranchEnd::Branch;
+                        passage = reversal == Reversal::Passage;
                         if (reversal == Reversal::Fold) step = Step::Curved;
                         // At an extremum the solution is as smooth as anywhere; the two-step
                         // formula is exact there for a slope linear in u.
@@ -240,7 +251,8 @@ template <bool Mirror> BranchEnd SlopeEquation<Mirror>::runBranch(PointTracing& 
                     step = Step::SecondOrder;
                 }
             }
-            previous = {m_u, m_w};
+            previousKept = passage;
+            if (passage) kept = {m_u, m_w};
             if (step != Step::Curved || !curvedStep(s, h, dir)) {
                 m_u = m_u + h * dir;
                 if (step == Step::SecondOrder)

@@ -110,6 +110,9 @@ class PointTracing {
     long double step() const { return m_s0; }
     /// The new curve; null before `createCurve` and after `finish` dropped it.
     const CurveRecord* curve() const { return m_curve; }
+    /// The point stored last on the current branch (the start point before its first step);
+    /// the curve must exist.
+    CurvePoint lastPoint() const { return branch == BackwardBranch ? m_curve->head() : m_curve->last(); }
     /// Whether the family mode is in force for this tracing.
     bool familyMode() const;
 
@@ -183,7 +186,7 @@ class PointTracing {
     void storeAt(long double x, long double y, long double arc, const Pixel& pixel);
     // Whether (x, y) is the point stored last on the current branch.
     bool isLastPoint(long double x, long double y) const {
-        const CurvePoint last = branch == BackwardBranch ? m_curve->head() : m_curve->last();
+        const CurvePoint last = lastPoint();
         return x == last.x && y == last.y;
     }
     // Whether the pixel lies strictly inside the pixels of the scan bounds: the point is then

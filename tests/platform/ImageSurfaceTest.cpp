@@ -496,6 +496,50 @@ TEST(ImageSurface, RectangleFillsAndOutlinesTheHalfOpenArea) {
     }
 }
 
+// drawPath walks the segments that lie wholly on the surface itself: every pixel as lineTo
+// paints it, for short and long segments, on and off the surface, repeated points and moves,
+// in both raster operations.
+TEST(ImageSurface, DrawPathPaintsWhatLineToPaints) {
+    std::uint32_t state = 5;
+    std::vector<PathStep> steps;
+    int x = 20;
+    int y = 10;
+    for (int n = 0; n < 3000; ++n) {
+        const std::uint32_t kind = deterministicNext(state) % 16;
+        if (kind == 0) {
+            x = int(deterministicNext(state) % 80) - 20;
+            y = int(deterministicNext(state) % 60) - 15;
+        } else if (kind < 12) {
+            x += int(deterministicNext(state) % 7) - 3;
+            y += int(deterministicNext(state) % 7) - 3;
+        } else {
+            x += int(deterministicNext(state) % 41) - 20;
+            y += int(deterministicNext(state) % 41) - 20;
+        }
+        x = std::clamp(x, -30, 70);
+        y = std::clamp(y, -30, 55);
+        steps.push_back({x, y, kind != 1});
+    }
+    for (const RasterOp op : {RasterOp::Copy, RasterOp::Xor}) {
+        ImageSurface path(40, 25);
+        ImageSurface lines(40, 25);
+        for (ImageSurface* surface : {&path, &lines}) {
+            paintPattern(*surface);
+            surface->setPen({{0x35, 0xa0, 0xf1}, 1});
+            surface->setRasterOp(op);
+            surface->moveTo(3, 4);
+        }
+        for (std::size_t from = 0; from < steps.size(); from += 64)
+            path.drawPath(steps.data() + from, std::min<std::size_t>(64, steps.size() - from));
+        for (const PathStep& step : steps)
+            if (step.line)
+                lines.lineTo(step.x, step.y);
+            else
+                lines.moveTo(step.x, step.y);
+        EXPECT_EQ(path.image(), lines.image());
+    }
+}
+
 TEST(ImageSurface, XorRectangleDrawnTwiceRestoresThePicture) {
     ImageSurface surface(30, 20);
     paintPattern(surface);

@@ -350,6 +350,32 @@ TEST_F(DiffEqTracerTest, CurvesAwayFromVerticalTangentsKeepTheirPointsBitForBit)
     }
 }
 
+TEST_F(DiffEqTracerTest, ReversalsRightAfterAPassageKeepTheirPointsBitForBit) {
+    // Recorded while every step copied the point it started from: these reverse their slope
+    // sharply one step after a passage bisected onto the pole, and ask whether the slope went
+    // through infinity between the bisected point (not the point stored last) and the
+    // current one; the curves of the stored point's case are those of the circle tests.
+    struct Case {
+        CurveKind kind;
+        const char* text;
+        long double x0, y0;
+        std::size_t size;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {0, "(x-y)/y^2", -0.5L, -0.2L, 300, 0xb711a204f218151bull},
+        {0, "(x+y)/y^2", 0.5L, 0.3L, 300, 0xcd9f98d734dd00e0ull},
+        {1, "(y-x)/x^2", -0.2L, -0.5L, 300, 0x16c2e6a91401b977ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
+        FunctionDef& f = define(c.kind, c.text);
+        const CurveRecord& curve = trace(f, c.x0, c.y0);
+        EXPECT_EQ(curve.size(), c.size);
+        EXPECT_EQ(testing::pointsHash(curve), c.hash);
+    }
+}
+
 TEST_F(DiffEqTracerTest, UndefinedStartStepsOffAndTurnsTheBranchAway) {
     // y' = 1/y is undefined at (0, 0); one step off vertically either way the slope points
     // away from the axis, so both branches head towards increasing x.

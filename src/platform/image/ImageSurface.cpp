@@ -136,44 +136,79 @@ Raster rasterOf(QImage& image) {
     return {bits, image.width(), image.height(), image.bytesPerLine() / 4};
 }
 
-void thinLine(const Raster& raster, int x0, int y0, int x1, int y1, std::uint32_t colour, RasterOp op) {
-    std::uint32_t* bits = raster.bits;
-    if (!bits) return;
-    const std::int64_t width = raster.width;
-    const std::int64_t height = raster.height;
-    const std::ptrdiff_t stride = raster.stride;
-    const std::int64_t dx = std::int64_t{x1} - x0;
-    const std::int64_t dy = std::int64_t{y1} - y0;
+// The walk of a segment from (x0, y0) to (x1, y1) that is not a point: dx and dy its extents.
+struct Segment {
+    std::int64_t da, db;
+    std::ptrdiff_t majorStep, minorStep;
+    int sx, sy;
+    bool xMajor;
+};
+
+[[gnu::always_inline]] inline Segment segmentOf(std::int64_t dx, std::int64_t dy, std::ptrdiff_t stride) {
     const std::int64_t adx = dx < 0 ? -dx : dx;
     const std::int64_t ady = dy < 0 ? -dy : dy;
     const int sx = dx < 0 ? -1 : 1;
     const int sy = dy < 0 ? -1 : 1;
     const bool xMajor = adx >= ady;
-    const std::int64_t da = xMajor ? adx : ady;
-    if (da == 0) return;
-    const std::int64_t db = xMajor ? ady : adx;
     const std::ptrdiff_t xStep = sx;
     const std::ptrdiff_t yStep = sy * stride;
-    const std::ptrdiff_t majorStep = xMajor ? xStep : yStep;
-    const std::ptrdiff_t minorStep = xMajor ? yStep : xStep;
+    return {xMajor ? adx : ady,
+            xMajor ? ady : adx,
+            xMajor ? xStep : yStep,
+            xMajor ? yStep : xStep,
+            sx,
+            sy,
+            xMajor};
+}
 
-    Walk w;
+bool insideRaster(const Raster& raster, std::int64_t x, std::int64_t y) {
+    return x >= 0 && x < raster.width && y >= 0 && y < raster.height;
+}
+
+// A segment whose ends both lie on the surface: no clipping arithmetic. The path of a curve
+// is mostly made of such segments, a pixel or two long, walked without a call.
+template <RasterOp op>
+[[gnu::always_inline]] inline void insideLine(const Raster& raster, int x0, int y0, int x1, int y1,
+                                              std::uint32_t colour) {
+    const Segment s = segmentOf(std::int64_t{x1} - x0, std::int64_t{y1} - y0, raster.stride);
+    if (s.da == 0) return;
+    walk<op>(raster.bits,
+             {.index = static_cast<std::ptrdiff_t>(y0 * raster.stride + x0),
+              .majorStep = s.majorStep,
+              .minorStep = s.minorStep,
+              .count = s.da,
+              .error = s.da,
+              .errorStep = 2 * s.db,
+              .wrap = 2 * s.da},
+             colour);
+}
+
+void thinLine(const Raster& raster, int x0, int y0, int x1, int y1, std::uint32_t colour, RasterOp op) {
+    std::uint32_t* bits = raster.bits;
+    if (!bits) return;
+    if (op == RasterOp::Xor) colour &= 0x00ffffffu;
     // Most segments of a curve lie wholly inside, and then need no clipping arithmetic.
-    if (x0 >= 0 && x0 < width && y0 >= 0 && y0 < height && x1 >= 0 && x1 < width && y1 >= 0 && y1 < height) {
-        w = {.index = static_cast<std::ptrdiff_t>(y0 * stride + x0),
-             .majorStep = majorStep,
-             .minorStep = minorStep,
-             .count = da,
-             .error = da,
-             .errorStep = 2 * db,
-             .wrap = 2 * da};
-    } else if (xMajor) {
-        if (!clipWalk(x0, y0, da, db, sx, sy, width, height, majorStep, minorStep, stride, true, w)) return;
+    if (insideRaster(raster, x0, y0) && insideRaster(raster, x1, y1)) {
+        if (op == RasterOp::Xor)
+            insideLine<RasterOp::Xor>(raster, x0, y0, x1, y1, colour);
+        else
+            insideLine<RasterOp::Copy>(raster, x0, y0, x1, y1, colour);
+        return;
+    }
+    const Segment s = segmentOf(std::int64_t{x1} - x0, std::int64_t{y1} - y0, raster.stride);
+    if (s.da == 0) return;
+    Walk w;
+    if (s.xMajor) {
+        if (!clipWalk(x0, y0, s.da, s.db, s.sx, s.sy, raster.width, raster.height, s.majorStep, s.minorStep,
+                      raster.stride, true, w))
+            return;
     } else {
-        if (!clipWalk(y0, x0, da, db, sy, sx, height, width, majorStep, minorStep, stride, false, w)) return;
+        if (!clipWalk(y0, x0, s.da, s.db, s.sy, s.sx, raster.height, raster.width, s.majorStep, s.minorStep,
+                      raster.stride, false, w))
+            return;
     }
     if (op == RasterOp::Xor)
-        walk<RasterOp::Xor>(bits, w, colour & 0x00ffffffu);
+        walk<RasterOp::Xor>(bits, w, colour);
     else
         walk<RasterOp::Copy>(bits, w, colour);
 }
@@ -372,12 +407,18 @@ void ImageSurface::drawPath(const PathStep* steps, std::size_t count) {
     }
     const Raster raster = rasterOf(m_image);
     const std::uint32_t colour = packed(m_pen.colour);
+    const bool copy = m_op == RasterOp::Copy && raster.bits;
     for (std::size_t i = 0; i < count; ++i) {
         const int x0 = m_x;
         const int y0 = m_y;
         m_x = steps[i].x;
         m_y = steps[i].y;
-        if (steps[i].line && (x0 != m_x || y0 != m_y)) thinLine(raster, x0, y0, m_x, m_y, colour, m_op);
+        if (!steps[i].line || (x0 == m_x && y0 == m_y)) continue;
+        // The common case walked here; the rest as lineTo draws it.
+        if (copy && insideRaster(raster, x0, y0) && insideRaster(raster, m_x, m_y))
+            insideLine<RasterOp::Copy>(raster, x0, y0, m_x, m_y, colour);
+        else
+            thinLine(raster, x0, y0, m_x, m_y, colour, m_op);
     }
 }
 
