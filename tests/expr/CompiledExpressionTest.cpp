@@ -435,6 +435,36 @@ TEST(CompiledExpression, RepeatedSubtreesAreEvaluatedAfreshAtEveryCall) {
     EXPECT_TRUE(agreesEverywhere(*pair, cells, probe, 50));
 }
 
+TEST(CompiledExpression, LinksReadingCellsAtTheEdgesOfTheirBounds) {
+    // Programs of eight operations and more run as links, which check the cells they read
+    // once when they start and read them unchecked where all lie well inside the bounds:
+    // each cell in turn at an edge, the other an ordinary value, then both at edges.
+    Cells cells;
+    const ExprTree trees[] = {parseExpression("((x*y+2)*x-y)/(x+3)*y-x/y+x*x*y", cells.all),
+                              parseExpression("(((1.5*x+y)*x+2)*x+y)*x+3-y/(x-1)", cells.all),
+                              // each cell only as the first operand of a chain
+                              parseExpression("((y*2+1)*3-4)/5+(x*2-1)*3", cells.all)};
+    std::vector<long double> values(std::begin(edgeValues), std::end(edgeValues));
+    for (long double v : {0x1p1000L, 0x1.fffffffffffffffep999L, 0x1p-1000L, 0x1.fffffffffffffffep-1001L,
+                          -0x1p1000L, -0x1p-1000L, 0x1p-16400L})
+        values.push_back(v);
+    for (const ExprTree& tree : trees) {
+        const CompiledExpression compiled(*tree);
+        for (long double edge : values)
+            for (int which = 0; which < 2; ++which) {
+                (which == 0 ? cells.x : cells.y) = edge;
+                (which == 0 ? cells.y : cells.x) = 0.75L;
+                ASSERT_TRUE(sameBits(compiled.evaluate(), evaluate(*tree))) << which << " " << bits(edge);
+            }
+        for (long double x : values)
+            for (long double y : values) {
+                cells.x = x;
+                cells.y = y;
+                ASSERT_TRUE(sameBits(compiled.evaluate(), evaluate(*tree))) << bits(x) << " " << bits(y);
+            }
+    }
+}
+
 TEST(CompiledExpression, ChainsDeeperThanAnyParsedFormula) {
     // Compiling walks the tree without recursion; the evaluation recurses as deep as the tree
     // walk does.
